@@ -1,15 +1,12 @@
 // How a record type names its columns: one entry per member that has a column in its table.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <variant>
+class SqlStatement;
 
-// A member of record type R that is read from the column `name` (written in lower case; result
-// columns are matched without regard to case).
+// Reads the result column `name` (matched without regard to case) of the current row into one member
+// of record type R. Tables of these are built with column<&R::member>("name") from RecordColumns.h.
 template <class R>
 struct ColumnField {
-    using Member = std::variant<int R::*, std::int64_t R::*, bool R::*, double R::*, std::string R::*>;
     const char* name;
-    Member member;
+    void (*read)(R& record, const SqlStatement& row, int column);
 };

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "data/ColumnField.h"
@@ -78,7 +77,7 @@ public:
         const std::vector<int>& match = matchColumns(fields);
         for (int column = 0; column < static_cast<int>(match.size()); ++column) {
             if (match[column] >= 0) {
-                assign(record, fields[match[column]].member, column);
+                fields[match[column]].read(record, *this, column);
             }
         }
         return record;
@@ -89,8 +88,6 @@ public:
 private:
     template <class R>
     const std::vector<int>& matchColumns(std::span<const ColumnField<R>> fields);
-    template <class R>
-    void assign(R& record, const typename ColumnField<R>::Member& member, int column) const;
     void requireParameterCount(std::size_t given) const;
     void check(int rc) const;
     [[noreturn]] void fail(int rc) const;
@@ -121,22 +118,4 @@ const std::vector<int>& SqlStatement::matchColumns(std::span<const ColumnField<R
     }
     matchedTable_ = fields.data();
     return matchedFields_;
-}
-
-template <class R>
-void SqlStatement::assign(R& record, const typename ColumnField<R>::Member& member, int column) const {
-    std::visit(
-        [&](auto pointer) {
-            using T = std::remove_reference_t<decltype(record.*pointer)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                record.*pointer = textAt(column);
-            } else if constexpr (std::is_same_v<T, double>) {
-                record.*pointer = doubleAt(column);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                record.*pointer = int64At(column) != 0;
-            } else {
-                record.*pointer = static_cast<T>(int64At(column));
-            }
-        },
-        member);
 }
