@@ -55,7 +55,7 @@ TEST(LanguageTextTable, MissingTextIsListedByKeyAndLanguage) {
 TEST(LanguageTextTable, EntryKeepsTextFontAndSize) {
     std::vector<LanguageTextPackage> packages;
     LanguageTextTable::Parse(
-        R"({"language": "Persian", "texts": {"Button_Okay": {"text": "باشه", "font": "NotoSansArabic-Bold", "size": 32}}})",
+        R"({"language": "Persian", "texts": {"Button_Okay": {"text": "باشه", "font": "Bold", "size": 32}}})",
         "Persian.json", packages);
     ASSERT_EQ(packages.size(), 1u);
     EXPECT_EQ(packages[0].textType, TextType::Button_Okay);
@@ -63,7 +63,7 @@ TEST(LanguageTextTable, EntryKeepsTextFontAndSize) {
     const LanguageText& text = packages[0].languageTexts[0];
     EXPECT_EQ(text.language, Languages::Persian);
     EXPECT_EQ(text.text, "باشه");
-    EXPECT_EQ(text.font, "NotoSansArabic-Bold");
+    EXPECT_EQ(text.font, "Bold");
     EXPECT_EQ(text.fontSize, 32);
 }
 
