@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,11 @@ struct BadTable {
     const char* json;
     const char* message;
 };
+
+// Test names already say which case failed; print the name rather than the bytes.
+void PrintTo(const BadTable& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<BadTable> kBadTables = {
     {"NotJson", "{", "not valid JSON"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct ShapingCase {
     std::string input;     // logical order
     std::string expected;  // display order, presentation forms written as escapes
 };
+
+// Test names already say which case failed; print the name rather than the bytes.
+void PrintTo(const ShapingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Expected forms are read off the Unicode presentation form blocks; a comment gives the letters in
 // display order (left to right on screen).

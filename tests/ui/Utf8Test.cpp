@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct DecodeCase {
     std::string bytes;
     std::u32string expected;
 };
+
+// Test names already say which case failed; print the name rather than the bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<DecodeCase> kDecodeCases = {
     {"AsciiStaysAscii", "ab", U"ab"},
