@@ -1,0 +1,36 @@
+// One line object of a box: drawn state and colour.
+#include "board/Line.h"
+
+#include "board/Box.h"
+
+void Line::Reset() {
+    meshShown = false;
+    activated = false;
+}
+
+void Line::TouchOver() {
+    if (!activated && boxParent != nullptr) {
+        boxParent->LineHovered(side);
+    }
+}
+
+void Line::TouchUp() {
+    if (!activated && boxParent != nullptr) {
+        boxParent->LineClicked(side);
+    }
+}
+
+void Line::ActivationAction(const eng::Color& color) {
+    activated = true;
+    meshShown = true;
+    SetColor(color);
+}
+
+void Line::SetColor(const eng::Color& color) {
+    meshColor = color;
+    lastColor = color;
+}
+
+void Line::FadeOut(float duration) {
+    fadeOutDuration = duration;
+}
