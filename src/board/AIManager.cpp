@@ -9,8 +9,6 @@
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 
-AIManager* AIManager::instance = nullptr;
-
 namespace {
 
 float MinHardness() {
@@ -32,6 +30,37 @@ const T& PickOne(const std::vector<T>& list) {
 }
 
 }  // namespace
+
+AIManager::AIManager(PlayersSide playerSide) : playerSide_(playerSide) {}
+
+void AIManager::awake() {
+    if (playerSide_ == PlayersSide::PlayerTwo) {
+        claimInstance(this);
+    }
+}
+
+void AIManager::onDestroy() {
+    releaseInstance(this);
+}
+
+void AIManager::DoAIActionWithDelay(bool isPrize) {
+    startRoutine(DoAIAction(isPrize));
+}
+
+eng::Routine AIManager::DoAIAction(bool isPrize) {
+    float delay = isPrize ? eng::Random::Range(AIReactiinPrizeMinimum, AIReactiinPrizeMaximum)
+                          : eng::Random::Range(AIReactiinMinimumDelay, AIReactiinMaximumDelay);
+    co_await eng::WaitSeconds{delay};
+    while (GameplayManager::instance == nullptr || GameplayManager::instance->gameState != GameState::BoardPlay) {
+        co_await eng::NextFrame{};
+    }
+    GameplayManager* gameplay = GameplayManager::instance;
+    if (gameplay->IsInTutorialMode()) {
+        gameplay->links.fillNextLine();
+    } else if (BoardManager::instance != nullptr) {
+        SelectBox(BoardManager::instance->boardMatrix, false);
+    }
+}
 
 void AIManager::SetHardness(int value) {
     AIHardness = value;
@@ -71,8 +100,8 @@ AIManager::BoxLists AIManager::FillLists(const BoardMatrix& matrix) {
                 case 4:
                     break;
                 default:
-                    eng::log::error("A box with wrong value Found, box coordinate :" + std::to_string(x) + " ," +
-                                    std::to_string(y) + " with value of " + std::to_string(value));
+                    eng::Log::error("A box with wrong value Found, box coordinate :", x, " ,", y, " with value of ",
+                                    value);
                     break;
             }
         }
@@ -152,7 +181,7 @@ int AIManager::CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesW
     std::vector<LineSide> sides = board->GetFreeSidesOf(box, isVirtual).value_or(std::vector<LineSide>{});
     if (sides.empty()) {
         // The side lists disagree with the matrix; nothing can be played from this box.
-        eng::log::error("AI: a box with three sides has no free side");
+        eng::Log::error("AI: box (", box.x, ", ", box.y, ") has three sides but no free side");
         return captured;
     }
     LineSide side = sides.front();
@@ -264,5 +293,5 @@ void AIManager::SelectProperBoxBasedOnAIHardness(std::vector<VirtualSearchResult
 }
 
 void AIManager::PlayLine(XY xy, LineSide side) {
-    BoardManager::instance->LineClicked(xy, side, PlayersSide::PlayerTwo, false);
+    BoardManager::instance->LineClicked(xy, side, playerSide_, false);
 }

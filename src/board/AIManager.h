@@ -10,10 +10,17 @@
 #include "board/VirtualSearchResult.h"
 #include "match/MatchTypes.h"
 #include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
-class AIManager {
+// The opponent of the match plays PlayerTwo and is the single AIManager::instance for the whole run. The
+// headless simulator also seats one for PlayerOne; that one claims no instance.
+class AIManager : public eng::Component, public eng::SingleInstance<AIManager> {
 public:
-    static AIManager* instance;
+    explicit AIManager(PlayersSide playerSide = PlayersSide::PlayerTwo);
+    void awake() override;
+    void onDestroy() override;
 
     // Think delays in seconds.
     float AIReactiinMinimumDelay_NormalMode = 1;
@@ -37,6 +44,10 @@ public:
     void GoToNormalMode();
     void GoToTutorialMode();
     void ClearPreviousSelectedBox() { previousSelectedBoxXY.reset(); }
+    // Starts one move on this object: think, wait for BoardPlay, then decide (or play the tutorial's line).
+    void DoAIActionWithDelay(bool isPrize);
+    eng::Routine DoAIAction(bool isPrize);
+    PlayersSide GetPlayerSide() const { return playerSide_; }
 
     // Decides and plays one line (real) or counts the boxes the side to move can take in a row on
     // `matrix` (virtual). The real result is not used.
@@ -80,4 +91,6 @@ private:
                                                   int captured);
     void SelectProperBoxBasedOnAIHardness(std::vector<VirtualSearchResult>& results);
     void PlayLine(XY xy, LineSide side);
+
+    PlayersSide playerSide_;
 };

@@ -1,14 +1,14 @@
 // The board's rules: lines, side counts, shared lines, closing boxes and the look-ahead's virtual fills.
 #include "board/BoardManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-
-BoardManager* BoardManager::instance = nullptr;
+#include "platform/scene/Node.h"
 
 namespace {
 
@@ -23,30 +23,93 @@ int SideIndex(LineSide side) {
 
 }  // namespace
 
+void BoardManager::awake() {
+    claimInstance(this, false);
+}
+
+void BoardManager::start() {
+    BuildBoard();
+}
+
+void BoardManager::onDestroy() {
+    releaseInstance(this);
+}
+
 void BoardManager::BuildBoard() {
     GameplayManager* gameplay = GameplayManager::instance;
     if (gameplay != nullptr && gameplay->IsInTutorialMode()) {
         boardWidth = 3;
         boardHeight = 3;
+        groundSides[0] = groundSides_Tutorial[0];
+        groundSides[1] = groundSides_Tutorial[1];
+    }
+    if (boardWidth < 1 || boardHeight < 1) {
+        eng::Log::error("Board: a board needs at least one column and one row, got ", boardWidth, " x ",
+                        boardHeight, "; using 1 x 1");
+        boardWidth = std::max(boardWidth, 1);
+        boardHeight = std::max(boardHeight, 1);
     }
     boardMatrix = BoardMatrix(boardWidth, boardHeight);
-    boardMatrixBoxes_.clear();
-    for (int x = 0; x < boardWidth; ++x) {
-        for (int y = 0; y < boardHeight; ++y) {
-            auto box = std::make_unique<Box>();
-            box->SetCoordinate(x, y);
-            boardMatrixBoxes_.push_back(std::move(box));
-        }
-    }
     numberOfFilledBoxes = 0;
     previousBox = nullptr;
+    DrawBoard();
+}
+
+void BoardManager::DrawBoard() {
+    eachBoxObjectLengthX = (groundSides[1].x - groundSides[0].x) / static_cast<float>(boardWidth);
+    eachBoxObjectLengthZ = (groundSides[1].z - groundSides[0].z) / static_cast<float>(boardHeight);
+    if (boxesParent != nullptr) {
+        boxesParent->destroy();
+    }
+    boxesParent = &node().createChild("Boxes Parent");
+    boardMatrixBoxes_.assign(static_cast<size_t>(boardWidth * boardHeight), nullptr);
+    for (int x = 0; x < boardWidth; ++x) {
+        for (int y = 0; y < boardHeight; ++y) {
+            eng::Node& boxNode = boxesParent->createChild("Box_" + std::to_string(x) + "-" + std::to_string(y));
+            boxNode.setLocalPosition(CalculateBoxesPositions(x, y));
+            boxNode.setLocalScale(CalculateBoxesScales());
+            Box& box = boxNode.addComponent<Box>();
+            box.SetCoordinate(x, y);
+            for (Line* line : {box.leftLine, box.topLine, box.rightLine, box.bottomLine}) {
+                line->Reset();
+            }
+            boardMatrixBoxes_[static_cast<size_t>(x * boardHeight + y)] = &box;
+        }
+    }
+}
+
+eng::Vec3 BoardManager::CalculateBoxesPositions(int x, int y) const {
+    return {groundSides[0].x + (static_cast<float>(x) + 0.5f) * eachBoxObjectLengthX, 0,
+            groundSides[1].z - (static_cast<float>(y) + 0.5f) * eachBoxObjectLengthZ};
 }
 
 Box* BoardManager::GetBox(int x, int y) const {
     if (!boardMatrix.Contains(x, y)) {
         return nullptr;
     }
-    return boardMatrixBoxes_[static_cast<size_t>(x * boardMatrix.GetLength1() + y)].get();
+    return boardMatrixBoxes_[static_cast<size_t>(x * boardMatrix.GetLength1() + y)];
+}
+
+void BoardManager::LineHovered(XY coordinate, LineSide lineSide) {
+    GameplayManager* gameplay = GameplayManager::instance;
+    Box* box = GetBox(coordinate);
+    if (gameplay == nullptr || box == nullptr) {
+        return;
+    }
+    bool scriptAllows = !gameplay->IsInTutorialMode() || gameplay->links.isStaticTutorialStarted();
+    bool noDialogOpen = gameplay->links.activeDialogCount() == 0;
+    if (scriptAllows && gameplay->GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
+        gameplay->gameState == GameState::BoardPlay && (noDialogOpen || gameplay->doingRandomAction)) {
+        hoveredLine = &box->GetCorrespondingLine(lineSide);
+    }
+}
+
+void BoardManager::LineHoverEnd() {
+    hoveredLine = nullptr;
+}
+
+void BoardManager::StartPlayerActionDone(PlayersSide playerSide, bool gotExtraMove) {
+    startRoutine(GameplayManager::instance->PlayerActionDone(playerSide, gotExtraMove));
 }
 
 void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide playerSide, bool ignoreTutorial) {
@@ -67,11 +130,12 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
     // side counts, so it is dropped like any other refused move.
     Box* box = GetBox(coordinate);
     if (box == nullptr || box->IsSideFilledPhysically(lineSide)) {
-        eng::log::warn("Board: ignored a line that is off the board or already drawn");
+        eng::Log::warning("Board: ignored a line that is off the board or already drawn: (", coordinate.x, ", ",
+                          coordinate.y, ") side ", static_cast<int>(lineSide));
         return;
     }
     bool gotExtraMove = FillAndUpdateBoxSide(coordinate, lineSide, playerSide);
-    gameplay->StartPlayerActionDone(playerSide, gotExtraMove);
+    StartPlayerActionDone(playerSide, gotExtraMove);
 }
 
 bool BoardManager::FillAndUpdateBoxSide(XY xy, LineSide lineSide, PlayersSide playerSide) {
@@ -211,7 +275,7 @@ LineSide BoardManager::SelectRandomFreeSideOf(XY coord) const {
 }
 
 void BoardManager::FinishBoardGame() {
-    for (auto& box : boardMatrixBoxes_) {
+    for (Box* box : boardMatrixBoxes_) {
         box->FadeOut(boxesFadeOutDurationMin, boxesFadeOutDurationMax);
     }
 }

@@ -12,10 +12,16 @@
 #include "board/UpdateBoardBoxResult.h"
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
+#include "platform/core/Vec.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
-class BoardManager {
+// One per match scene; reachable as BoardManager::instance while it lives.
+class BoardManager : public eng::Component, public eng::SingleInstance<BoardManager> {
 public:
-    static BoardManager* instance;
+    void awake() override;
+    void start() override;  // builds the board
+    void onDestroy() override;
 
     // Settings of the scene.
     int boardWidth = 6;
@@ -24,6 +30,12 @@ public:
     eng::Color lastLineColorPlayerTwo{1.0f, 0.42f, 0.36f, 1};
     float boxesFadeOutDurationMin = 1;
     float boxesFadeOutDurationMax = 3;
+    // Left/top and right/top corners of the board area on the ground (x, z used).
+    eng::Vec3 groundSides[2]{{-6, 0, -4}, {6, 0, 4}};
+    eng::Vec3 groundSides_Tutorial[2]{{-4.5f, 0, -4.5f}, {4.5f, 0, 4.5f}};
+    float eachBoxObjectLengthX = 0;
+    float eachBoxObjectLengthZ = 0;
+    eng::Node* boxesParent = nullptr;
 
     BoardMatrix boardMatrix;
     int numberOfFilledBoxes = 0;
@@ -33,6 +45,16 @@ public:
 
     // Builds the side counts and one box per cell, in column order (the tutorial board is 3 x 3).
     void BuildBoard();
+    // Lays out one box node per cell under "Boxes Parent" over the ground area between groundSides.
+    void DrawBoard();
+    eng::Vec3 CalculateBoxesPositions(int x, int y) const;
+    eng::Vec3 CalculateBoxesScales() const { return {eachBoxObjectLengthX, 1, eachBoxObjectLengthZ}; }
+
+    // Hover marker guard: only for the human on their turn in BoardPlay with no dialog open (or a forced
+    // move running), and in the tutorial only once its scripted play has started.
+    void LineHovered(XY coordinate, LineSide lineSide);
+    void LineHoverEnd();
+    Line* hoveredLine = nullptr;
 
     // Plays one line if the guards pass: the tutorial gets the human's clicks while it runs; only the side
     // to move, only in BoardPlay, and a human click only while no dialog is open.
@@ -71,6 +93,9 @@ public:
     // Every line fades out at the end of the board (drawn by the board presentation).
     void FinishBoardGame();
 
+    // Starts the match controller's after-move routine on this object.
+    void StartPlayerActionDone(PlayersSide playerSide, bool gotExtraMove);
+
 private:
-    std::vector<std::unique_ptr<Box>> boardMatrixBoxes_;  // column-major, like boardMatrix
+    std::vector<Box*> boardMatrixBoxes_;  // column-major, like boardMatrix; owned by their nodes
 };

@@ -2,6 +2,7 @@
 // Look-ahead copies it once per tried line, so it is a single flat block of ints.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "match/MatchTypes.h"
@@ -19,8 +20,8 @@ public:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // Unchecked access; callers stay inside 0..width-1, 0..height-1.
-    int& At(int x, int y) { return counts_[static_cast<size_t>(x * height_ + y)]; }
-    int At(int x, int y) const { return counts_[static_cast<size_t>(x * height_ + y)]; }
+    int& At(int x, int y) { return counts_[static_cast<std::size_t>(x * height_ + y)]; }
+    int At(int x, int y) const { return counts_[static_cast<std::size_t>(x * height_ + y)]; }
     int& At(const XY& xy) { return At(xy.x, xy.y); }
     int At(const XY& xy) const { return At(xy.x, xy.y); }
 

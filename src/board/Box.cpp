@@ -6,6 +6,8 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Node.h"
 
 namespace {
 
@@ -18,14 +20,32 @@ void RemoveOne(std::vector<LineSide>& sides, LineSide side) {
 
 }  // namespace
 
-Box::Box() {
-    leftLine.side = LineSide::Left;
-    topLine.side = LineSide::Top;
-    rightLine.side = LineSide::Right;
-    bottomLine.side = LineSide::Bottom;
-    for (Line* line : {&leftLine, &topLine, &rightLine, &bottomLine}) {
-        line->boxParent = this;
+namespace {
+
+// The line of `side` under `box`: a child node of that name, created (with its Line) when the box
+// template brings none.
+Line* AttachLine(Box& box, const char* name, LineSide side) {
+    eng::Node* lineNode = box.node().find(name);
+    if (lineNode == nullptr) {
+        lineNode = &box.node().createChild(name);
+        lineNode->setTag("Line");
     }
+    Line* line = lineNode->getComponent<Line>();
+    if (line == nullptr) {
+        line = &lineNode->addComponent<Line>();
+    }
+    line->side = side;
+    line->boxParent = &box;
+    return line;
+}
+
+}  // namespace
+
+void Box::awake() {
+    leftLine = AttachLine(*this, "leftLine", LineSide::Left);
+    topLine = AttachLine(*this, "topLine", LineSide::Top);
+    rightLine = AttachLine(*this, "rightLine", LineSide::Right);
+    bottomLine = AttachLine(*this, "bottomLine", LineSide::Bottom);
 }
 
 void Box::AddFilledSide(LineSide lineSide, bool isVirtually, PlayersSide owner) {
@@ -65,13 +85,13 @@ bool Box::IsSideFilledPhysically(LineSide side) const {
 Line& Box::GetCorrespondingLine(LineSide side) {
     switch (side) {
         case LineSide::Top:
-            return topLine;
+            return *topLine;
         case LineSide::Bottom:
-            return bottomLine;
+            return *bottomLine;
         case LineSide::Right:
-            return rightLine;
+            return *rightLine;
         case LineSide::Left:
-            return leftLine;
+            return *leftLine;
     }
     throw std::out_of_range("side: a LineSide must be 0..3 (Top, Bottom, Right, Left), got " +
                             std::to_string(static_cast<int>(side)));
@@ -83,8 +103,21 @@ void Box::LineClicked(LineSide side) {
     }
 }
 
+void Box::LineHovered(LineSide side) {
+    if (BoardManager::instance != nullptr) {
+        BoardManager::instance->LineHovered(coordinate, side);
+    }
+}
+
 void Box::FadeOut(float minDuration, float maxDuration) {
-    for (Line* line : {&leftLine, &rightLine, &bottomLine, &topLine}) {
+    for (Line* line : {leftLine, rightLine, bottomLine, topLine}) {
         line->FadeOut(eng::Random::Range(minDuration, maxDuration));
     }
+}
+
+eng::Vec3 Box::GetInstantiationPosition() const {
+    if (eng::Node* point = node().find("instantiationPosition")) {
+        return point->worldPosition();
+    }
+    return node().worldPosition();
 }

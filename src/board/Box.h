@@ -8,10 +8,13 @@
 #include "board/Line.h"
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
+#include "platform/core/Vec.h"
+#include "platform/scene/Component.h"
 
-class Box {
+class Box : public eng::Cloneable<Box> {
 public:
-    Box();
+    // Attaches the four line objects: each is a child node of this box carrying a Line.
+    void awake() override;
 
     // Always Left, Top, Right, Bottom: the order in which free sides are listed.
     std::vector<LineSide> possibleSides{LineSide::Left, LineSide::Top, LineSide::Right, LineSide::Bottom};
@@ -19,7 +22,10 @@ public:
     std::vector<LineSide> filledSidesVirtually;   // filled by the running look-ahead only
     XY coordinate;
     std::array<int, 2> ownershipValues{0, 0};  // sides drawn by PlayerOne, PlayerTwo
-    Line leftLine, topLine, rightLine, bottomLine;
+    Line* leftLine = nullptr;
+    Line* topLine = nullptr;
+    Line* rightLine = nullptr;
+    Line* bottomLine = nullptr;
     int highLighterTweenId = -1;
     eng::Color mainBodyColor{1, 1, 1, 0};  // tint of the floor; alpha 0.5 once closed
 
@@ -52,7 +58,6 @@ public:
     // Fades the left, right, bottom and top lines, each over its own random time in [min, max] seconds.
     void FadeOut(float minDuration, float maxDuration);
     // World point where the soldier of this box is placed.
-    eng::Vec3 GetInstantiationPosition() const { return instantiationPosition; }
-
-    eng::Vec3 instantiationPosition{0, 0, 0};
+    // The child node "instantiationPosition" when the box template has one, else the box's own centre.
+    eng::Vec3 GetInstantiationPosition() const;
 };

@@ -32,5 +32,8 @@ void Line::SetColor(const eng::Color& color) {
 }
 
 void Line::FadeOut(float duration) {
-    fadeOutDuration = duration;
+    tweenFloat(1, 0, duration, [this](float value) {
+        meshColor.a = value;
+        shadowTintColor = eng::Color(1, 1, 1, value);
+    });
 }

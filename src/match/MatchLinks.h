@@ -10,7 +10,7 @@
 #include "match/MatchPlayer.h"
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
-#include "platform/core/Vec3.h"
+#include "platform/core/Vec.h"
 
 // The dialogs the match opens and closes itself.
 enum class MatchDialog { ConnectionLoss, InGamePauseMenu, ConfirmDialog, WinDialog, LooseDialog };
@@ -48,6 +48,7 @@ struct MatchLinks {
     std::function<float()> getMinHardness;
 
     // Tutorial.
+    std::function<bool()> isStaticTutorialStarted;
     std::function<bool()> isDynamicTutorialStarted;
     std::function<void()> battleIsStarting;
     std::function<void(XY, LineSide)> tutorialLineClicked;
@@ -58,12 +59,12 @@ struct MatchLinks {
     std::function<int()> getUserTotalPlayedCount;
     std::function<void()> updateThemes;
 
-    // Network, touch, adverts, sound.
+    // Network, touch, adverts.
     std::function<bool()> checkForConnection;
     std::function<void()> resetLastHoveredLine;
     std::function<void()> loadGameFinishAD;
-    std::function<void(const std::string&, bool)> playSound;  // clip name, looping
 
-    // Results of a finished match.
-    std::function<void(PlayersSide, bool)> battleFinished;  // winner, fromResignMode
+    // Rewards, saving and the result dialog of a finished match (winner, fromResignMode); called after
+    // the controller has entered ShowingResults.
+    std::function<void(PlayersSide, bool)> battleFinished;
 };
