@@ -13,8 +13,10 @@
 #include "data/DataOutOfRange.h"
 #include "data/DatabaseInstaller.h"
 #include "data/DatabaseUnavailable.h"
+#include "data/GameDatabase.h"
 #include "data/SqlError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
 
@@ -208,4 +210,15 @@ TEST_F(DBManagerTest, DBVersionComesFromTheCurrentRowOrIsOne) {
     EXPECT_EQ(db.dbManager().getDBVersion(), 1) << "an empty table counts as absent";
     db.exec("drop table DBINFO");
     EXPECT_EQ(db.dbManager().getDBVersion(), 1);
+}
+
+TEST_F(DBManagerTest, TheGameDatabaseOpensAtStartAndClosesAtQuit) {
+    auto database = GameDatabase::openForGame();
+    EXPECT_EQ(ORMLayer::instance, &database->orm());
+    EXPECT_EQ(database->dbManager().dynamicDB().path(), eng::Paths::data(DBManager::kWorkingFileName));
+    database.reset();
+    EXPECT_EQ(ORMLayer::instance, nullptr);
+    EXPECT_THAT(log.lines, ::testing::Contains("info: Game database closed"));
+    SqlConnection reopened(eng::Paths::data(DBManager::kWorkingFileName), SqlConnection::Mode::ReadWrite);
+    reopened.execute("begin exclusive; commit");  // nothing else holds the file any more
 }
