@@ -1,6 +1,7 @@
 // Loads every generated picture through SDL2_image's SVG loader, checks the skeleton files against
 // the pictures, and can lay the pictures out on a contact sheet for review.
 //   artcheck ART_DIR ANIM_DIR [SHEET.png [CELL [PREFIX]]]
+//   artcheck --strip ART_DIR SKELETON.json OUT.png FRAMES CELL CLIP...   (poses each clip in a row of frames)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,9 +100,123 @@ int checkSkeletons(const std::string& animDir, const std::set<std::string>& pict
     return errors;
 }
 
+// Value of one keyed property at time t: linear between the keys that carry it, held past the ends.
+float sample(const nlohmann::json& keys, const char* prop, float t, float fallback) {
+    float t0 = 0, v0 = fallback;
+    bool have = false;
+    for (const auto& k : keys) {
+        if (!k.contains(prop)) continue;
+        float kt = k.value("t", 0.0f), kv = k[prop].get<float>();
+        if (!have && t <= kt) return kv;
+        if (have && t <= kt) return kt > t0 ? v0 + (kv - v0) * (t - t0) / (kt - t0) : kv;
+        t0 = kt;
+        v0 = kv;
+        have = true;
+    }
+    return have ? v0 : fallback;
+}
+
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
+                b * o.tx + d * o.ty + ty};
+    }
+};
+
+// Draws a skeleton clip frame by frame, the way the game's runtime is meant to read the files.
+int drawStrip(const std::string& artDir, const std::string& skelPath, const std::string& out, int frames, int cell,
+              const std::vector<std::string>& clips) {
+    std::ifstream in(skelPath);
+    nlohmann::json skel = nlohmann::json::parse(in);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, frames * cell, int(clips.size()) * cell, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(sheet);
+    SDL_SetRenderDrawColor(r, 246, 242, 234, 255);
+    SDL_RenderClear(r);
+    std::map<std::string, SDL_Texture*> tex;
+    for (const auto& p : skel["parts"]) {
+        std::string pic = p["picture"];
+        if (tex.count(pic)) continue;
+        SDL_Surface* s = IMG_Load((artDir + "/" + pic + ".svg").c_str());
+        tex[pic] = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+        if (s) SDL_FreeSurface(s);
+    }
+    for (size_t row = 0; row < clips.size(); ++row) {
+        if (!skel["animations"].contains(clips[row])) {
+            std::printf("no clip %s\n", clips[row].c_str());
+            continue;
+        }
+        const auto& clip = skel["animations"][clips[row]];
+        float dur = clip["duration"];
+        for (int fr = 0; fr < frames; ++fr) {
+            float t = dur * fr / std::max(1, frames - 1);
+            std::map<std::string, Affine> world;
+            std::map<std::string, float> alpha;
+            std::vector<std::pair<int, const nlohmann::json*>> order;
+            for (const auto& p : skel["parts"]) {
+                std::string name = p["name"];
+                const nlohmann::json empty = nlohmann::json::array();
+                const auto& keys = clip["tracks"].contains(name) ? clip["tracks"][name] : empty;
+                float rot = p["rotation"].get<float>() + sample(keys, "rot", t, 0);
+                float x = p["position"][0].get<float>() + sample(keys, "x", t, 0);
+                float y = p["position"][1].get<float>() + sample(keys, "y", t, 0);
+                float sx = p["scale"][0].get<float>() * sample(keys, "sx", t, 1);
+                float sy = p["scale"][1].get<float>() * sample(keys, "sy", t, 1);
+                float rad = rot * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+                Affine local{cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
+                std::string parent = p["parent"];
+                world[name] = parent.empty() ? local : world[parent] * local;
+                alpha[name] = (parent.empty() ? 1.0f : alpha[parent]) * sample(keys, "a", t, 1);
+                order.push_back({p["z"].get<int>(), &p});
+            }
+            std::stable_sort(order.begin(), order.end(), [](auto& l, auto& rr) { return l.first < rr.first; });
+            // Skeleton space is y up with the origin at the feet; the cell puts the feet near its bottom.
+            Affine screen{1, 0, 0, -1, fr * cell + cell * 0.5f, row * cell + cell * 0.88f};
+            for (auto& [z, pp] : order) {
+                const auto& p = *pp;
+                SDL_Texture* tx = tex[p["picture"].get<std::string>()];
+                if (!tx) continue;
+                float w = p["size"][0], h = p["size"][1], px = p["pivot"][0], py = p["pivot"][1];
+                Affine m = screen * world[p["name"].get<std::string>()];
+                float corners[4][2] = {{-px, py}, {w - px, py}, {w - px, py - h}, {-px, py - h}};
+                float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                SDL_Vertex v[4];
+                Uint8 al = Uint8(std::clamp(alpha[p["name"].get<std::string>()], 0.0f, 1.0f) * 255);
+                for (int i = 0; i < 4; ++i) {
+                    v[i].position = {m.a * corners[i][0] + m.c * corners[i][1] + m.tx, m.b * corners[i][0] + m.d * corners[i][1] + m.ty};
+                    v[i].color = {255, 255, 255, al};
+                    v[i].tex_coord = {uv[i][0], uv[i][1]};
+                }
+                int idx[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(r, tx, v, 4, idx, 6);
+            }
+        }
+    }
+    SDL_RenderPresent(r);
+    int rc = IMG_SavePNG(sheet, out.c_str());
+    for (auto& [k, t] : tex)
+        if (t) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(sheet);
+    return rc == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--strip") {
+        if (argc < 8) {
+            std::fprintf(stderr, "usage: artcheck --strip ART_DIR SKELETON.json OUT.png FRAMES CELL CLIP...\n");
+            return 2;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_Init(0);
+        std::vector<std::string> clips(argv + 7, argv + argc);
+        int rc = drawStrip(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]), clips);
+        SDL_Quit();
+        return rc;
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: artcheck ART_DIR ANIM_DIR [SHEET.png [CELL [PREFIX]]]\n");
         return 2;

@@ -48,8 +48,15 @@ class Part:
 def cut(parts, folder, out, saved, scale=1.0):
     """Writes one picture per part and returns the skeleton's part list."""
     by_name = {p.name: p for p in parts}
+    # parents before children, so a reader can pose the parts in file order
+    ordered, placed = [], set()
+    while len(ordered) < len(parts):
+        for p in parts:
+            if p.name not in placed and (p.parent not in by_name or p.parent in placed):
+                ordered.append(p)
+                placed.add(p.name)
     result = []
-    for p in parts:
+    for p in ordered:
         x0, y0, x1, y1 = p.box
         w, h = x1 - x0, y1 - y0
         s = Svg(w, h)
@@ -434,6 +441,7 @@ def soldier_anims(army):
         "torso": keys((0, {"y": 0, "sy": 1}), (0.12, {"y": -3, "sy": 0.92}), (0.35, {"y": 16, "sy": 1.05}), (0.6, {"y": 0, "sy": 1}), (0.8, {"y": 0, "sy": 1})),
         "armUpperR": keys((0, {"rot": 150}), (0.35, {"rot": 175}), (0.8, {"rot": 150})),
         "armLowerR": keys((0, {"rot": 10}), (0.35, {"rot": -10}), (0.8, {"rot": 10})),
+        "handR": keys((0, {"rot": -150}), (0.35, {"rot": -140}), (0.8, {"rot": -150})),
         "armUpperL": keys((0, {"rot": -40}), (0.35, {"rot": -60}), (0.8, {"rot": -40})),
         "legL": keys((0, {"rot": 0}), (0.35, {"rot": -18}), (0.6, {"rot": 0})),
         "legR": keys((0, {"rot": 0}), (0.35, {"rot": 18}), (0.6, {"rot": 0})),
@@ -441,14 +449,15 @@ def soldier_anims(army):
         "shadow": keys((0, {"sx": 1}), (0.35, {"sx": 0.75}), (0.6, {"sx": 1})),
     })
     d = 1.2
-    A["lose"] = (d, False, {  # drops to one knee, head down
-        "torso": keys((0, {"rot": 0, "y": 0}), (0.5, {"rot": -20, "y": -12}), (1.2, {"rot": -24, "y": -13})),
-        "head": keys((0, {"rot": 0}), (0.5, {"rot": -25}), (1.2, {"rot": -30})),
-        "legR": keys((0, {"rot": 0}), (0.5, {"rot": 70}), (1.2, {"rot": 72})),
-        "legL": keys((0, {"rot": 0}), (0.5, {"rot": -50}), (1.2, {"rot": -52})),
-        "armUpperR": keys((0, {"rot": 0}), (0.5, {"rot": -10}), (1.2, {"rot": -12})),
-        "armLowerR": keys((0, {"rot": 0}), (0.5, {"rot": 20})),
-        "armUpperL": keys((0, {"rot": 0}), (0.5, {"rot": 10})),
+    A["lose"] = (d, False, {  # slumps down to sit on the ground, head hanging
+        "torso": keys((0, {"rot": 0, "y": 0}), (0.35, {"rot": 6, "y": -10}), (0.6, {"rot": -16, "y": -27}), (1.2, {"rot": -20, "y": -28})),
+        "head": keys((0, {"rot": 0}), (0.6, {"rot": -22}), (1.2, {"rot": -30})),
+        "legR": keys((0, {"rot": 0}), (0.35, {"rot": 30}), (0.6, {"rot": 78}), (1.2, {"rot": 80})),
+        "legL": keys((0, {"rot": 0}), (0.35, {"rot": 20}), (0.6, {"rot": 66}), (1.2, {"rot": 68})),
+        "armUpperR": keys((0, {"rot": 0}), (0.6, {"rot": 40}), (1.2, {"rot": 36})),
+        "armLowerR": keys((0, {"rot": 0}), (0.6, {"rot": 20})),
+        "armUpperL": keys((0, {"rot": 0}), (0.6, {"rot": 30}), (1.2, {"rot": 28})),
+        "armLowerL": keys((0, {"rot": 0}), (0.6, {"rot": 20})),
     })
     d = 2.5
     A["spownfall"] = (d, False, {  # falls in tucked, lands at 0.45 s with a squash, salutes, settles
@@ -550,11 +559,11 @@ def tolmek(out, anim_out, saved):
             g.path("M-28 -192 Q-10 -250 30 -290 Q22 -250 34 -194 Z", hat),
             g.path("M-22 -194 Q-8 -240 24 -280 Q4 -236 -6 -194 Z", light(hat, 0.25), stroke=None, opacity=0.8),
             g.poly(star_points(8, -226, 8, 3.5), GOLD, sw=1.5), g.poly(star_points(20, -250, 5, 2.2), GOLD, sw=1.2))),
-        Part("armFront", "body", (22, -120), (8, -130, 46, -60), 8, lambda g: (
-            g.path(capsule(22, -120, 32, -80, 18), robe), g.circle(32, -72, 9, SKIN))),
-        Part("staff", "armFront", (32, -72), (22, -170, 58, 0), 9, lambda g: (
-            g.path(capsule(36, -150, 30, -4, 8), "#8A5A2B"),
-            g.circle(37, -156, 13, "#7EE0F0"), g.circle(33, -160, 4, "#FFFFFF", stroke=None))),
+        Part("staff", "armFront", (40, -76), (22, -224, 76, 0), 8, lambda g: (
+            g.path(capsule(54, -194, 38, -4, 8), "#8A5A2B"),
+            g.circle(55, -204, 13, "#7EE0F0"), g.circle(51, -208, 4, "#FFFFFF", stroke=None))),
+        Part("armFront", "body", (22, -120), (8, -130, 54, -62), 9, lambda g: (
+            g.path(capsule(22, -120, 38, -82, 18), robe), g.circle(40, -76, 9, SKIN))),
     ]
     s = Svg(2, 2)
     saved.append(s.save(out, "Mascot/Tolmek/root"))
@@ -578,7 +587,7 @@ def tolmek(out, anim_out, saved):
             "body": keys((0, {"sy": 1}), (0.2, {"sy": 1.02}), (0.5, {"sy": 0.99}), (0.8, {"sy": 1}))}},
     }
     write_skel(os.path.join(anim_out, "tolmek.skel.json"), "tolmek", skel, anims)
-    saved.append(whole(parts, 180, 320, 84, 310).save(out, "Mascot/Tolmek/preview"))
+    saved.append(whole(parts, 180, 330, 80, 320).save(out, "Mascot/Tolmek/preview"))
 
 
 def shield(out, anim_out, saved):
