@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -23,19 +23,22 @@ std::vector<std::string> readManifest(const std::string& artDir) {
     std::ifstream in(artDir + "/manifest.txt");
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) names.push_back(line);
+        if (!line.empty())
+            names.push_back(line);
     return names;
 }
 
 // Share of pixels that are not fully transparent; an empty picture is a broken one (except anchors).
 double coverage(SDL_Surface* s) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!c) return 0;
+    if (!c)
+        return 0;
     long lit = 0;
     for (int y = 0; y < c->h; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
         for (int x = 0; x < c->w; ++x)
-            if ((row[x] >> 24) != 0) ++lit;
+            if ((row[x] >> 24) != 0)
+                ++lit;
     }
     double share = double(lit) / double(std::max(1, c->w * c->h));
     SDL_FreeSurface(c);
@@ -43,8 +46,8 @@ double coverage(SDL_Surface* s) {
 }
 
 int checkSkeletons(const std::string& animDir, const std::set<std::string>& pictures) {
-    static const char* kSoldierClips[] = {"run", "fastrun", "idle", "Attack01", "Attack02", "damage", "death",
-                                          "sleep", "victory", "lose", "spownfall"};
+    static const char* kSoldierClips[] = {"run",   "fastrun", "idle",    "Attack01", "Attack02", "damage",
+                                          "death", "sleep",   "victory", "lose",     "spownfall"};
     static const char* kArmies[] = {"Vikings", "Ninjas", "Knights", "Wildlings", "ParsArmy"};
     int errors = 0;
     for (const auto& entry : std::filesystem::directory_iterator(animDir)) {
@@ -58,31 +61,34 @@ int checkSkeletons(const std::string& animDir, const std::set<std::string>& pict
             continue;
         }
         std::set<std::string> partNames;
-        for (const auto& p : skel["parts"]) partNames.insert(p["name"].get<std::string>());
+        for (const auto& p : skel["parts"])
+            partNames.insert(p["name"].get<std::string>());
         for (const auto& p : skel["parts"]) {
             std::string parent = p["parent"];
             if (!parent.empty() && !partNames.count(parent)) {
-                std::printf("%s: part %s has unknown parent %s\n", entry.path().c_str(), p["name"].get<std::string>().c_str(),
-                            parent.c_str());
+                std::printf("%s: part %s has unknown parent %s\n", entry.path().c_str(),
+                            p["name"].get<std::string>().c_str(), parent.c_str());
                 ++errors;
             }
             if (!pictures.count(p["picture"].get<std::string>())) {
-                std::printf("%s: missing picture %s\n", entry.path().c_str(), p["picture"].get<std::string>().c_str());
+                std::printf("%s: missing picture %s\n", entry.path().c_str(),
+                            p["picture"].get<std::string>().c_str());
                 ++errors;
             }
         }
         for (const auto& [clip, data] : skel["animations"].items())
             for (const auto& [part, keys] : data["tracks"].items()) {
                 if (!partNames.count(part)) {
-                    std::printf("%s: clip %s animates unknown part %s\n", entry.path().c_str(), clip.c_str(), part.c_str());
+                    std::printf("%s: clip %s animates unknown part %s\n", entry.path().c_str(), clip.c_str(),
+                                part.c_str());
                     ++errors;
                 }
                 float last = -1;
                 for (const auto& k : keys) {
                     float t = k.value("t", 0.0f);
                     if (t < last || t > data["duration"].get<float>() + 1e-3f) {
-                        std::printf("%s: clip %s part %s has keys out of order or past the end\n", entry.path().c_str(),
-                                    clip.c_str(), part.c_str());
+                        std::printf("%s: clip %s part %s has keys out of order or past the end\n",
+                                    entry.path().c_str(), clip.c_str(), part.c_str());
                         ++errors;
                     }
                     last = t;
@@ -105,10 +111,13 @@ float sample(const nlohmann::json& keys, const char* prop, float t, float fallba
     float t0 = 0, v0 = fallback;
     bool have = false;
     for (const auto& k : keys) {
-        if (!k.contains(prop)) continue;
+        if (!k.contains(prop))
+            continue;
         float kt = k.value("t", 0.0f), kv = k[prop].get<float>();
-        if (!have && t <= kt) return kv;
-        if (have && t <= kt) return kt > t0 ? v0 + (kv - v0) * (t - t0) / (kt - t0) : kv;
+        if (!have && t <= kt)
+            return kv;
+        if (have && t <= kt)
+            return kt > t0 ? v0 + (kv - v0) * (t - t0) / (kt - t0) : kv;
         t0 = kt;
         v0 = kv;
         have = true;
@@ -119,28 +128,30 @@ float sample(const nlohmann::json& keys, const char* prop, float t, float fallba
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
-                b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 };
 
 // Draws a skeleton clip frame by frame, the way the game's runtime is meant to read the files.
-int drawStrip(const std::string& artDir, const std::string& skelPath, const std::string& out, int frames, int cell,
-              const std::vector<std::string>& clips) {
+int drawStrip(const std::string& artDir, const std::string& skelPath, const std::string& out, int frames,
+              int cell, const std::vector<std::string>& clips) {
     std::ifstream in(skelPath);
     nlohmann::json skel = nlohmann::json::parse(in);
-    SDL_Surface* sheet =
-        SDL_CreateRGBSurfaceWithFormat(0, frames * cell, int(clips.size()) * cell, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, frames * cell, int(clips.size()) * cell, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(sheet);
     SDL_SetRenderDrawColor(r, 246, 242, 234, 255);
     SDL_RenderClear(r);
     std::map<std::string, SDL_Texture*> tex;
     for (const auto& p : skel["parts"]) {
         std::string pic = p["picture"];
-        if (tex.count(pic)) continue;
+        if (tex.count(pic))
+            continue;
         SDL_Surface* s = IMG_Load((artDir + "/" + pic + ".svg").c_str());
         tex[pic] = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-        if (s) SDL_FreeSurface(s);
+        if (s)
+            SDL_FreeSurface(s);
     }
     for (size_t row = 0; row < clips.size(); ++row) {
         if (!skel["animations"].contains(clips[row])) {
@@ -170,13 +181,15 @@ int drawStrip(const std::string& artDir, const std::string& skelPath, const std:
                 alpha[name] = (parent.empty() ? 1.0f : alpha[parent]) * sample(keys, "a", t, 1);
                 order.push_back({p["z"].get<int>(), &p});
             }
-            std::stable_sort(order.begin(), order.end(), [](auto& l, auto& rr) { return l.first < rr.first; });
+            std::stable_sort(order.begin(), order.end(),
+                             [](auto& l, auto& rr) { return l.first < rr.first; });
             // Skeleton space is y up with the origin at the feet; the cell puts the feet near its bottom.
             Affine screen{1, 0, 0, -1, fr * cell + cell * 0.5f, row * cell + cell * 0.88f};
             for (auto& [z, pp] : order) {
                 const auto& p = *pp;
                 SDL_Texture* tx = tex[p["picture"].get<std::string>()];
-                if (!tx) continue;
+                if (!tx)
+                    continue;
                 float w = p["size"][0], h = p["size"][1], px = p["pivot"][0], py = p["pivot"][1];
                 Affine m = screen * world[p["name"].get<std::string>()];
                 float corners[4][2] = {{-px, py}, {w - px, py}, {w - px, py - h}, {-px, py - h}};
@@ -184,7 +197,8 @@ int drawStrip(const std::string& artDir, const std::string& skelPath, const std:
                 SDL_Vertex v[4];
                 Uint8 al = Uint8(std::clamp(alpha[p["name"].get<std::string>()], 0.0f, 1.0f) * 255);
                 for (int i = 0; i < 4; ++i) {
-                    v[i].position = {m.a * corners[i][0] + m.c * corners[i][1] + m.tx, m.b * corners[i][0] + m.d * corners[i][1] + m.ty};
+                    v[i].position = {m.a * corners[i][0] + m.c * corners[i][1] + m.tx,
+                                     m.b * corners[i][0] + m.d * corners[i][1] + m.ty};
                     v[i].color = {255, 255, 255, al};
                     v[i].tex_coord = {uv[i][0], uv[i][1]};
                 }
@@ -196,7 +210,8 @@ int drawStrip(const std::string& artDir, const std::string& skelPath, const std:
     SDL_RenderPresent(r);
     int rc = IMG_SavePNG(sheet, out.c_str());
     for (auto& [k, t] : tex)
-        if (t) SDL_DestroyTexture(t);
+        if (t)
+            SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(sheet);
     return rc == 0 ? 0 : 1;
@@ -207,7 +222,8 @@ int drawStrip(const std::string& artDir, const std::string& skelPath, const std:
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--strip") {
         if (argc < 8) {
-            std::fprintf(stderr, "usage: artcheck --strip ART_DIR SKELETON.json OUT.png FRAMES CELL CLIP...\n");
+            std::fprintf(stderr,
+                         "usage: artcheck --strip ART_DIR SKELETON.json OUT.png FRAMES CELL CLIP...\n");
             return 2;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -260,7 +276,8 @@ int main(int argc, char** argv) {
     if (!sheetPath.empty() && !loaded.empty()) {
         int cols = std::max(1, int(std::ceil(std::sqrt(double(loaded.size()) * 1.6))));
         int rows = int((loaded.size() + cols - 1) / cols);
-        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sheet =
+            SDL_CreateRGBSurfaceWithFormat(0, cols * cell, rows * cell, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int i = 0; i < cols * rows; ++i) {
             SDL_Rect r{(i % cols) * cell, (i / cols) * cell, cell, cell};
             bool odd = ((i % cols) + (i / cols)) % 2;
