@@ -17,9 +17,9 @@ constexpr const char* kCheckConnection = "CheckConnection";
 constexpr const char* kGameLostBecauseOfConnectionLost = "GameLostBecauseOfConnectionLost";
 constexpr const char* kGetReadyForBattle = "GetReadyForBattle";
 constexpr const char* kStartBattle = "StartBattle";
-constexpr double kTurnSwitchPause = 0.5;     // seconds between a line and the other side's turn
+constexpr double kTurnSwitchPause = 0.5;  // seconds between a line and the other side's turn
 constexpr double kConnectionCheckPeriod = 0.5;
-constexpr double kConnectionGrace = 10;      // seconds without a connection before the match is lost
+constexpr double kConnectionGrace = 10;  // seconds without a connection before the match is lost
 constexpr double kBattleStartExtraDelay = 1.6;
 
 }  // namespace
@@ -73,19 +73,18 @@ std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
     if (ORMLayer::instance == nullptr) {
         UserProfile blank;
         blank.nickname = "Player";
-        return std::make_unique<Player>(blank, playerOneColor, PlayersSide::PlayerOne, blank.nickname, Flag{}, 0, 0,
-                                        Castle{}, ArmyType::Vikings, Arena{}, 0);
+        return std::make_unique<Player>(blank, playerOneColor, PlayersSide::PlayerOne, blank.nickname, Flag{},
+                                        0, 0, Castle{}, ArmyType::Vikings, Arena{}, 0);
     }
     ORMLayer& orm = *ORMLayer::instance;
     std::optional<UserProfile> profile = orm.GetProfile(true);
     if (!profile) {
         throw DataOutOfRange("GameplayManager: the player's profile (id 1) is missing from the database");
     }
-    return std::make_unique<Player>(*profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname,
-                                    orm.GetFlagById(profile->flagId), profile->XP, profile->level,
-                                    orm.GetCastleById(profile->currentCastleId),
-                                    orm.GetArmyTypeById(profile->currentArmyId),
-                                    orm.GetArenaById(profile->currentArenaId), 0);
+    return std::make_unique<Player>(
+        *profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, orm.GetFlagById(profile->flagId),
+        profile->XP, profile->level, orm.GetCastleById(profile->currentCastleId),
+        orm.GetArmyTypeById(profile->currentArmyId), orm.GetArenaById(profile->currentArenaId), 0);
 }
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {
@@ -98,7 +97,8 @@ std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, 
 }
 
 void GameplayManager::SelectStartingPlayerSide() {
-    currentPlayerSide = showTutorial ? PlayersSide::PlayerOne : static_cast<PlayersSide>(eng::Random::Range(0, 2));
+    currentPlayerSide =
+        showTutorial ? PlayersSide::PlayerOne : static_cast<PlayersSide>(eng::Random::Range(0, 2));
 }
 
 void GameplayManager::UpdateThemes() {
@@ -228,7 +228,8 @@ eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
     return playerSide == PlayersSide::PlayerOne ? playerOneColor : playerTwoColor;
 }
 
-void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position, XY spawnXY) {
+void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
+                                           XY spawnXY) {
     float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
     if (Player* player = GetPlayer(owner)) {
         player->UpdateAttack(attack);

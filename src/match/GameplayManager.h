@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchLinks.h"
 #include "data/Player.h"
+#include "match/MatchLinks.h"
 #include "match/MatchTypes.h"
 #include "match/ThinMatchParts.h"
 #include "platform/audio/AudioSource.h"

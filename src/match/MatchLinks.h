@@ -35,7 +35,8 @@ struct MatchLinks {
     std::function<void(MatchDialog, std::function<void(const std::string&)>)> replaceDialogConfirmedListeners;
 
     // Battle.
-    std::function<float(PlayersSide, int, eng::Vec3, XY)> instantiateCharacter;  // returns the soldier's attack
+    std::function<float(PlayersSide, int, eng::Vec3, XY)>
+        instantiateCharacter;  // returns the soldier's attack
     std::function<CastleObject*(PlayersSide)> getCastleObject;
     std::function<void(float)> getReadyForBattle;
     std::function<void()> startBattle;
@@ -44,7 +45,8 @@ struct MatchLinks {
     std::function<bool()> resigning;
 
     // Opponent set-up.
-    std::function<std::unique_ptr<Player>(eng::Color, int, const Arena&)> initializeBot;  // colour, level, arena
+    std::function<std::unique_ptr<Player>(eng::Color, int, const Arena&)>
+        initializeBot;                            // colour, level, arena
     std::function<int(int)> calculateAIHardness;  // from the local player's level
     std::function<float()> getMinHardness;
 

@@ -31,7 +31,8 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
     links.addDialogClosedListener = [this](MatchDialog d, std::function<void()> fn) {
         closedListeners[d].push_back(std::move(fn));
     };
-    links.replaceDialogConfirmedListeners = [this](MatchDialog d, std::function<void(const std::string&)> fn) {
+    links.replaceDialogConfirmedListeners = [this](MatchDialog d,
+                                                   std::function<void(const std::string&)> fn) {
         confirmedListener[d] = std::move(fn);
     };
 
@@ -43,7 +44,9 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
     links.getCastleObject = [](PlayersSide) -> CastleObject* { return nullptr; };
     links.getReadyForBattle = [](float) {};
     links.startBattle = [this, g] { g->startRoutine(DecideBattle(*g)); };
-    links.playerOneLost = [g](bool fromResignMode) { g->BattleFinished(PlayersSide::PlayerTwo, fromResignMode); };
+    links.playerOneLost = [g](bool fromResignMode) {
+        g->BattleFinished(PlayersSide::PlayerTwo, fromResignMode);
+    };
     links.playerOneResignedRequested = [this, g] {
         resigning = true;
         g->HideInGamePauseMenu();
@@ -61,9 +64,10 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
     links.resigning = [this] { return resigning; };
 
     // Opponent set-up: the bot takes the human's level; its hardness follows the level.
-    links.initializeBot = [](eng::Color color, int levelRange, const Arena& arena) -> std::unique_ptr<Player> {
-        return std::make_unique<Player>(UserProfile{}, color, PlayersSide::PlayerTwo, "Bot", Flag{}, -1, levelRange,
-                                        Castle{}, ArmyType::Vikings, arena, 0);
+    links.initializeBot = [](eng::Color color, int levelRange,
+                             const Arena& arena) -> std::unique_ptr<Player> {
+        return std::make_unique<Player>(UserProfile{}, color, PlayersSide::PlayerTwo, "Bot", Flag{}, -1,
+                                        levelRange, Castle{}, ArmyType::Vikings, arena, 0);
     };
     links.getMinHardness = [] { return 15.0f; };
     links.calculateAIHardness = [](int levelRange) {

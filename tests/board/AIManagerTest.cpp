@@ -190,12 +190,13 @@ TEST_F(AIManagerTest, TheLookAheadCountsTheBoxesTheOpponentTakesInARow) {
         LineSide side;
         int gain;
     };
-    const std::vector<Case> cases = {{{0, 0}, LineSide::Top, 1},     {{0, 0}, LineSide::Left, 1},
-                                     {{1, 0}, LineSide::Right, 3},   {{1, 0}, LineSide::Bottom, 3},
-                                     {{0, 1}, LineSide::Left, 3},    {{0, 1}, LineSide::Right, 3}};
+    const std::vector<Case> cases = {{{0, 0}, LineSide::Top, 1},   {{0, 0}, LineSide::Left, 1},
+                                     {{1, 0}, LineSide::Right, 3}, {{1, 0}, LineSide::Bottom, 3},
+                                     {{0, 1}, LineSide::Left, 3},  {{0, 1}, LineSide::Right, 3}};
     for (const Case& c : cases) {
         board().ClearVirtualLines();
-        BoardMatrix tried = board().UpdateBoardBox(board().boardMatrix, c.xy, c.side, true, kTwo).resultBoardBox;
+        BoardMatrix tried =
+            board().UpdateBoardBox(board().boardMatrix, c.xy, c.side, true, kTwo).resultBoardBox;
         EXPECT_EQ(ai().SelectBox(tried, true), c.gain);
     }
     EXPECT_EQ(board().numberOfFilledBoxes, 0) << "the look-ahead closes nothing for real";
@@ -248,7 +249,8 @@ TEST_F(AIManagerTest, WithASafeSideAvailableTheOpponentNeverGivesABoxAway) {
         for (int x = 0; x < 4 && !safeExists; ++x) {
             for (int y = 0; y < 3 && !safeExists; ++y) {
                 for (LineSide s : board().GetBox(x, y)->GetFreeSidePhysically()) {
-                    std::optional<XY> n = BoardManager::GetSpecificSideOfABox(board().boardMatrix, XY(x, y), s);
+                    std::optional<XY> n =
+                        BoardManager::GetSpecificSideOfABox(board().boardMatrix, XY(x, y), s);
                     if (board().boardMatrix.At(x, y) <= 1 && (!n || board().boardMatrix.At(*n) <= 1)) {
                         safeExists = true;
                     }
