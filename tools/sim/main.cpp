@@ -20,7 +20,7 @@ struct Options {
     int matches = 100;
     int width = 6;
     int height = 4;
-    int hardness = 85;                  // PlayerTwo, the computer opponent of the match
+    int hardness = 85;                     // PlayerTwo, the computer opponent of the match
     std::optional<int> playerOneHardness;  // none: PlayerOne plays random lines
     uint64_t seed = 1;
     bool summaryOnly = false;
@@ -49,8 +49,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         std::string arg = argv[i];
         auto value = [&](long long min, long long max, long long& out) {
             if (i + 1 >= argc || !ParseInt(argv[i + 1], min, max, out)) {
-                std::cerr << "dots-and-castles-sim: " << arg << " needs a whole number in " << min << ".." << max
-                          << "\n";
+                std::cerr << "dots-and-castles-sim: " << arg << " needs a whole number in " << min << ".."
+                          << max << "\n";
                 return false;
             }
             ++i;
@@ -58,26 +58,32 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         };
         long long n = 0;
         if (arg == "--matches") {
-            if (!value(1, 1000000, n)) return std::nullopt;
+            if (!value(1, 1000000, n))
+                return std::nullopt;
             options.matches = static_cast<int>(n);
         } else if (arg == "--width") {
-            if (!value(1, 30, n)) return std::nullopt;
+            if (!value(1, 30, n))
+                return std::nullopt;
             options.width = static_cast<int>(n);
         } else if (arg == "--height") {
-            if (!value(1, 30, n)) return std::nullopt;
+            if (!value(1, 30, n))
+                return std::nullopt;
             options.height = static_cast<int>(n);
         } else if (arg == "--hardness") {
-            if (!value(15, 85, n)) return std::nullopt;
+            if (!value(15, 85, n))
+                return std::nullopt;
             options.hardness = static_cast<int>(n);
         } else if (arg == "--seed") {
-            if (!value(0, INT64_MAX, n)) return std::nullopt;
+            if (!value(0, INT64_MAX, n))
+                return std::nullopt;
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--opponent") {
             if (i + 1 < argc && std::string(argv[i + 1]) == "random") {
                 options.playerOneHardness.reset();
                 ++i;
             } else {
-                if (!value(15, 85, n)) return std::nullopt;
+                if (!value(15, 85, n))
+                    return std::nullopt;
                 options.playerOneHardness = static_cast<int>(n);
             }
         } else if (arg == "--summary-only") {
@@ -127,7 +133,8 @@ nlohmann::json PlayMatch(const Options& options, int index) {
         {"seed", seed},
         {"width", options.width},
         {"height", options.height},
-        {"playerOne", options.playerOneHardness ? nlohmann::json(*options.playerOneHardness) : nlohmann::json("random")},
+        {"playerOne",
+         options.playerOneHardness ? nlohmann::json(*options.playerOneHardness) : nlohmann::json("random")},
         {"playerTwo", options.hardness},
         {"starter", SideName(starter)},
         {"finished", finished},
@@ -174,8 +181,8 @@ int main(int argc, char** argv) {
         {"matches", options->matches},
         {"width", options->width},
         {"height", options->height},
-        {"playerOne", options->playerOneHardness ? nlohmann::json(*options->playerOneHardness)
-                                                 : nlohmann::json("random")},
+        {"playerOne",
+         options->playerOneHardness ? nlohmann::json(*options->playerOneHardness) : nlohmann::json("random")},
         {"playerTwo", options->hardness},
         {"seed", options->seed},
         {"wins", {{"PlayerOne", wins[0]}, {"PlayerTwo", wins[1]}, {"draw", wins[2]}}},
