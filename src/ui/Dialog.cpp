@@ -3,12 +3,13 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/input/TapArea.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/GroupFade.h"
 #include "platform/ui/Panel.h"
-#include "platform/input/TapArea.h"
 #include "ui/DialogAction.h"
 #include "ui/DialogManager.h"
 #include "ui/PersianShaper.h"
@@ -40,7 +41,8 @@ std::string FormatComposite(const std::string& format, const std::vector<std::st
             size_t close = format.find('}', i);
             if (close != std::string::npos && close > i + 1) {
                 std::string digits = format.substr(i + 1, close - i - 1);
-                bool numeric = digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6;
+                bool numeric =
+                    digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6;
                 if (numeric) {
                     size_t index = std::stoul(digits);
                     if (index < args.size()) {
@@ -62,7 +64,8 @@ void Dialog::connectButton(const std::string& name, void (Dialog::*handler)()) {
     }
     eng::Node* button = panelChild(_instantiatedGO, name);
     if (!button) {
-        eng::Log::error("dialog ", static_cast<int>(Type), ": no button \"Panel/", name, "\" in its template");
+        eng::Log::error("dialog ", static_cast<int>(Type), ": no button \"Panel/", name,
+                        "\" in its template");
         return;
     }
     auto* action = button->getComponent<DialogAction>();
@@ -92,8 +95,10 @@ void Dialog::build() {
         if (setDepthValue) {
             p->depth = Order;
         }
-        if (setOrderValue) {
-            p->sortingOrder = Order;
+        // A panel that is a canvas of its own also sorts among canvases by the order.
+        auto* canvas = panel->getComponent<eng::Canvas>();
+        if (setOrderValue && canvas) {
+            canvas->sortingOrder = Order;
         }
     }
     for (DialogElementTween& t : dialogElementTweens) {
@@ -140,7 +145,8 @@ void Dialog::runElementTweens() {
                 eng::Label* label = t.label;
                 o.target = t.element;
                 if (label) {
-                    manager->tweenFloat(t.start.x, t.end.x, t.duration, [label](float a) { label->color.a = a; }, o);
+                    manager->tweenFloat(
+                        t.start.x, t.end.x, t.duration, [label](float a) { label->color.a = a; }, o);
                 }
                 break;
             }
@@ -160,8 +166,8 @@ void Dialog::buildBackground() {
     _instantiatedBackgroundGO = &background;
     if (auto* sprite = background.getComponent<eng::Sprite>()) {
         sprite->color.a = 0;
-        manager->tweenFloat(0, BackgroundTransparency * 0.01f, 0.7f, [sprite](float a) { sprite->color.a = a; },
-                            {.target = &background});
+        manager->tweenFloat(0, BackgroundTransparency * 0.01f, 0.7f,
+                            [sprite](float a) { sprite->color.a = a; }, {.target = &background});
     }
     if (auto* blocker = background.getComponent<eng::TapArea>()) {
         blocker->setEnabled(addColliderToBackground);
@@ -195,7 +201,8 @@ void Dialog::show(bool withSubObjectsTween) {
         eng::GroupFade& fade = groupFadeOf(go);
         fade.alpha = 0;
         eng::TweenOptions o{.ease = ShowEaseType, .realTime = ignoreTimeScale, .target = &go};
-        manager->tweenFloat(0, 1, ShowAnimateTime, [&fade](float a) { fade.alpha = a; }, o);
+        manager->tweenFloat(
+            0, 1, ShowAnimateTime, [&fade](float a) { fade.alpha = a; }, o);
         manager->scaleTo(go, {1, 1, 1}, ShowAnimateTime, o);
     }
     _instantiatedGO->setActive(true);
@@ -215,7 +222,8 @@ void Dialog::hideAnimateDialog(bool destroyAfter, float delay) {
     eng::Node& go = *_instantiatedGO;
     eng::GroupFade& fade = groupFadeOf(go);
     eng::TweenOptions o{.ease = HideEaseType, .delay = delay, .realTime = ignoreTimeScale, .target = &go};
-    manager->tweenFloat(1, 0, HideAnimateTime, [&fade](float a) { fade.alpha = a; }, o);
+    manager->tweenFloat(
+        1, 0, HideAnimateTime, [&fade](float a) { fade.alpha = a; }, o);
     o.onComplete = [this, destroyAfter, node = &go] {
         if (_instantiatedGO != node) {
             return;  // rebuilt in the meantime
@@ -243,7 +251,9 @@ void Dialog::hide() {
     manager->RemoveActiveDialog(Type);
 }
 
-void Dialog::setTitle() { setTitle({}); }
+void Dialog::setTitle() {
+    setTitle({});
+}
 
 void Dialog::setTitle(const std::vector<std::string>& args) {
     eng::Node* titleNode = panelChild(_instantiatedGO, "TitleLabel");

@@ -18,7 +18,9 @@ DialogManager& DialogManager::Instance() {
     return *instance;
 }
 
-void DialogManager::awake() { claimInstance(this, /*keepAcrossScenes=*/false); }
+void DialogManager::awake() {
+    claimInstance(this, /*keepAcrossScenes=*/false);
+}
 
 void DialogManager::onDestroy() {
     activeDialogs.clear();
@@ -90,4 +92,6 @@ void DialogManager::RemoveActiveDialog(DialogTypes dialogTypes) {
     std::erase_if(activeDialogs, [dialogTypes](Dialog* d) { return d->Type == dialogTypes; });
 }
 
-void DialogManager::CloseApplication() { engine().input().requestQuit(); }
+void DialogManager::CloseApplication() {
+    engine().input().requestQuit();
+}

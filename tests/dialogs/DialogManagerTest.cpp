@@ -4,11 +4,12 @@
 
 #include <memory>
 
+#include "platform/input/TapArea.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/GroupFade.h"
-#include "platform/input/TapArea.h"
 #include "support/HeadlessHarness.h"
 #include "ui/DialogAction.h"
 #include "ui/DialogManager.h"
@@ -56,7 +57,8 @@ struct DialogFixture : ::testing::Test {
 
     std::vector<DialogTypes> openKinds() const {
         std::vector<DialogTypes> kinds;
-        for (Dialog* d : manager->getActiveDialogs()) kinds.push_back(d->Type);
+        for (Dialog* d : manager->getActiveDialogs())
+            kinds.push_back(d->Type);
         return kinds;
     }
 };
@@ -250,4 +252,24 @@ TEST_F(DialogManagerTest, TheSceneManagerIsFoundOrCreatedOnFirstUse) {
     EXPECT_EQ(DialogManager::instance, nullptr);
     DialogManager& created = DialogManager::Instance();
     EXPECT_TRUE(created.dialogs.empty());
+}
+
+TEST_F(DialogManagerTest, APointerClickOnAButtonsTapAreaConfirmsTheDialog) {
+    eng::Node& canvas = uiRoot->createChild("Canvas");
+    canvas.addComponent<eng::Canvas>();
+    Dialog& d = add(DialogTypes::ExitFromApp);
+    d.Parent = &canvas;
+    eng::Node& confirm = *templates.find("Dialog/Panel/Confirm");
+    confirm.setLocalPosition({640, 400, 0});
+    confirm.addComponent<eng::TapArea>().size = {200, 80};
+    int confirms = 0;
+    d.OnDialogConfirmed.add([&](const std::string&) { ++confirms; });
+    manager->showDialog(DialogTypes::ExitFromApp, &canvas, false);
+    h.advanceFrames(1);
+    h.engine().input().pointerDown(1, {640, 400});
+    h.advanceFrames(1);
+    h.engine().input().pointerUp(1, {640, 400});
+    h.advanceFrames(1);
+    EXPECT_EQ(confirms, 1);
+    EXPECT_TRUE(manager->getActiveDialogs().empty());
 }
