@@ -30,6 +30,7 @@ def main():
     board_hud.battle(ART, saved)
     board_hud.particles(ART, saved)
     board_hud.hud(ART, saved)
+    board_hud.logo(ART, saved)
     castles.castles(ART, saved)
     castles.castle_ui(ART, saved)
     arenas.arenas(ART, saved)
