@@ -1,0 +1,23 @@
+// Where the game's files live: the read-only assets beside the program and the player's data folder.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class Paths {
+public:
+    // The player's data folder, ending in '/': SDL_GetPrefPath("", "dots-and-castles") unless overridden.
+    static const std::string& dataFolder();
+    // Tests point the data folder at a temporary directory (created if missing).
+    static void setDataFolder(const std::string& folder);
+    // The assets folder, ending in '/': "assets" beside the program when present, else the build's.
+    static const std::string& assetFolder();
+    static void setAssetFolder(const std::string& folder);
+    // assetFolder() + relative.
+    static std::string asset(const std::string& relative);
+    // dataFolder() + relative.
+    static std::string data(const std::string& relative);
+};
+
+}  // namespace eng

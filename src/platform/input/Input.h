@@ -1,0 +1,71 @@
+// Raw input of one frame: pointers (mouse or fingers) in logical screen pixels, the back key, and the
+// application's focus, pause and quit notices. Backends and tests queue events; the engine applies them
+// at the start of each frame, where the listeners are called.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Vec.h"
+
+namespace eng {
+
+struct Pointer {
+    int id = 0;
+    Vec2 position;      // logical screen pixels, origin top-left, y down
+    bool down = false;  // pressed now
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+};
+
+class Input {
+public:
+    // --- fed by the platform backend or a test ---------------------------------------------------------
+    void pointerDown(int id, Vec2 position);
+    void pointerMove(int id, Vec2 position);
+    void pointerUp(int id, Vec2 position);
+    void pressBackKey();
+    void setFocus(bool focused);
+    void setPaused(bool paused);
+    void requestQuit();
+
+    // --- read by the game -------------------------------------------------------------------------------
+    // Pointers that are down, or were released this frame.
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+    // The mouse position even when no button is down (for hovering); empty on touch devices.
+    bool hasHover() const { return hasHover_; }
+    Vec2 hoverPosition() const { return hover_; }
+    bool backKeyPressed() const { return backThisFrame_; }
+    bool focused() const { return focused_; }
+    bool paused() const { return paused_; }
+    bool quitRequested() const { return quit_; }
+
+    Event<> onBackKey;
+    Event<bool> onFocusChanged;  // true when focus came back
+    Event<bool> onPauseChanged;  // true when the application was paused
+    Event<> onQuit;
+
+    // Called by the engine at the start of a frame: applies the queued events in order.
+    void dispatch();
+
+private:
+    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit };
+    struct Queued {
+        Kind kind;
+        int id;
+        Vec2 position;
+        bool flag;
+    };
+    Pointer* find(int id);
+
+    std::vector<Queued> queue_;
+    std::vector<Pointer> pointers_;
+    Vec2 hover_;
+    bool hasHover_ = false;
+    bool backThisFrame_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace eng

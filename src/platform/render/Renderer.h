@@ -1,0 +1,37 @@
+// What the engine draws through: the SDL2 backend, or the null backend for headless runs.
+#pragma once
+
+#include "platform/core/Vec.h"
+#include "platform/device/ResourceStore.h"
+
+namespace eng {
+
+class Engine;
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws the persistent nodes and the active scene; called once at the end of every frame.
+    virtual void render(Engine& engine) = 0;
+    // False for the null backend: nothing is shown, but every node keeps its full state.
+    virtual bool drawsPixels() const = 0;
+    // The logical screen size the user interface is laid out in (1280 x 720).
+    virtual Vec2 logicalSize() const { return {1280, 720}; }
+    // Pictures by resource path and the atlas-name table (headless: names and files, no textures).
+    virtual ResourceStore& resources() = 0;
+};
+
+// The headless backend: the same scene graph with drawing switched off.
+class NullRenderer : public Renderer {
+public:
+    void render(Engine&) override { ++framesRendered_; }
+    bool drawsPixels() const override { return false; }
+    ResourceStore& resources() override { return resources_; }
+    unsigned long framesRendered() const { return framesRendered_; }
+
+private:
+    ResourceStore resources_;
+    unsigned long framesRendered_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// Scenes registered by name as builder functions, loaded directly or asynchronously, and the persistent
+// root for nodes that survive scene changes.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/scene/Scene.h"
+
+namespace eng {
+
+// Progress of an asynchronous load: rises to 0.9 while the scene is prepared, waits there while
+// allowSceneActivation is false, and becomes 1 with isDone once the new scene is active.
+struct AsyncSceneLoad {
+    std::string sceneName;
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    SceneManager();
+    ~SceneManager();
+
+    void registerScene(const std::string& name, Builder builder);
+    bool hasScene(const std::string& name) const;
+
+    // Replaces the active scene at the end of the current frame. Throws std::invalid_argument for an
+    // unregistered name.
+    void loadScene(const std::string& name);
+    // Prepares over a few frames; the switch happens at the end of the frame once activation is allowed.
+    std::shared_ptr<AsyncSceneLoad> loadSceneAsync(const std::string& name);
+
+    Scene* activeScene() { return active_.get(); }
+    std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
+    // Nodes under this root survive scene changes.
+    Node& persistentRoot() { return *persistent_; }
+    // Moves a node (and its subtree) under the persistent root.
+    void keepAcrossScenes(Node& node);
+
+    Event<std::string> onSceneLoaded;
+
+    // Called by the engine once per frame, after the frame's work: advances async loads and swaps scenes.
+    void endOfFrame();
+    // Destroys the active scene and every persistent node (the engine's shutdown).
+    void unloadAll();
+
+private:
+    void activate(const std::string& name);
+
+    std::map<std::string, Builder> builders_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Node> persistent_;
+    std::string pendingDirect_;
+    std::shared_ptr<AsyncSceneLoad> pendingAsync_;
+};
+
+}  // namespace eng
