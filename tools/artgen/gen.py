@@ -4,6 +4,7 @@
 Run from anywhere: python3 tools/artgen/gen.py. The output is committed so that artists can look at it;
 this generator stays the source of truth.
 """
+import json
 import os
 import shutil
 import sys
@@ -44,6 +45,11 @@ def main():
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")
+    # Sprite names of the user interface atlas: the picture's file name under UI/.
+    atlas = {n[len("UI/"):]: n for n in names if n.startswith("UI/")}
+    with open(os.path.join(ART, "atlas.json"), "w") as fh:
+        json.dump(atlas, fh, indent=1, sort_keys=True)
+        fh.write("\n")
     print("wrote %d pictures and %d skeletons" % (len(names), len(os.listdir(ANIM))))
 
 
