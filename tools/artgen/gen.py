@@ -14,6 +14,7 @@ import arenas
 import board_hud
 import castles
 import skeletons
+import splash
 import ui
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -42,6 +43,8 @@ def main():
     skeletons.tolmek(ART, ANIM, saved)
     skeletons.shield(ART, ANIM, saved)
     skeletons.reward_box(ART, ANIM, saved)
+    splash.splashes(ART, saved)
+    splash.menu_pieces(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")
