@@ -15,6 +15,12 @@
 #include "scenes/Battlefield.h"
 #include "support/HeadlessHarness.h"
 
+// Notes when its node goes, so a test never reads a removed soldier.
+struct RemovalWatch : eng::Component {
+    bool* removed = nullptr;
+    void onDestroy() override { *removed = true; }
+};
+
 class BattleFixture : public ::testing::Test {
 protected:
     explicit BattleFixture(uint64_t seed = 7) : h(seed) {
@@ -52,6 +58,10 @@ protected:
         h.advance(3.0);
         battle->GetReadyForBattle(2);
         battle->StartBattle();
+    }
+    void WatchRemoval(CharacterScript& s, bool& removed) {
+        removed = false;
+        s.node().addComponent<RemovalWatch>().removed = &removed;
     }
     CastleObject& CastleOf(PlayersSide side) { return *field->castles[size_t(ToIndex(side))]; }
 

@@ -166,6 +166,8 @@ TEST_F(CharacterScriptTest, FallenCastleFreezesEverySoldierAndReportsNoFurtherDe
     CharacterScript& a = Spawn(P::PlayerOne, 4, {0, 0});
     CharacterScript& b = Spawn(P::PlayerTwo, 1, {5, 0});
     CharacterScript& dying = Spawn(P::PlayerOne, 1, {0, 3});
+    bool dyingRemoved = false;
+    WatchRemoval(dying, dyingRemoved);
     StartBattle();
     h.advance(1.2);
     dying.characterState = CharacterState::Idle;
@@ -183,7 +185,7 @@ TEST_F(CharacterScriptTest, FallenCastleFreezesEverySoldierAndReportsNoFurtherDe
     const size_t left = battle->instantiatedCharacters.size();
     h.advance(5.0);
     EXPECT_EQ(battle->instantiatedCharacters.size(), left);
-    EXPECT_FALSE(dying.node().destroyed());  // not removed any more
+    EXPECT_FALSE(dyingRemoved);  // not removed any more
     EXPECT_EQ(b.characterState, CharacterState::Loose);
     b.Damage(100);
     EXPECT_EQ(b.characterLifeState, CharacterLifeState::Alive);
@@ -196,17 +198,16 @@ TEST_F(CharacterScriptTest, DeadSoldierLosesBarAndColliderThenLeavesTheField) {
     StartBattle();
     s.characterState = CharacterState::Idle;
     s.Damage(3);
-    eng::Node* n = &s.node();
+    bool removed = false;
+    WatchRemoval(s, removed);
     h.advance(s.normalAttackAnimationDuration * 3 + 0.05);
     ASSERT_EQ(s.characterState, CharacterState::Death);
     EXPECT_TRUE(s.collider()->inWorld());
     h.advance(s.deathAnimationDuration + 0.05);
     EXPECT_FALSE(s.collider()->inWorld());
     EXPECT_FALSE(s.characterHealthBar()->node().activeSelf());
-    bool removed = false;
-    n->getComponent<CharacterScript>()->invoke("probe", 0, [] {});
-    h.advanceUntil([&] { return removed = n->destroyed(); }, s.deathAnimationDuration + 0.1);
-    EXPECT_TRUE(removed);
+    const float death = s.deathAnimationDuration;
+    EXPECT_TRUE(h.advanceUntil([&] { return removed; }, death + 0.1));
 }
 
 }  // namespace
