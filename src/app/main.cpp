@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "data/DatabaseUnavailable.h"
+#include "data/GameDatabase.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -12,6 +14,14 @@
 int main(int, char**) {
     eng::Log::openFile(eng::Paths::data("log.txt"));
     eng::Log::info("Dots & Castles: no window yet, running the demo scene headless for 4 seconds");
+    // The game cannot run without its data: say why and stop (the damaged file, if any, is kept).
+    std::unique_ptr<GameDatabase> database;
+    try {
+        database = GameDatabase::openForGame();
+    } catch (const DatabaseUnavailable& error) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dots & Castles", error.what(), nullptr);
+        return 1;
+    }
     eng::Engine engine(std::make_unique<eng::NullRenderer>(), std::make_unique<eng::SilentAudioBackend>());
     engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
     engine.scenes().loadScene(DemoScene::kName);

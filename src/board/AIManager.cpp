@@ -51,7 +51,8 @@ eng::Routine AIManager::DoAIAction(bool isPrize) {
     float delay = isPrize ? eng::Random::Range(AIReactiinPrizeMinimum, AIReactiinPrizeMaximum)
                           : eng::Random::Range(AIReactiinMinimumDelay, AIReactiinMaximumDelay);
     co_await eng::WaitSeconds{delay};
-    while (GameplayManager::instance == nullptr || GameplayManager::instance->gameState != GameState::BoardPlay) {
+    while (GameplayManager::instance == nullptr ||
+           GameplayManager::instance->gameState != GameState::BoardPlay) {
         co_await eng::NextFrame{};
     }
     GameplayManager* gameplay = GameplayManager::instance;
@@ -100,8 +101,8 @@ AIManager::BoxLists AIManager::FillLists(const BoardMatrix& matrix) {
                 case 4:
                     break;
                 default:
-                    eng::Log::error("A box with wrong value Found, box coordinate :", x, " ,", y, " with value of ",
-                                    value);
+                    eng::Log::error("A box with wrong value Found, box coordinate :", x, " ,", y,
+                                    " with value of ", value);
                     break;
             }
         }
@@ -143,7 +144,8 @@ int AIManager::SelectBox(const BoardMatrix& matrix, bool isVirtual) {
     if (isVirtual) {
         return 0;
     }
-    if (CalculateAndFillBoxesWithOneFilledSidesOrLess(matrix, lists.boxesWithOneFilledSideOrLess, lists.badBoxes)) {
+    if (CalculateAndFillBoxesWithOneFilledSidesOrLess(matrix, lists.boxesWithOneFilledSideOrLess,
+                                                      lists.badBoxes)) {
         return 0;
     }
     return CalculateAndFillBadBoxesBasedOnAIHardness(lists.badBoxes, matrix, captured);
@@ -156,7 +158,8 @@ bool AIManager::CalculateAndFillBoxes_ByMistakeIfChanced_FirstPhase(const BoxLis
     std::vector<XY> candidates = lists.boxesWithOneFilledSideOrLess;
     candidates.insert(candidates.end(), lists.badBoxes.begin(), lists.badBoxes.end());
     XY box = PickOne(candidates);
-    std::vector<LineSide> sides = BoardManager::instance->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
+    std::vector<LineSide> sides =
+        BoardManager::instance->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
     PlayLine(box, PickOne(sides));
     return true;
 }
@@ -166,13 +169,15 @@ bool AIManager::CalculateAndFillBoxes_ByMistakeIfChanced_SecondPhase(const BoxLi
         return false;
     }
     XY box = PickOne(lists.boxesWithOneFilledSideOrLess);
-    std::vector<LineSide> sides = BoardManager::instance->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
+    std::vector<LineSide> sides =
+        BoardManager::instance->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
     PlayLine(box, PickOne(sides));
     return true;
 }
 
-int AIManager::CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesWithThreeFilledSides, bool isVirtual,
-                                                         int captured, const BoardMatrix& matrix) {
+int AIManager::CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesWithThreeFilledSides,
+                                                         bool isVirtual, int captured,
+                                                         const BoardMatrix& matrix) {
     ShuffleList(boxesWithThreeFilledSides);
     SetNextGoalBox(boxesWithThreeFilledSides);
     XY box = boxesWithThreeFilledSides.front();
@@ -220,9 +225,9 @@ void AIManager::SetNextGoalBox(std::vector<XY>& boxesWithThreeFilledSides) const
     }
 }
 
-bool AIManager::CalculateAndFillBoxesWithOneFilledSidesOrLess(const BoardMatrix& matrix,
-                                                              const std::vector<XY>& boxesWithOneFilledSideOrLess,
-                                                              std::vector<XY>& badBoxes) {
+bool AIManager::CalculateAndFillBoxesWithOneFilledSidesOrLess(
+    const BoardMatrix& matrix, const std::vector<XY>& boxesWithOneFilledSideOrLess,
+    std::vector<XY>& badBoxes) {
     BoardManager* board = BoardManager::instance;
     for (const XY& box : boxesWithOneFilledSideOrLess) {
         std::vector<LineSide> sides = board->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
@@ -249,7 +254,8 @@ int AIManager::CalculateAndFillBadBoxesBasedOnAIHardness(std::vector<XY>& badBox
         ShuffleList(sides);
         for (LineSide side : sides) {
             board->ClearVirtualLines();
-            UpdateBoardBoxResult tried = board->UpdateBoardBox(matrix, box, side, true, PlayersSide::PlayerTwo);
+            UpdateBoardBoxResult tried =
+                board->UpdateBoardBox(matrix, box, side, true, PlayersSide::PlayerTwo);
             int gain = SelectBox(tried.resultBoardBox, true);
             results.push_back(VirtualSearchResult{gain, XY(box.x, box.y), side});
         }
@@ -262,9 +268,10 @@ int AIManager::CalculateAndFillBadBoxesBasedOnAIHardness(std::vector<XY>& badBox
 }
 
 int AIManager::ChooseSacrificeIndex(std::vector<VirtualSearchResult>& results, int hardness) {
-    std::stable_sort(results.begin(), results.end(), [](const VirtualSearchResult& a, const VirtualSearchResult& b) {
-        return a.howManyWillBeGain < b.howManyWillBeGain;
-    });
+    std::stable_sort(results.begin(), results.end(),
+                     [](const VirtualSearchResult& a, const VirtualSearchResult& b) {
+                         return a.howManyWillBeGain < b.howManyWillBeGain;
+                     });
     int count = static_cast<int>(results.size());
     int min = results.front().howManyWillBeGain;
     int max = results.back().howManyWillBeGain;
@@ -273,7 +280,8 @@ int AIManager::ChooseSacrificeIndex(std::vector<VirtualSearchResult>& results, i
     }
     int threshold = 100 - hardness;
     int withinThreshold = static_cast<int>(std::count_if(
-        results.begin(), results.end(), [threshold](const VirtualSearchResult& r) { return r.howManyWillBeGain <= threshold; }));
+        results.begin(), results.end(),
+        [threshold](const VirtualSearchResult& r) { return r.howManyWillBeGain <= threshold; }));
     int upper = count;
     int lower = 0;
     if (hardness > 50) {

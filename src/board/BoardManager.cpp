@@ -65,7 +65,8 @@ void BoardManager::DrawBoard() {
     boardMatrixBoxes_.assign(static_cast<size_t>(boardWidth * boardHeight), nullptr);
     for (int x = 0; x < boardWidth; ++x) {
         for (int y = 0; y < boardHeight; ++y) {
-            eng::Node& boxNode = boxesParent->createChild("Box_" + std::to_string(x) + "-" + std::to_string(y));
+            eng::Node& boxNode =
+                boxesParent->createChild("Box_" + std::to_string(x) + "-" + std::to_string(y));
             boxNode.setLocalPosition(CalculateBoxesPositions(x, y));
             boxNode.setLocalScale(CalculateBoxesScales());
             Box& box = boxNode.addComponent<Box>();
@@ -112,7 +113,8 @@ void BoardManager::StartPlayerActionDone(PlayersSide playerSide, bool gotExtraMo
     startRoutine(GameplayManager::instance->PlayerActionDone(playerSide, gotExtraMove));
 }
 
-void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide playerSide, bool ignoreTutorial) {
+void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide playerSide,
+                               bool ignoreTutorial) {
     GameplayManager* gameplay = GameplayManager::instance;
     if (gameplay == nullptr) {
         return;
@@ -123,15 +125,16 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
     }
     bool noDialogOpen = gameplay->links.activeDialogCount() == 0;
     if (playerSide != gameplay->GetCurrentPlayerSide() || gameplay->gameState != GameState::BoardPlay ||
-        !(noDialogOpen || gameplay->doingRandomAction || gameplay->GetCurrentPlayerSide() != PlayersSide::PlayerOne)) {
+        !(noDialogOpen || gameplay->doingRandomAction ||
+          gameplay->GetCurrentPlayerSide() != PlayersSide::PlayerOne)) {
         return;
     }
     // Every caller offers free lines; a line that is already drawn (or off the board) would break the
     // side counts, so it is dropped like any other refused move.
     Box* box = GetBox(coordinate);
     if (box == nullptr || box->IsSideFilledPhysically(lineSide)) {
-        eng::Log::warning("Board: ignored a line that is off the board or already drawn: (", coordinate.x, ", ",
-                          coordinate.y, ") side ", static_cast<int>(lineSide));
+        eng::Log::warning("Board: ignored a line that is off the board or already drawn: (", coordinate.x,
+                          ", ", coordinate.y, ") side ", static_cast<int>(lineSide));
         return;
     }
     bool gotExtraMove = FillAndUpdateBoxSide(coordinate, lineSide, playerSide);
@@ -159,8 +162,8 @@ bool BoardManager::FillAndUpdateBoxSide(XY xy, LineSide lineSide, PlayersSide pl
     previousBox = displayBox;
     previousSide = displaySide;
     previousPlayersSide = playerSide;
-    displayBox->ActivateTheLine(displaySide, playerSide == PlayersSide::PlayerTwo ? lastLineColorPlayerTwo
-                                                                                  : lastLineColorPlayerOne);
+    displayBox->ActivateTheLine(
+        displaySide, playerSide == PlayersSide::PlayerTwo ? lastLineColorPlayerTwo : lastLineColorPlayerOne);
     return result.gotExtraMove;
 }
 
@@ -170,8 +173,8 @@ UpdateBoardBoxResult BoardManager::UpdateBoardBox(const BoardMatrix& boardBox, X
     bool first = UpdateOneBox(result.resultBoardBox, xy.x, xy.y, side, isVirtually, currentPlayerSide);
     bool second = false;
     if (std::optional<XY> neighbour = GetSpecificSideOfABox(result.resultBoardBox, xy, side)) {
-        second = UpdateOneBox(result.resultBoardBox, neighbour->x, neighbour->y, GetOppositeSideLineSide(side),
-                              isVirtually, currentPlayerSide);
+        second = UpdateOneBox(result.resultBoardBox, neighbour->x, neighbour->y,
+                              GetOppositeSideLineSide(side), isVirtually, currentPlayerSide);
     }
     result.gotExtraMove = first || second;
     return result;
@@ -194,7 +197,8 @@ bool BoardManager::UpdateOneBox(BoardMatrix& boardBox, int xPosition, int yPosit
 }
 
 LineSide BoardManager::GetOppositeSideLineSide(LineSide side) {
-    static constexpr LineSide kOpposite[] = {LineSide::Bottom, LineSide::Top, LineSide::Left, LineSide::Right};
+    static constexpr LineSide kOpposite[] = {LineSide::Bottom, LineSide::Top, LineSide::Left,
+                                             LineSide::Right};
     return kOpposite[SideIndex(side)];
 }
 

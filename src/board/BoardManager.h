@@ -65,8 +65,8 @@ public:
     UpdateBoardBoxResult UpdateBoardBox(const BoardMatrix& boardBox, XY xy, LineSide side, bool isVirtually,
                                         PlayersSide currentPlayerSide);
     // Fills one side of one box in `boardBox`, changed in place; returns whether that box was closed.
-    bool UpdateOneBox(BoardMatrix& boardBox, int xPosition, int yPosition, LineSide lineSide, bool isVirtually,
-                      PlayersSide currentPlayerSide);
+    bool UpdateOneBox(BoardMatrix& boardBox, int xPosition, int yPosition, LineSide lineSide,
+                      bool isVirtually, PlayersSide currentPlayerSide);
 
     // Both throw std::out_of_range naming "side" for a value outside 0..3.
     static LineSide GetOppositeSideLineSide(LineSide side);

@@ -46,7 +46,9 @@ public:
     Line& GetCorrespondingLine(LineSide side);
 
     // Presentation calls of the rules.
-    void ChangeColor(LineSide side, const eng::Color& color) { GetCorrespondingLine(side).ChangeColor(color); }
+    void ChangeColor(LineSide side, const eng::Color& color) {
+        GetCorrespondingLine(side).ChangeColor(color);
+    }
     void ActivateTheLine(LineSide side, const eng::Color& color) {
         GetCorrespondingLine(side).ActivationAction(color);
     }

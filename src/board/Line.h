@@ -16,7 +16,7 @@ public:
     bool meshShown = false;       // mesh and shadow renderers enabled
     int highLighterTweenId = -1;  // handle of the hint blink, -1 when none
     eng::Color lastColor{0, 0, 0, 0};
-    eng::Color meshColor{0, 0, 0, 0};       // the mesh material's main (and emission) colour
+    eng::Color meshColor{0, 0, 0, 0};        // the mesh material's main (and emission) colour
     eng::Color shadowTintColor{1, 1, 1, 1};  // the shadow material's tint
 
     // Hides the line and forgets that it was drawn.

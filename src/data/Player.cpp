@@ -98,9 +98,10 @@ void Player::SetCoin(int amount) {
 }
 
 void Player::UpdateCoin(int amount, bool alsoOnDB) {
+    ORMLayer* database = alsoOnDB ? &orm() : nullptr;  // check first, so a refusal changes nothing
     SetCoin(userProfile.coin + amount);
-    if (alsoOnDB) {
-        orm().UpdateCoin(amount);
+    if (database) {
+        database->UpdateCoin(amount);
     }
 }
 
@@ -121,8 +122,9 @@ void Player::CastleHealthChanged() {
 }
 
 void Player::AddTotalPlayedCount(bool withSave) {
+    ORMLayer* database = withSave ? &orm() : nullptr;
     userProfile.totalPlayedCount += 1;
-    if (withSave) {
-        orm().IncreaseTotalPlayedCount();
+    if (database) {
+        database->IncreaseTotalPlayedCount();
     }
 }

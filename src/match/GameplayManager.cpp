@@ -3,6 +3,8 @@
 
 #include "board/AIManager.h"
 #include "board/BoardManager.h"
+#include "data/DataOutOfRange.h"
+#include "data/ORMLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
@@ -15,9 +17,9 @@ constexpr const char* kCheckConnection = "CheckConnection";
 constexpr const char* kGameLostBecauseOfConnectionLost = "GameLostBecauseOfConnectionLost";
 constexpr const char* kGetReadyForBattle = "GetReadyForBattle";
 constexpr const char* kStartBattle = "StartBattle";
-constexpr double kTurnSwitchPause = 0.5;     // seconds between a line and the other side's turn
+constexpr double kTurnSwitchPause = 0.5;  // seconds between a line and the other side's turn
 constexpr double kConnectionCheckPeriod = 0.5;
-constexpr double kConnectionGrace = 10;      // seconds without a connection before the match is lost
+constexpr double kConnectionGrace = 10;  // seconds without a connection before the match is lost
 constexpr double kBattleStartExtraDelay = 1.6;
 
 }  // namespace
@@ -52,32 +54,51 @@ void GameplayManager::start() {
 }
 
 void GameplayManager::CheckShowingTutorial() {
-    showTutorial = links.getUserTotalPlayedCount() == 0;
+    int played = ORMLayer::instance != nullptr ? ORMLayer::instance->GetUserTotalPlayedCount()
+                                               : thinParts.finishedMatches;
+    showTutorial = played == 0;
 }
 
 void GameplayManager::InitializePlayers() {
     players.clear();
-    std::unique_ptr<MatchPlayer> first = InitializePlayerOne();
-    std::unique_ptr<MatchPlayer> second = InitializePlayerTwo(*first);
+    std::unique_ptr<Player> first = InitializePlayerOne();
+    const UserProfile& profile = first->userProfile;
+    std::unique_ptr<Player> second = InitializePlayerTwo(profile.XP, profile.level, profile.arena);
     players.push_back(std::move(first));
     players.push_back(std::move(second));
     SelectStartingPlayerSide();
 }
 
-std::unique_ptr<MatchPlayer> GameplayManager::InitializePlayerOne() {
-    return links.initializePlayerOne(playerOneColor);
+std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
+    if (ORMLayer::instance == nullptr) {
+        UserProfile blank;
+        blank.nickname = "Player";
+        return std::make_unique<Player>(blank, playerOneColor, PlayersSide::PlayerOne, blank.nickname, Flag{},
+                                        0, 0, Castle{}, ArmyType::Vikings, Arena{}, 0);
+    }
+    ORMLayer& orm = *ORMLayer::instance;
+    std::optional<UserProfile> profile = orm.GetProfile(true);
+    if (!profile) {
+        throw DataOutOfRange("GameplayManager: the player's profile (id 1) is missing from the database");
+    }
+    return std::make_unique<Player>(
+        *profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, orm.GetFlagById(profile->flagId),
+        profile->XP, profile->level, orm.GetCastleById(profile->currentCastleId),
+        orm.GetArmyTypeById(profile->currentArmyId), orm.GetArenaById(profile->currentArenaId), 0);
 }
 
-std::unique_ptr<MatchPlayer> GameplayManager::InitializePlayerTwo(const MatchPlayer& playerOne) {
-    std::unique_ptr<MatchPlayer> bot = links.initializeBot(playerTwoColor, playerOne);
+std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {
+    (void)xp;
+    std::unique_ptr<Player> bot = links.initializeBot(playerTwoColor, level, arena);
     if (AIManager::instance != nullptr) {
-        AIManager::instance->SetHardness(links.calculateAIHardness(playerOne.GetLevel()));
+        AIManager::instance->SetHardness(links.calculateAIHardness(level));
     }
     return bot;
 }
 
 void GameplayManager::SelectStartingPlayerSide() {
-    currentPlayerSide = showTutorial ? PlayersSide::PlayerOne : static_cast<PlayersSide>(eng::Random::Range(0, 2));
+    currentPlayerSide =
+        showTutorial ? PlayersSide::PlayerOne : static_cast<PlayersSide>(eng::Random::Range(0, 2));
 }
 
 void GameplayManager::UpdateThemes() {
@@ -94,8 +115,8 @@ void GameplayManager::GameplaySceneLoaded() {
 
 void GameplayManager::AttachPlayersCastles() {
     for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
-        if (MatchPlayer* player = GetPlayer(side)) {
-            links.attachPlayerCastle(side, *player);
+        if (Player* player = GetPlayer(side)) {
+            player->SetCastleObject(links.getCastleObject(side));
         }
     }
 }
@@ -195,21 +216,22 @@ void GameplayManager::UpdatePlayerHud() {
     links.updatePlayerHud(currentPlayerSide);
 }
 
-MatchPlayer* GameplayManager::GetPlayer(PlayersSide playersSide) const {
+Player* GameplayManager::GetPlayer(PlayersSide playersSide) const {
     size_t index = static_cast<size_t>(ToIndex(playersSide));
     return index < players.size() ? players[index].get() : nullptr;
 }
 
 eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
-    if (MatchPlayer* player = GetPlayer(playerSide)) {
-        return player->GetColor();
+    if (Player* player = GetPlayer(playerSide)) {
+        return player->userProfile.color;
     }
     return playerSide == PlayersSide::PlayerOne ? playerOneColor : playerTwoColor;
 }
 
-void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position, XY spawnXY) {
+void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
+                                           XY spawnXY) {
     float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
-    if (MatchPlayer* player = GetPlayer(owner)) {
+    if (Player* player = GetPlayer(owner)) {
         player->UpdateAttack(attack);
     }
 }
@@ -218,7 +240,7 @@ float GameplayManager::getSumOfTwoPlayerAttacks() const {
     if (players.size() < 2) {
         return 0;
     }
-    return players[0]->GetCurrentAttack() + players[1]->GetCurrentAttack();
+    return players[0]->userProfile.currentAttack + players[1]->userProfile.currentAttack;
 }
 
 float GameplayManager::getAttackProgress() const {
@@ -226,7 +248,7 @@ float GameplayManager::getAttackProgress() const {
     if (sum == 0) {
         return 0.5f;
     }
-    return players[0]->GetCurrentAttack() * 100.0f / sum / 100.0f;
+    return players[0]->userProfile.currentAttack * 100.0f / sum / 100.0f;
 }
 
 void GameplayManager::EndOfBoardGameDetected() {

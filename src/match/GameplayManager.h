@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Player.h"
 #include "match/MatchLinks.h"
-#include "match/MatchPlayer.h"
 #include "match/MatchTypes.h"
 #include "match/ThinMatchParts.h"
 #include "platform/audio/AudioSource.h"
@@ -52,7 +52,7 @@ public:
     // State.
     GameType gameType = GameType::Offline;
     PlayersSide currentPlayerSide = PlayersSide::PlayerOne;
-    std::vector<std::unique_ptr<MatchPlayer>> players;  // index = PlayersSide
+    std::vector<std::unique_ptr<Player>> players;  // index = PlayersSide
     int gainedCoin = 0;
     int gainedXP = 0;
     GameState gameState = GameState::InMenu;
@@ -88,8 +88,9 @@ public:
 
     // Builds both players for the next match and picks the starting side.
     void InitializePlayers();
-    std::unique_ptr<MatchPlayer> InitializePlayerOne();
-    std::unique_ptr<MatchPlayer> InitializePlayerTwo(const MatchPlayer& playerOne);
+    // From the stored profile; without a database (the simulator) from a blank profile.
+    std::unique_ptr<Player> InitializePlayerOne();
+    std::unique_ptr<Player> InitializePlayerTwo(int xp, int level, const Arena& arena);
     void SelectStartingPlayerSide();
     void SetToOnlineSearching() { gameState = GameState::OnlineSearching; }
     void UpdateThemes();
@@ -112,7 +113,7 @@ public:
     void UpdatePlayerHud();
 
     PlayersSide GetCurrentPlayerSide() const { return currentPlayerSide; }
-    MatchPlayer* GetPlayer(PlayersSide playersSide) const;
+    Player* GetPlayer(PlayersSide playersSide) const;
     // The player's standard colour; the setting when that player is not built yet.
     eng::Color GetPlayerColor(PlayersSide playerSide) const;
     // Spawns the soldier of a closed box and adds its attack to the owner.

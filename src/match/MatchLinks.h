@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "match/MatchPlayer.h"
+#include "data/Arena.h"
+#include "data/Player.h"
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
@@ -34,8 +35,9 @@ struct MatchLinks {
     std::function<void(MatchDialog, std::function<void(const std::string&)>)> replaceDialogConfirmedListeners;
 
     // Battle.
-    std::function<float(PlayersSide, int, eng::Vec3, XY)> instantiateCharacter;  // returns the soldier's attack
-    std::function<void(PlayersSide, MatchPlayer&)> attachPlayerCastle;
+    std::function<float(PlayersSide, int, eng::Vec3, XY)>
+        instantiateCharacter;  // returns the soldier's attack
+    std::function<CastleObject*(PlayersSide)> getCastleObject;
     std::function<void(float)> getReadyForBattle;
     std::function<void()> startBattle;
     std::function<void(bool)> playerOneLost;  // ends the match with PlayerTwo as winner
@@ -43,7 +45,8 @@ struct MatchLinks {
     std::function<bool()> resigning;
 
     // Opponent set-up.
-    std::function<std::unique_ptr<MatchPlayer>(eng::Color, const MatchPlayer&)> initializeBot;
+    std::function<std::unique_ptr<Player>(eng::Color, int, const Arena&)>
+        initializeBot;                            // colour, level, arena
     std::function<int(int)> calculateAIHardness;  // from the local player's level
     std::function<float()> getMinHardness;
 
@@ -54,9 +57,7 @@ struct MatchLinks {
     std::function<void(XY, LineSide)> tutorialLineClicked;
     std::function<void()> fillNextLine;
 
-    // Local player and database.
-    std::function<std::unique_ptr<MatchPlayer>(eng::Color)> initializePlayerOne;
-    std::function<int()> getUserTotalPlayedCount;
+    // Themes.
     std::function<void()> updateThemes;
 
     // Network, touch, adverts.

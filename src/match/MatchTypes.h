@@ -43,7 +43,9 @@ enum class GameDownloadType : int { GooglePlay = 0, Direct = 1 };
 // Whether the account server can be reached, as last seen by the connection watch.
 enum class ConnectionState : int { Connected = 0, Disconnected = 1 };
 
-inline int ToIndex(PlayersSide side) { return static_cast<int>(side); }
+inline int ToIndex(PlayersSide side) {
+    return static_cast<int>(side);
+}
 inline PlayersSide OtherSide(PlayersSide side) {
     return side == PlayersSide::PlayerOne ? PlayersSide::PlayerTwo : PlayersSide::PlayerOne;
 }

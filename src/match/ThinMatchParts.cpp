@@ -31,7 +31,8 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
     links.addDialogClosedListener = [this](MatchDialog d, std::function<void()> fn) {
         closedListeners[d].push_back(std::move(fn));
     };
-    links.replaceDialogConfirmedListeners = [this](MatchDialog d, std::function<void(const std::string&)> fn) {
+    links.replaceDialogConfirmedListeners = [this](MatchDialog d,
+                                                   std::function<void(const std::string&)> fn) {
         confirmedListener[d] = std::move(fn);
     };
 
@@ -40,10 +41,12 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
         boxesClosed[static_cast<size_t>(ToIndex(owner))] += 1;
         return static_cast<float>(ownershipValue);
     };
-    links.attachPlayerCastle = [](PlayersSide, MatchPlayer&) {};
+    links.getCastleObject = [](PlayersSide) -> CastleObject* { return nullptr; };
     links.getReadyForBattle = [](float) {};
     links.startBattle = [this, g] { g->startRoutine(DecideBattle(*g)); };
-    links.playerOneLost = [g](bool fromResignMode) { g->BattleFinished(PlayersSide::PlayerTwo, fromResignMode); };
+    links.playerOneLost = [g](bool fromResignMode) {
+        g->BattleFinished(PlayersSide::PlayerTwo, fromResignMode);
+    };
     links.playerOneResignedRequested = [this, g] {
         resigning = true;
         g->HideInGamePauseMenu();
@@ -61,8 +64,10 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
     links.resigning = [this] { return resigning; };
 
     // Opponent set-up: the bot takes the human's level; its hardness follows the level.
-    links.initializeBot = [](eng::Color color, const MatchPlayer& playerOne) -> std::unique_ptr<MatchPlayer> {
-        return std::make_unique<BasicMatchPlayer>(PlayersSide::PlayerTwo, color, "Bot", playerOne.GetLevel());
+    links.initializeBot = [](eng::Color color, int levelRange,
+                             const Arena& arena) -> std::unique_ptr<Player> {
+        return std::make_unique<Player>(UserProfile{}, color, PlayersSide::PlayerTwo, "Bot", Flag{}, -1,
+                                        levelRange, Castle{}, ArmyType::Vikings, arena, 0);
     };
     links.getMinHardness = [] { return 15.0f; };
     links.calculateAIHardness = [](int levelRange) {
@@ -79,11 +84,6 @@ void ThinMatchParts::Install(GameplayManager& gameplay) {
     links.tutorialLineClicked = [](XY, LineSide) {};
     links.fillNextLine = [] {};
 
-    // Local player.
-    links.initializePlayerOne = [](eng::Color color) -> std::unique_ptr<MatchPlayer> {
-        return std::make_unique<BasicMatchPlayer>(PlayersSide::PlayerOne, color, "Player", 0);
-    };
-    links.getUserTotalPlayedCount = [this] { return finishedMatches; };
     links.updateThemes = [] {};
 
     links.checkForConnection = [this] { return connectionAvailable; };
@@ -102,10 +102,10 @@ eng::Routine ThinMatchParts::DecideBattle(GameplayManager& gameplay) {
     if (gameplay.gameState != GameState::InBattle) {
         co_return;
     }
-    MatchPlayer* one = gameplay.GetPlayer(PlayersSide::PlayerOne);
-    MatchPlayer* two = gameplay.GetPlayer(PlayersSide::PlayerTwo);
-    float attackOne = one != nullptr ? one->GetCurrentAttack() : 0;
-    float attackTwo = two != nullptr ? two->GetCurrentAttack() : 0;
+    Player* one = gameplay.GetPlayer(PlayersSide::PlayerOne);
+    Player* two = gameplay.GetPlayer(PlayersSide::PlayerTwo);
+    float attackOne = one != nullptr ? one->userProfile.currentAttack : 0;
+    float attackTwo = two != nullptr ? two->userProfile.currentAttack : 0;
     gameplay.BattleFinished(attackOne >= attackTwo ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo, false);
 }
 

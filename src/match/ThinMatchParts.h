@@ -35,7 +35,7 @@ public:
     std::array<int, 2> boxesClosed{0, 0};
     bool resigning = false;
 
-    // Local records: matches finished in this run (the tutorial is the first one).
+    // Without a database: matches finished in this run (the tutorial is the first one).
     int finishedMatches = 0;
     bool connectionAvailable = true;
 

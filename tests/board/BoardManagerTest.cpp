@@ -28,7 +28,8 @@ protected:
         scene_.reset();
         spawns_.clear();
         scene_ = std::make_unique<MatchScene>(MatchScene::Options{width, height, 7, false});
-        scene_->gameplay().links.instantiateCharacter = [this](PlayersSide owner, int value, eng::Vec3, XY xy) {
+        scene_->gameplay().links.instantiateCharacter = [this](PlayersSide owner, int value, eng::Vec3,
+                                                               XY xy) {
             spawns_.push_back({owner, value, xy});
             return static_cast<float>(value);
         };
@@ -78,7 +79,8 @@ TEST_F(BoardManagerTest, TheFourthSideClosesTheBoxSpawnsOneSoldierAndGivesAnExtr
     Open(2, 2);
     scene_->Prefill(0, 0, LineSide::Top);
     scene_->Prefill(0, 0, LineSide::Left);
-    EXPECT_FALSE(board().FillAndUpdateBoxSide(XY(0, 0), LineSide::Right, kOne)) << "a third side closes nothing";
+    EXPECT_FALSE(board().FillAndUpdateBoxSide(XY(0, 0), LineSide::Right, kOne))
+        << "a third side closes nothing";
     EXPECT_TRUE(spawns_.empty());
     EXPECT_TRUE(board().FillAndUpdateBoxSide(XY(0, 0), LineSide::Bottom, kOne));
     ASSERT_EQ(spawns_.size(), 1u);
@@ -134,8 +136,10 @@ TEST_F(BoardManagerTest, AnInnerBottomOrRightLineIsShownByTheNeighbourAndAnEdgeL
         LineSide shownAs;
     };
     const std::vector<Case> cases = {
-        {{0, 0}, LineSide::Bottom, {0, 1}, LineSide::Top},  {{0, 0}, LineSide::Right, {1, 0}, LineSide::Left},
-        {{1, 1}, LineSide::Bottom, {1, 1}, LineSide::Bottom}, {{1, 1}, LineSide::Right, {1, 1}, LineSide::Right},
+        {{0, 0}, LineSide::Bottom, {0, 1}, LineSide::Top},
+        {{0, 0}, LineSide::Right, {1, 0}, LineSide::Left},
+        {{1, 1}, LineSide::Bottom, {1, 1}, LineSide::Bottom},
+        {{1, 1}, LineSide::Right, {1, 1}, LineSide::Right},
         {{1, 1}, LineSide::Top, {1, 1}, LineSide::Top},
     };
     for (const Case& c : cases) {
@@ -330,7 +334,8 @@ TEST(BoardManagerRules, TheBoardLaysOutOneNamedBoxPerCellInColumnOrder) {
     EXPECT_EQ(parent->child(4).name(), "Box_2-0");
     EXPECT_EQ(scene.board().GetBox(2, 0)->coordinate, XY(2, 0));
     // Row 0 is at the top edge of the ground area, rows go down the screen.
-    EXPECT_GT(scene.board().GetBox(0, 0)->node().localPosition().z, scene.board().GetBox(0, 1)->node().localPosition().z);
+    EXPECT_GT(scene.board().GetBox(0, 0)->node().localPosition().z,
+              scene.board().GetBox(0, 1)->node().localPosition().z);
 }
 
 TEST(BoardManagerRules, TheTutorialBoardIsThreeByThree) {

@@ -245,4 +245,5 @@ TEST(PlayerWithoutDatabase, CoinsInMemoryNeedNoDataLayerButStoringThemDoes) {
     bot.UpdateCoin(40, false);
     EXPECT_EQ(bot.GetCoin(), 40);
     EXPECT_THROW(bot.UpdateCoin(10, true), std::logic_error);
+    EXPECT_EQ(bot.GetCoin(), 40) << "a refused store changes nothing";
 }

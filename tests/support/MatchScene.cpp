@@ -32,7 +32,8 @@ void MatchScene::Play(int x, int y, LineSide side, PlayersSide player) {
 }
 
 void MatchScene::Prefill(int x, int y, LineSide side, PlayersSide owner) {
-    board_->boardMatrix = board_->UpdateBoardBox(board_->boardMatrix, XY(x, y), side, false, owner).resultBoardBox;
+    board_->boardMatrix =
+        board_->UpdateBoardBox(board_->boardMatrix, XY(x, y), side, false, owner).resultBoardBox;
 }
 
 LogCapture::LogCapture() {

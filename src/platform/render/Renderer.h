@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Vec.h"
+#include "platform/device/ResourceStore.h"
 
 namespace eng {
 
@@ -16,6 +17,8 @@ public:
     virtual bool drawsPixels() const = 0;
     // The logical screen size the user interface is laid out in (1280 x 720).
     virtual Vec2 logicalSize() const { return {1280, 720}; }
+    // Pictures by resource path and the atlas-name table (headless: names and files, no textures).
+    virtual ResourceStore& resources() = 0;
 };
 
 // The headless backend: the same scene graph with drawing switched off.
@@ -23,9 +26,11 @@ class NullRenderer : public Renderer {
 public:
     void render(Engine&) override { ++framesRendered_; }
     bool drawsPixels() const override { return false; }
+    ResourceStore& resources() override { return resources_; }
     unsigned long framesRendered() const { return framesRendered_; }
 
 private:
+    ResourceStore resources_;
     unsigned long framesRendered_ = 0;
 };
 

@@ -24,6 +24,7 @@ public:
     virtual ~Component();
 
     Node& node() const { return *node_; }
+    bool hasNode() const { return node_ != nullptr; }  // false for a template copy not yet attached
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }

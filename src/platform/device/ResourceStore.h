@@ -1,0 +1,76 @@
+// Pictures by resource path: SVG or PNG files under assets/art, rasterised once at the size they are
+// drawn and cached; plus the table that maps atlas sprite names to resource paths.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng {
+
+// A loaded picture: a texture of the renderer, or empty when the file is missing or unreadable.
+struct Picture {
+    SDL_Texture* texture = nullptr;  // owned by the store; valid until the store is cleared
+    int width = 0, height = 0;       // texture pixels
+    bool empty() const { return texture == nullptr; }
+};
+
+class ResourceStore {
+public:
+    // Without a renderer (headless) the store still resolves names and checks files, but loads nothing.
+    explicit ResourceStore(SDL_Renderer* renderer = nullptr);
+    ~ResourceStore();
+    ResourceStore(const ResourceStore&) = delete;
+    ResourceStore& operator=(const ResourceStore&) = delete;
+
+    // The folder resource paths are relative to, ending in '/' (default: the asset folder's "art/").
+    void setArtFolder(const std::string& folder);
+    const std::string& artFolder() const { return artFolder_; }
+
+    // --- atlas names ----------------------------------------------------------------------------------
+    // Maps a sprite name ("btn_gold") to a resource path ("UI/Buttons/gold"); a later call replaces it.
+    void registerSprite(const std::string& spriteName, const std::string& resourcePath);
+    // Reads a JSON object {"spriteName": "resource/path", ...}; false (with a warning) when unreadable.
+    bool loadAtlasTable(const std::string& jsonFile);
+    // The resource path for a sprite name, or the name itself when it is no atlas name.
+    std::string resolve(const std::string& nameOrPath) const;
+
+    // --- files ----------------------------------------------------------------------------------------
+    // The file behind a name or path (".svg" preferred over ".png"), or "" when there is none.
+    std::string findFile(const std::string& nameOrPath) const;
+    bool exists(const std::string& nameOrPath) const { return !findFile(nameOrPath).empty(); }
+
+    // The picture for a name or path to be drawn at about pixelWidth x pixelHeight screen pixels. SVG
+    // is rasterised at that size rounded up to a size step (so a tweened scale does not rasterise every
+    // frame); PNG is loaded once at its own size. A missing or corrupt file logs one warning and gives
+    // an empty picture, never an exception.
+    const Picture& picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
+    // The picture's own size in pixels (SVG: its declared size), 0 x 0 when it cannot be read.
+    bool naturalSize(const std::string& nameOrPath, int& width, int& height);
+
+    // Frees every texture (the renderer is going away, or memory is short).
+    void clear();
+    size_t cachedPictureCount() const { return pictures_.size(); }
+    // Size step used for SVG rasterisation: the smallest step >= pixels (powers of two and halfway).
+    static int sizeStep(int pixels);
+
+private:
+    SDL_Surface* loadSurface(const std::string& file, int width, int height);
+    void warnOnce(const std::string& key, const std::string& message);
+
+    SDL_Renderer* renderer_;
+    std::string artFolder_;
+    std::map<std::string, std::string> atlas_;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::unordered_map<std::string, std::pair<int, int>> naturalSizes_;
+    std::unordered_set<std::string> warned_;
+    Picture empty_;
+};
+
+}  // namespace eng

@@ -1,0 +1,521 @@
+// Window, renderer and the drawing of sprites, fill sprites, labels and particles.
+#include "platform/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/FillSprite.h"
+#include "platform/render/Label.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Panel.h"
+
+namespace eng {
+namespace {
+
+constexpr int kLogicalWidth = 1280;
+constexpr int kLogicalHeight = 720;
+
+// The window icon: a parchment tile with a blue and a red dot joined by a line.
+constexpr char kIconSvg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+    "<rect x='3' y='3' width='58' height='58' rx='12' fill='#F3E3C3' stroke='#5A3A1E' stroke-width='3'/>"
+    "<line x1='18' y1='32' x2='46' y2='32' stroke='#5A3A1E' stroke-width='5' stroke-linecap='round'/>"
+    "<circle cx='18' cy='32' r='9' fill='#1428A5' stroke='#2B1B0E' stroke-width='2.5'/>"
+    "<circle cx='46' cy='32' r='9' fill='#D92626' stroke='#2B1B0E' stroke-width='2.5'/></svg>";
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color sdlColor(const Color& c, float alpha) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+}
+
+// A node's drawn rectangle on the logical screen: the pivot point, the size, the angle (degrees,
+// clockwise on screen) and mirroring.
+struct ScreenRect {
+    Vec2 anchor;
+    float width = 0, height = 0;
+    float angle = 0;
+    bool flipX = false, flipY = false;
+};
+
+ScreenRect spriteRect(const DrawItem& item, const Camera* camera) {
+    const Sprite& s = *item.sprite;
+    const Vec3 scale = item.node->worldScale();
+    const Vec3 euler = item.node->worldEulerAngles();
+    ScreenRect r;
+    if (camera) {
+        r.anchor = camera->worldToScreen(item.node->worldPosition());
+        r.width = s.size.x * scale.x * camera->pixelsPerUnit;
+        if (s.lieOnGround) {
+            r.height = s.size.y * scale.z * camera->pixelsPerUnit * camera->depthRise;
+            r.angle = euler.y;
+        } else {
+            r.height = s.size.y * scale.y * camera->pixelsPerUnit * camera->heightRise;
+            r.angle = -euler.z;
+        }
+    } else {
+        const Vec3 p = item.node->worldPosition();
+        r.anchor = {p.x, p.y};
+        r.width = s.size.x * scale.x;
+        r.height = s.size.y * scale.y;
+        r.angle = -euler.z;
+    }
+    r.flipX = s.flipX != (r.width < 0);
+    r.flipY = s.flipY != (r.height < 0);
+    r.width = std::abs(r.width);
+    r.height = std::abs(r.height);
+    return r;
+}
+
+// Corner of the rectangle at (u, v) in 0..1 from its top-left, rotated about the pivot.
+SDL_FPoint corner(const ScreenRect& r, Vec2 pivot, float u, float v) {
+    const float x = (u - pivot.x) * r.width;
+    const float y = (v - pivot.y) * r.height;
+    const float a = r.angle * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(a), s = std::sin(a);
+    return {r.anchor.x + x * c - y * s, r.anchor.y + x * s + y * c};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(options)) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!videoInit_ && !options_.offscreen) {
+            throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (options_.offscreen) {
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        software_ = true;
+    } else {
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+        }
+        setWindowIcon();
+        const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        if (!options_.software) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+            if (!renderer_) {
+                Log::warning("no hardware renderer (", SDL_GetError(), "); drawing in software");
+            }
+        }
+        if (!renderer_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            software_ = true;
+        }
+    }
+    if (!renderer_) {
+        std::string reason = SDL_GetError();
+        if (window_) {
+            SDL_DestroyWindow(window_);
+        }
+        if (surface_) {
+            SDL_FreeSurface(surface_);
+        }
+        throw std::runtime_error("no renderer: " + reason);
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        Log::info("renderer: ", info.name, options_.offscreen ? " (offscreen)" : "");
+    }
+    SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    resources_ = std::make_unique<ResourceStore>(renderer_);
+    text_ = std::make_unique<TextRenderer>(renderer_);
+}
+
+SdlRenderer::~SdlRenderer() {
+    text_.reset();  // textures go before their renderer
+    resources_.reset();
+    if (dot_) {
+        SDL_DestroyTexture(dot_);
+    }
+    if (lastFrame_) {
+        SDL_FreeSurface(lastFrame_);
+    }
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoInit_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlRenderer::setWindowIcon() {
+    SDL_RWops* rw = SDL_RWFromConstMem(kIconSvg, sizeof kIconSvg - 1);
+    if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_RWclose(rw);
+}
+
+void SdlRenderer::toggleFullscreen() {
+    if (!window_) {
+        return;
+    }
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning("full screen switch failed: ", SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+Vec2 SdlRenderer::windowToLogical(Vec2 windowPixel) const {
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(windowPixel.x), static_cast<int>(windowPixel.y), &x,
+                              &y);
+    return {x, y};
+}
+
+SDL_Texture* SdlRenderer::dotTexture() {
+    if (dot_) {
+        return dot_;
+    }
+    constexpr int kSize = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        return nullptr;
+    }
+    auto* pixels = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1 - d) * 1.6f, 0.0f, 1.0f);
+            pixels[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, byte(a * a * (3 - 2 * a)));
+        }
+    }
+    dot_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (dot_) {
+        SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    }
+    return dot_;
+}
+
+void SdlRenderer::render(Engine& engine) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    outputScale_ = std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    drawCount_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = nullptr;
+    SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
+    SDL_RenderClear(renderer_);
+
+    list_.collect(engine.scenes().persistentRoot(),
+                  engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
+    drawWorld(list_);
+    for (const CanvasLayer& layer : list_.canvases()) {
+        for (const DrawItem& item : layer.items) {
+            setClip(item.clip);
+            drawItem(item, nullptr);
+        }
+        setClip(nullptr);
+    }
+    text_->endFrame();
+
+    if (keepLastFrame_ && !options_.offscreen) {
+        if (!lastFrame_ || lastFrame_->w != outW || lastFrame_->h != outH) {
+            if (lastFrame_) {
+                SDL_FreeSurface(lastFrame_);
+            }
+            lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
+        if (lastFrame_) {
+            SDL_RenderSetViewport(renderer_, nullptr);
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
+                                 lastFrame_->pitch);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawWorld(const DrawList& list) {
+    for (Camera* camera : list.cameras()) {
+        if (camera->clearBackground) {
+            const Color& b = camera->backgroundColor;
+            SDL_SetRenderDrawColor(renderer_, byte(b.r), byte(b.g), byte(b.b), 255);
+            SDL_RenderFillRect(renderer_, nullptr);
+        }
+        for (const DrawItem& item : list.worldItemsFor(*camera)) {
+            drawItem(item, camera);
+        }
+    }
+}
+
+void SdlRenderer::setClip(const Panel* clip) {
+    if (clip == currentClip_) {
+        return;
+    }
+    currentClip_ = clip;
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Vec3 p = clip->node().worldPosition();
+    const Vec3 s = clip->node().worldScale();
+    const float w = clip->clipSize.x * s.x, h = clip->clipSize.y * s.y;
+    SDL_Rect r{static_cast<int>(std::floor(p.x - clip->clipPivot.x * w)),
+               static_cast<int>(std::floor(p.y - clip->clipPivot.y * h)), static_cast<int>(std::ceil(w)),
+               static_cast<int>(std::ceil(h))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::drawItem(const DrawItem& item, const Camera* camera) {
+    if (item.sprite) {
+        drawSprite(item, camera);
+    } else if (item.label) {
+        drawLabel(item, camera);
+    } else if (item.particles) {
+        drawParticles(item, camera);
+    }
+}
+
+void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
+    const Sprite& s = *item.sprite;
+    const float alpha = s.color.a * item.alpha;
+    if (alpha <= 0.002f) {
+        return;
+    }
+    const ScreenRect r = spriteRect(item, camera);
+    if (r.width < 0.01f || r.height < 0.01f) {
+        return;
+    }
+    const auto* fill = dynamic_cast<const FillSprite*>(&s);
+    const float amount = fill ? std::clamp(fill->fillAmount, 0.0f, 1.0f) : 1;
+    if (amount <= 0) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    int texW = 1, texH = 1;
+    if (!s.picture.empty()) {
+        const Picture& pic =
+            resources_->picture(s.picture, static_cast<int>(std::ceil(r.width * outputScale_)),
+                                static_cast<int>(std::ceil(r.height * outputScale_)));
+        if (pic.empty()) {
+            return;  // a missing picture draws nothing (the store has warned)
+        }
+        texture = pic.texture;
+        texW = pic.width;
+        texH = pic.height;
+        SDL_SetTextureColorMod(texture, byte(s.color.r), byte(s.color.g), byte(s.color.b));
+        SDL_SetTextureAlphaMod(texture, byte(alpha));
+    }
+    const SDL_Color color = texture ? SDL_Color{255, 255, 255, 255} : sdlColor(s.color, item.alpha);
+    ++drawCount_;
+
+    if (fill && fill->fillMethod == FillMethod::Radial360 && amount < 1) {
+        // A fan from the centre, clockwise from the top (anticlockwise when filling from the end), each
+        // point on the rectangle's edge; 7.5 degree steps meet the corners exactly.
+        std::vector<SDL_Vertex> verts;
+        auto vertex = [&](float u, float v) {
+            SDL_Vertex out;
+            out.position = corner(r, s.pivot, u, v);
+            out.color = color;
+            out.tex_coord = {r.flipX ? 1 - u : u, r.flipY ? 1 - v : v};
+            return out;
+        };
+        auto edge = [&](float degrees) {
+            const float a = degrees * std::numbers::pi_v<float> / 180;
+            float dx = std::sin(a), dy = -std::cos(a);
+            if (fill->fillFromEnd) {
+                dx = -dx;
+            }
+            const float t = 0.5f / std::max(std::abs(dx), std::abs(dy));
+            return vertex(0.5f + dx * t, 0.5f + dy * t);
+        };
+        const SDL_Vertex centre = vertex(0.5f, 0.5f);
+        const float end = amount * 360;
+        SDL_Vertex previous = edge(0);
+        for (float a = 7.5f; a < end + 7.5f; a += 7.5f) {
+            SDL_Vertex next = edge(std::min(a, end));
+            verts.push_back(centre);
+            verts.push_back(previous);
+            verts.push_back(next);
+            previous = next;
+        }
+        SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        return;
+    }
+
+    // The drawn part of the rectangle in 0..1 of its width and height.
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (fill && amount < 1) {
+        if (fill->fillMethod == FillMethod::Horizontal) {
+            (fill->fillFromEnd ? u0 : u1) = fill->fillFromEnd ? 1 - amount : amount;
+        } else if (fill->fillMethod == FillMethod::Vertical) {
+            // Bars grow up from the bottom, or down from the top when filling from the end.
+            (fill->fillFromEnd ? v1 : v0) = fill->fillFromEnd ? amount : 1 - amount;
+        }
+    }
+    if (!texture && r.angle == 0) {
+        const SDL_FPoint tl = corner(r, s.pivot, u0, v0);
+        SDL_FRect dst{tl.x, tl.y, (u1 - u0) * r.width, (v1 - v0) * r.height};
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    if (!texture) {
+        SDL_Vertex v[4];
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = corner(r, s.pivot, uv[i][0], uv[i][1]);
+            v[i].color = color;
+            v[i].tex_coord = {0, 0};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+        return;
+    }
+    // Texture space follows mirroring: a mirrored bar still fills from its visible left.
+    const float su0 = r.flipX ? 1 - u1 : u0, su1 = r.flipX ? 1 - u0 : u1;
+    const float sv0 = r.flipY ? 1 - v1 : v0, sv1 = r.flipY ? 1 - v0 : v1;
+    SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)),
+                 std::max(1, static_cast<int>(std::lround((su1 - su0) * texW))),
+                 std::max(1, static_cast<int>(std::lround((sv1 - sv0) * texH)))};
+    const float left = r.anchor.x - s.pivot.x * r.width, top = r.anchor.y - s.pivot.y * r.height;
+    SDL_FRect dst{left + u0 * r.width, top + v0 * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height};
+    const SDL_FPoint centre{s.pivot.x * r.width - u0 * r.width, s.pivot.y * r.height - v0 * r.height};
+    const int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
+    const Label& l = *item.label;
+    const float alpha = l.color.a * item.alpha;
+    if (l.text.empty() || alpha <= 0.002f) {
+        return;
+    }
+    const Vec3 p = item.node->worldPosition();
+    const float scale = std::abs(item.node->worldScale().x);
+    if (scale < 0.01f) {
+        return;
+    }
+    // Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being
+    // rendered again on every frame of the tween.
+    float step = 1;
+    while (step < scale && step < 8) {
+        step *= 1.5f;
+    }
+    const float pixelScale = outputScale_ * step;
+    TextRequest request;
+    request.text = l.text;
+    request.chain = l.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(l.fontSize * pixelScale)));
+    request.color = l.color;
+    request.outlineColor = l.outlineColor;
+    request.outlinePixels = l.outlineWidth > 0 && l.outlineColor.a > 0
+                                ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
+                                : 0;
+    request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
+    request.align = l.align;
+    const TextImage& image = text_->image(request);
+    if (image.empty()) {
+        return;
+    }
+    const float w = image.width / pixelScale * scale, h = image.height / pixelScale * scale;
+    const Vec2 anchor = camera ? camera->worldToScreen(p) : Vec2{p.x, p.y};
+    const float x = l.align == TextAlign::Left    ? anchor.x
+                    : l.align == TextAlign::Right ? anchor.x - w
+                                                  : anchor.x - w / 2;
+    const float y = l.verticalAlign == TextVAlign::Top      ? anchor.y
+                    : l.verticalAlign == TextVAlign::Bottom ? anchor.y - h
+                                                            : anchor.y - h / 2;
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(image.texture, byte(alpha));
+    SDL_FRect dst{x, y, w, h};
+    const float angle = -item.node->worldEulerAngles().z;
+    if (angle == 0) {
+        SDL_RenderCopyF(renderer_, image.texture, nullptr, &dst);
+    } else {
+        const SDL_FPoint centre{anchor.x - x, anchor.y - y};
+        SDL_RenderCopyExF(renderer_, image.texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    }
+    ++drawCount_;
+}
+
+void SdlRenderer::drawParticles(const DrawItem& item, const Camera* camera) {
+    const ParticleSystem& ps = *item.particles;
+    if (ps.particles().empty()) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    const float unit = camera ? camera->pixelsPerUnit : 1;
+    if (!ps.picture.empty()) {
+        const int px = static_cast<int>(std::ceil(std::max(ps.startSize, ps.endSize) * unit * outputScale_));
+        const Picture& pic = resources_->picture(ps.picture, px, px);
+        texture = pic.texture;
+    }
+    if (!texture) {
+        texture = dotTexture();
+    }
+    if (!texture) {
+        return;
+    }
+    for (const Particle& p : ps.particles()) {
+        if (camera && camera->isClipped(p.position)) {
+            continue;
+        }
+        const Color c = ps.colorOf(p);
+        const float a = c.a * item.alpha;
+        const float size = ps.sizeOf(p) * unit;
+        if (a <= 0.002f || size < 0.2f) {
+            continue;
+        }
+        const Vec2 at = camera ? camera->worldToScreen(p.position) : Vec2{p.position.x, p.position.y};
+        SDL_SetTextureColorMod(texture, byte(c.r), byte(c.g), byte(c.b));
+        SDL_SetTextureAlphaMod(texture, byte(a));
+        SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        ++drawCount_;
+    }
+}
+
+SDL_Surface* SdlRenderer::capture() {
+    if (options_.offscreen) {
+        return surface_ ? SDL_DuplicateSurface(surface_) : nullptr;
+    }
+    return lastFrame_ ? SDL_DuplicateSurface(lastFrame_) : nullptr;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    SDL_Surface* frame = capture();
+    if (!frame) {
+        Log::warning("no frame to save as ", path);
+        return false;
+    }
+    const bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!ok) {
+        Log::warning("screenshot ", path, " not saved: ", IMG_GetError());
+    }
+    SDL_FreeSurface(frame);
+    return ok;
+}
+
+}  // namespace eng
