@@ -7,7 +7,8 @@
 
 eng::LocalNotificationService& PushNotificationManager::service() {
     if (!nativeObj) {
-        nativeObj = createService ? createService(appName) : std::make_unique<eng::LocalNotificationService>(appName);
+        nativeObj =
+            createService ? createService(appName) : std::make_unique<eng::LocalNotificationService>(appName);
     }
     return *nativeObj;
 }
@@ -22,7 +23,8 @@ void PushNotificationManager::newOfflineEnergyNotification(int delayTime) {
         return;
     }
     // Logical order: the desktop lays out the Persian text itself.
-    std::string text = LanguageManager::Get().GetLanguageText(TextType::FromCode_NotificationEnergyFilled).text;
+    std::string text =
+        LanguageManager::Get().GetLanguageText(TextType::FromCode_NotificationEnergyFilled).text;
     service().startAlarm(kTitle, kCategory, text, delayTime, engine().wallClock().nowTicks());
 }
 

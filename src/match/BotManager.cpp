@@ -20,7 +20,8 @@ constexpr int kRareChancePercent = 20;  // draws of 1..99 below this take the ra
 
 ORMLayer& orm() {
     if (!ORMLayer::instance) {
-        throw std::logic_error("BotManager needs the data access layer: create the ORMLayer at start-up first");
+        throw std::logic_error(
+            "BotManager needs the data access layer: create the ORMLayer at start-up first");
     }
     return *ORMLayer::instance;
 }
@@ -45,8 +46,8 @@ std::unique_ptr<Player> BotManager::InitializeBot(eng::Color color, int levelRan
         throw DataOutOfRange("no castle row for the opponent's castle index");
     }
     ArmyType armyType = CalculateArmyType(level);
-    auto player = std::make_unique<Player>(UserProfile{}, color, PlayersSide::PlayerTwo, row.nickname, flag, -1,
-                                           level, *castle, armyType, arena, 0);
+    auto player = std::make_unique<Player>(UserProfile{}, color, PlayersSide::PlayerTwo, row.nickname, flag,
+                                           -1, level, *castle, armyType, arena, 0);
     castle_ = *castle;
     armyType_ = armyType;
     bot = player.get();

@@ -1,9 +1,9 @@
 // Local notifications: alarms on the wall clock, the freedesktop notification service and the log.
 #include "platform/device/LocalNotificationService.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include <dbus/dbus.h>
 
@@ -40,8 +40,8 @@ bool validUtf8(const std::string& text) {
 }  // namespace
 
 bool LogNotificationSink::post(const LocalNotification& notification) {
-    Log::info("Notification for ", notification.appName, " [", notification.title, " / ", notification.category,
-              "]: ", notification.text);
+    Log::info("Notification for ", notification.appName, " [", notification.title, " / ",
+              notification.category, "]: ", notification.text);
     return true;
 }
 
@@ -143,7 +143,8 @@ bool DeviceNotificationSink::post(const LocalNotification& notification) {
     return lastWentToDesktop_ || log_.post(notification);
 }
 
-LocalNotificationService::LocalNotificationService(std::string appName, std::unique_ptr<NotificationSink> sink)
+LocalNotificationService::LocalNotificationService(std::string appName,
+                                                   std::unique_ptr<NotificationSink> sink)
     : appName_(std::move(appName)), sink_(std::move(sink)) {}
 
 void LocalNotificationService::startAlarm(const std::string& title, const std::string& category,

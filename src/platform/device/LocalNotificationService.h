@@ -69,8 +69,8 @@ private:
 // the pending one, so one reminder is never shown twice.
 class LocalNotificationService {
 public:
-    explicit LocalNotificationService(std::string appName,
-                                      std::unique_ptr<NotificationSink> sink = std::make_unique<DeviceNotificationSink>());
+    explicit LocalNotificationService(std::string appName, std::unique_ptr<NotificationSink> sink =
+                                                               std::make_unique<DeviceNotificationSink>());
 
     const std::string& appName() const { return appName_; }
     NotificationSink& sink() { return *sink_; }
