@@ -55,6 +55,10 @@ std::unique_ptr<DBManager> DBManager::open(const std::string& shippedPath, const
         throw;
     }
     SqlConnection working = openChecked(workingPath, SqlConnection::Mode::ReadWrite, "saved game database");
+    // Write-ahead log with normal syncing: every save is atomic and the file never tears; a save is
+    // forced to the disk at the next checkpoint rather than at each commit, which keeps a save far
+    // below a frame (see docs/performance.md). A crash of the game itself loses nothing.
+    working.execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     return std::make_unique<DBManager>(std::move(shipped), std::move(working));
 }
 
