@@ -4,7 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "platform/audio/SilentAudioBackend.h"
+#include "data/DatabaseUnavailable.h"
+#include "data/GameDatabase.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/input/SdlInputPump.h"
@@ -42,11 +44,20 @@ int main(int, char**) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;
     }
+    // The game cannot run without its data: say why and stop (the damaged file, if any, is kept).
+    std::unique_ptr<GameDatabase> database;
+    try {
+        database = GameDatabase::openForGame();
+    } catch (const DatabaseUnavailable& error) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dots & Castles", error.what(), nullptr);
+        SDL_Quit();
+        return 1;
+    }
     int status = 0;
     try {
         auto renderer = std::make_unique<eng::SdlRenderer>();
         eng::SdlRenderer* window = renderer.get();
-        eng::Engine engine(std::move(renderer), std::make_unique<eng::SilentAudioBackend>());
+        eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
         engine.scenes().registerScene(EngineTestScene::kName, EngineTestScene::build);
         engine.scenes().registerScene(DemoScene::kName, DemoScene::build);

@@ -89,9 +89,10 @@ bool TweenManager::step(Tween& tween) {
     const TweenOptions& o = tween.options;
     double now = o.realTime ? clock_.realTime() : clock_.time();
     double elapsed = now - tween.startTime - o.delay;
-    if (elapsed < 0) {
+    if (elapsed < -1e-6) {  // slack: frame times are sums of 1/60 steps
         return true;
     }
+    elapsed = std::max(elapsed, 0.0);
     const double d = tween.duration;
     // One leg is one way; a ping-pong cycle is two legs.
     const double legs = o.pingPongCycles < 0 ? -1 : (o.pingPongCycles == 0 ? 1 : 2.0 * o.pingPongCycles);

@@ -1,0 +1,83 @@
+// dots-and-castles-server: the account server of Dots & Castles.
+//   dots-and-castles-server [--listen HOST] [--port N] [--db FILE | --postgres CONNINFO [--schema NAME]]
+// SQLite (one file) is the default; a libpq connection string moves the accounts to PostgreSQL.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "AccountServer.h"
+#include "PostgresStorage.h"
+#include "SqliteStorage.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(
+        stderr,
+        "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
+        "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
+        "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
+        "  --port     TCP port (default 8080)\n"
+        "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
+        "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string dbPath = "dots-and-castles-accounts.db";
+    std::string conninfo;
+    std::string schema;
+    dcserver::ServerLimits limits;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--listen" && hasValue) {
+            host = argv[++i];
+        } else if (arg == "--port" && hasValue) {
+            port = std::atoi(argv[++i]);
+        } else if (arg == "--threads" && hasValue) {
+            limits.threads = std::atoi(argv[++i]);
+        } else if (arg == "--db" && hasValue) {
+            dbPath = argv[++i];
+        } else if (arg == "--postgres" && hasValue) {
+            conninfo = argv[++i];
+        } else if (arg == "--schema" && hasValue) {
+            schema = argv[++i];
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (port < 0 || port > 65535) {
+        usage();
+        return 2;
+    }
+
+    std::unique_ptr<dcserver::Storage> storage;
+    try {
+        if (conninfo.empty()) {
+            storage = std::make_unique<dcserver::SqliteStorage>(dbPath);
+        } else {
+            storage = std::make_unique<dcserver::PostgresStorage>(conninfo, schema);
+        }
+    } catch (const dcserver::StorageError& e) {
+        std::fprintf(stderr, "dots-and-castles-server: %s\n", e.what());
+        return 1;
+    }
+
+    dcserver::SystemClock clock;
+    dcserver::AccountServer server(*storage, clock, limits);
+    int bound = server.bind(host, port);
+    if (bound < 0) {
+        std::fprintf(stderr, "dots-and-castles-server: cannot listen on %s:%d\n", host.c_str(), port);
+        return 1;
+    }
+    std::fprintf(stderr, "dots-and-castles-server: serving %s on http://%s:%d (%s)\n",
+                 dcserver::AccountServer::kApiRoot, host.c_str(), bound,
+                 conninfo.empty() ? "SQLite" : "PostgreSQL");
+    return server.serve() ? 0 : 1;
+}

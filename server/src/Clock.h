@@ -1,0 +1,40 @@
+// The account server's sense of time: the real clock in production, a hand-set one in tests,
+// and the week number that the weekly leaderboard is keyed by.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace dcserver {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since 1970-01-01 00:00 UTC.
+    virtual int64_t nowUnixSeconds() const = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    int64_t nowUnixSeconds() const override;
+};
+
+// A clock that only moves when told to; safe to set from one thread while request threads read it.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(int64_t unixSeconds = 0) : now_(unixSeconds) {}
+    int64_t nowUnixSeconds() const override { return now_.load(); }
+    void set(int64_t unixSeconds) { now_.store(unixSeconds); }
+    void advance(int64_t seconds) { now_.fetch_add(seconds); }
+
+private:
+    std::atomic<int64_t> now_;
+};
+
+// Weeks run from Monday 00:00 UTC to the next Monday 00:00 UTC; week 0 starts on Monday 1970-01-05.
+int64_t weekIndex(int64_t unixSeconds);
+
+// The first second of the given week.
+int64_t weekStart(int64_t week);
+
+}  // namespace dcserver

@@ -1,0 +1,15 @@
+// The "error_code" values of the account server's answers. "0" is success; "3000" is the game's
+// code for a refused user name; the others are the server's own.
+#pragma once
+
+namespace dcserver::errors {
+
+inline constexpr const char* kNone = "0";
+inline constexpr const char* kBadRequest = "1000";      // missing, repeated, unknown or malformed fields
+inline constexpr const char* kWrongToken = "1001";      // missing token or not the number's token
+inline constexpr const char* kNotFound = "1004";        // no such request
+inline constexpr const char* kTooLarge = "1013";        // the request body is over the limit
+inline constexpr const char* kNameRefused = "3000";     // the user name is not acceptable
+inline constexpr const char* kStorageFailure = "5000";  // the database failed; nothing was changed
+
+}  // namespace dcserver::errors

@@ -1,0 +1,31 @@
+// Which user names the account server accepts: valid UTF-8, not blank, not too long, no control or
+// direction-override characters, and nothing from a small list of blocked words.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dcserver {
+
+enum class NameVerdict { Accepted, NotUtf8, Refused };
+
+class NameRules {
+public:
+    static constexpr size_t kMaxCodePoints = 24;
+
+    NameRules();
+    explicit NameRules(std::vector<std::string> blockedWords);
+
+    NameVerdict check(std::string_view name) const;
+
+private:
+    bool containsBlockedWord(std::string_view name) const;
+
+    std::vector<std::string> blockedWords_;  // lower-case ASCII letters
+};
+
+// Decodes strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF); false otherwise.
+bool decodeUtf8(std::string_view text, std::vector<char32_t>& codePoints);
+
+}  // namespace dcserver

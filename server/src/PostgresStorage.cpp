@@ -1,0 +1,251 @@
+// PostgreSQL storage of accounts and weekly scores; fixed statements with $n parameters.
+#include "PostgresStorage.h"
+
+#include <libpq-fe.h>
+
+#include "TokenHash.h"
+
+namespace dcserver {
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    phone TEXT PRIMARY KEY,
+    token_hash TEXT NOT NULL,
+    user_name TEXT NOT NULL DEFAULT '',
+    avatar_url TEXT NOT NULL DEFAULT '',
+    flag_pattern TEXT NOT NULL DEFAULT '',
+    flag_color TEXT NOT NULL DEFAULT '',
+    total_score BIGINT NOT NULL DEFAULT 0,
+    created_at BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS weekly_scores (
+    week BIGINT NOT NULL,
+    phone TEXT NOT NULL REFERENCES accounts(phone),
+    score BIGINT NOT NULL,
+    PRIMARY KEY (week, phone)
+);
+CREATE INDEX IF NOT EXISTS weekly_scores_rank ON weekly_scores (week, score DESC);
+CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (total_score DESC);
+)sql";
+
+// Serialises creation of the tables when several servers start against one database.
+const char* kSchemaLockKey = "734211";
+
+// A query result, cleared on every path out.
+class Result {
+public:
+    explicit Result(PGresult* result) : result_(result) {}
+    ~Result() { PQclear(result_); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    int rows() const { return PQntuples(result_); }
+    std::string text(int row, int column) const {
+        return std::string(PQgetvalue(result_, row, column),
+                           static_cast<size_t>(PQgetlength(result_, row, column)));
+    }
+    int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
+
+private:
+    PGresult* result_;
+};
+
+std::unique_ptr<Result> run(PGconn* conn, const char* sql, const std::vector<std::string>& params = {}) {
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p.c_str());
+    PGresult* result = params.empty() ? PQexec(conn, sql)
+                                      : PQexecParams(conn, sql, static_cast<int>(values.size()), nullptr,
+                                                     values.data(), nullptr, nullptr, 0);
+    ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        std::string message = PQerrorMessage(conn);
+        PQclear(result);
+        throw StorageError("PostgreSQL: " + message);
+    }
+    return std::make_unique<Result>(result);
+}
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(PGconn* conn) : conn_(conn) { run(conn_, "BEGIN"); }
+    ~Transaction() {
+        if (!done_)
+            PQclear(PQexec(conn_, "ROLLBACK"));
+    }
+    void commit() {
+        run(conn_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    PGconn* conn_;
+    bool done_ = false;
+};
+
+bool validSchemaName(const std::string& schema) {
+    if (schema.empty() || schema.size() > 63)
+        return false;
+    for (char c : schema) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok)
+            return false;
+    }
+    return !(schema[0] >= '0' && schema[0] <= '9');
+}
+
+}  // namespace
+
+// Borrows one idle connection for the length of a call; a broken connection is reset on return.
+class PostgresStorage::Lease {
+public:
+    explicit Lease(PostgresStorage& owner) : owner_(owner) {
+        std::unique_lock lock(owner_.mutex_);
+        owner_.available_.wait(lock, [this] { return !owner_.idle_.empty(); });
+        conn_ = owner_.idle_.back();
+        owner_.idle_.pop_back();
+    }
+    ~Lease() {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            PQreset(conn_);
+        {
+            std::lock_guard lock(owner_.mutex_);
+            owner_.idle_.push_back(conn_);
+        }
+        owner_.available_.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    PGconn* get() const { return conn_; }
+
+private:
+    PostgresStorage& owner_;
+    PGconn* conn_ = nullptr;
+};
+
+PostgresStorage::PostgresStorage(const std::string& conninfo, const std::string& schema, int connections) {
+    if (!schema.empty() && !validSchemaName(schema)) {
+        throw StorageError("PostgreSQL schema names may hold only a-z, 0-9 and _");
+    }
+    if (connections < 1)
+        connections = 1;
+    try {
+        for (int i = 0; i < connections; ++i)
+            all_.push_back(connect(conninfo, schema));
+        Transaction transaction(all_.front());
+        run(all_.front(), (std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str());
+        run(all_.front(), kSchema);
+        transaction.commit();
+    } catch (...) {
+        for (PGconn* conn : all_)
+            PQfinish(conn);
+        all_.clear();
+        throw;
+    }
+    idle_ = all_;
+}
+
+PostgresStorage::~PostgresStorage() {
+    for (PGconn* conn : all_)
+        PQfinish(conn);
+}
+
+PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string& schema) {
+    PGconn* conn = PQconnectdb(conninfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+        PQfinish(conn);
+        throw StorageError("cannot connect to PostgreSQL: " + message);
+    }
+    try {
+        run(conn, "SET client_encoding TO 'UTF8'");
+        if (!schema.empty()) {
+            // The name is checked above, so quoting it as an identifier is enough.
+            run(conn, ("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"").c_str());
+            run(conn, ("SET search_path TO \"" + schema + "\"").c_str());
+        }
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    return conn;
+}
+
+std::optional<AccountRecord> PostgresStorage::findAccount(const std::string& phoneNumber, int64_t week) {
+    Lease lease(*this);
+    auto result = run(lease.get(),
+                      "SELECT a.user_name, a.avatar_url, a.flag_pattern, a.flag_color, a.total_score, "
+                      "COALESCE(w.score, 0) FROM accounts a LEFT JOIN weekly_scores w "
+                      "ON w.phone = a.phone AND w.week = $1 WHERE a.phone = $2",
+                      {std::to_string(week), phoneNumber});
+    if (result->rows() == 0)
+        return std::nullopt;
+    AccountRecord record;
+    record.phoneNumber = phoneNumber;
+    record.userName = result->text(0, 0);
+    record.avatarUrl = result->text(0, 1);
+    record.flagPattern = result->text(0, 2);
+    record.flagColor = result->text(0, 3);
+    record.totalScore = result->integer(0, 4);
+    record.weekScore = result->integer(0, 5);
+    return record;
+}
+
+UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, const std::string& tokenHash,
+                                            const ProfileChange& change, int64_t week,
+                                            int64_t nowUnixSeconds) {
+    Lease lease(*this);
+    PGconn* conn = lease.get();
+    Transaction transaction(conn);
+    run(conn,
+        "INSERT INTO accounts (phone, token_hash, created_at) VALUES ($1, $2, $3) "
+        "ON CONFLICT (phone) DO NOTHING",
+        {phoneNumber, tokenHash, std::to_string(nowUnixSeconds)});
+    auto stored = run(conn, "SELECT token_hash FROM accounts WHERE phone = $1 FOR UPDATE", {phoneNumber});
+    if (stored->rows() != 1 || !sameHash(stored->text(0, 0), tokenHash))
+        return UpdateResult::WrongToken;
+
+    if (change.userName) {
+        run(conn, "UPDATE accounts SET user_name = $1 WHERE phone = $2", {*change.userName, phoneNumber});
+    }
+    if (change.addScore) {
+        std::string amount = std::to_string(*change.addScore);
+        run(conn, "UPDATE accounts SET total_score = total_score + $1 WHERE phone = $2",
+            {amount, phoneNumber});
+        run(conn,
+            "INSERT INTO weekly_scores (week, phone, score) VALUES ($1, $2, $3) "
+            "ON CONFLICT (week, phone) DO UPDATE SET score = weekly_scores.score + EXCLUDED.score",
+            {std::to_string(week), phoneNumber, amount});
+    }
+    transaction.commit();
+    return UpdateResult::Applied;
+}
+
+std::vector<LeaderboardRow> PostgresStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {
+    Lease lease(*this);
+    std::unique_ptr<Result> result;
+    if (week) {
+        result = run(lease.get(),
+                     "SELECT a.user_name, w.score, a.avatar_url, a.flag_pattern, a.flag_color "
+                     "FROM weekly_scores w JOIN accounts a ON a.phone = w.phone "
+                     "WHERE w.week = $1 AND w.score > 0 "
+                     "ORDER BY w.score DESC, a.created_at ASC, a.phone ASC LIMIT $2 OFFSET $3",
+                     {std::to_string(*week), std::to_string(limit), std::to_string(start)});
+    } else {
+        result = run(lease.get(),
+                     "SELECT user_name, total_score, avatar_url, flag_pattern, flag_color FROM accounts "
+                     "WHERE total_score > 0 ORDER BY total_score DESC, created_at ASC, phone ASC "
+                     "LIMIT $1 OFFSET $2",
+                     {std::to_string(limit), std::to_string(start)});
+    }
+    std::vector<LeaderboardRow> rows;
+    for (int i = 0; i < result->rows(); ++i) {
+        rows.push_back({result->text(i, 0), result->integer(i, 1), result->text(i, 2), result->text(i, 3),
+                        result->text(i, 4)});
+    }
+    return rows;
+}
+
+}  // namespace dcserver

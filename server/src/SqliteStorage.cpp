@@ -1,0 +1,215 @@
+// SQLite storage of accounts and weekly scores; fixed statements with positional parameters.
+#include "SqliteStorage.h"
+
+#include <sqlite3.h>
+
+#include "TokenHash.h"
+
+namespace dcserver {
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    phone TEXT PRIMARY KEY,
+    token_hash TEXT NOT NULL,
+    user_name TEXT NOT NULL DEFAULT '',
+    avatar_url TEXT NOT NULL DEFAULT '',
+    flag_pattern TEXT NOT NULL DEFAULT '',
+    flag_color TEXT NOT NULL DEFAULT '',
+    total_score INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS weekly_scores (
+    week INTEGER NOT NULL,
+    phone TEXT NOT NULL REFERENCES accounts(phone),
+    score INTEGER NOT NULL,
+    PRIMARY KEY (week, phone)
+);
+CREATE INDEX IF NOT EXISTS weekly_scores_rank ON weekly_scores (week, score DESC);
+CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (total_score DESC);
+)sql";
+
+// One prepared statement, finalized on every path out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            throw StorageError(std::string("SQLite prepare failed: ") + sqlite3_errmsg(db));
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, const std::string& text) {
+        check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind(int index, int64_t value) {
+        check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+    // True while a row is available.
+    bool step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw StorageError(std::string("SQLite step failed: ") + sqlite3_errmsg(db_));
+    }
+    std::string text(int column) const {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    void check(int rc) {
+        if (rc != SQLITE_OK)
+            throw StorageError(std::string("SQLite bind failed: ") + sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Rolls back unless committed, so that an exception leaves no half-applied update.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { run("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        run("COMMIT");
+        done_ = true;
+    }
+
+private:
+    void run(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw StorageError(std::string("SQLite ") + sql + " failed: " + sqlite3_errmsg(db_));
+        }
+    }
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StorageError("cannot open the account database: " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=ON");
+        exec(kSchema);
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteStorage::~SqliteStorage() {
+    sqlite3_close(db_);
+}
+
+void SqliteStorage::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StorageError("SQLite: " + message);
+    }
+}
+
+std::optional<AccountRecord> SqliteStorage::findAccount(const std::string& phoneNumber, int64_t week) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_,
+                     "SELECT a.user_name, a.avatar_url, a.flag_pattern, a.flag_color, a.total_score, "
+                     "COALESCE(w.score, 0) FROM accounts a LEFT JOIN weekly_scores w "
+                     "ON w.phone = a.phone AND w.week = ? WHERE a.phone = ?");
+    select.bind(1, week).bind(2, phoneNumber);
+    if (!select.step())
+        return std::nullopt;
+    AccountRecord record;
+    record.phoneNumber = phoneNumber;
+    record.userName = select.text(0);
+    record.avatarUrl = select.text(1);
+    record.flagPattern = select.text(2);
+    record.flagColor = select.text(3);
+    record.totalScore = select.integer(4);
+    record.weekScore = select.integer(5);
+    return record;
+}
+
+UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const std::string& tokenHash,
+                                          const ProfileChange& change, int64_t week, int64_t nowUnixSeconds) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement claim(db_,
+                    "INSERT INTO accounts (phone, token_hash, created_at) VALUES (?, ?, ?) "
+                    "ON CONFLICT (phone) DO NOTHING");
+    claim.bind(1, phoneNumber).bind(2, tokenHash).bind(3, nowUnixSeconds).step();
+
+    Statement stored(db_, "SELECT token_hash FROM accounts WHERE phone = ?");
+    stored.bind(1, phoneNumber);
+    if (!stored.step() || !sameHash(stored.text(0), tokenHash))
+        return UpdateResult::WrongToken;
+
+    if (change.userName) {
+        Statement rename(db_, "UPDATE accounts SET user_name = ? WHERE phone = ?");
+        rename.bind(1, *change.userName).bind(2, phoneNumber).step();
+    }
+    if (change.addScore) {
+        Statement total(db_, "UPDATE accounts SET total_score = total_score + ? WHERE phone = ?");
+        total.bind(1, *change.addScore).bind(2, phoneNumber).step();
+        Statement weekly(db_,
+                         "INSERT INTO weekly_scores (week, phone, score) VALUES (?, ?, ?) "
+                         "ON CONFLICT (week, phone) DO UPDATE SET score = score + excluded.score");
+        weekly.bind(1, week).bind(2, phoneNumber).bind(3, *change.addScore).step();
+    }
+    transaction.commit();
+    return UpdateResult::Applied;
+}
+
+std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {
+    std::lock_guard lock(mutex_);
+    std::vector<LeaderboardRow> rows;
+    auto read = [&rows](Statement& select) {
+        while (select.step()) {
+            rows.push_back(
+                {select.text(0), select.integer(1), select.text(2), select.text(3), select.text(4)});
+        }
+    };
+    if (week) {
+        Statement select(db_,
+                         "SELECT a.user_name, w.score, a.avatar_url, a.flag_pattern, a.flag_color "
+                         "FROM weekly_scores w JOIN accounts a ON a.phone = w.phone "
+                         "WHERE w.week = ? AND w.score > 0 "
+                         "ORDER BY w.score DESC, a.created_at ASC, a.phone ASC LIMIT ? OFFSET ?");
+        select.bind(1, *week).bind(2, int64_t{limit}).bind(3, int64_t{start});
+        read(select);
+    } else {
+        Statement select(db_,
+                         "SELECT user_name, total_score, avatar_url, flag_pattern, flag_color FROM accounts "
+                         "WHERE total_score > 0 ORDER BY total_score DESC, created_at ASC, phone ASC "
+                         "LIMIT ? OFFSET ?");
+        select.bind(1, int64_t{limit}).bind(2, int64_t{start});
+        read(select);
+    }
+    return rows;
+}
+
+}  // namespace dcserver

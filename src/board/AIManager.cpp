@@ -1,0 +1,305 @@
+// The computer opponent's decision: mistakes, captures along a chain, safe sides and sacrifices.
+#include "board/AIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/BoardManager.h"
+#include "match/GameplayManager.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+float MinHardness() {
+    GameplayManager* gameplay = GameplayManager::instance;
+    if (gameplay != nullptr && gameplay->links.getMinHardness) {
+        return gameplay->links.getMinHardness();
+    }
+    return 15.0f;
+}
+
+bool ShowTutorial() {
+    GameplayManager* gameplay = GameplayManager::instance;
+    return gameplay != nullptr && gameplay->showTutorial;
+}
+
+template <typename T>
+const T& PickOne(const std::vector<T>& list) {
+    return list[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+}  // namespace
+
+AIManager::AIManager(PlayersSide playerSide) : playerSide_(playerSide) {}
+
+void AIManager::awake() {
+    if (playerSide_ == PlayersSide::PlayerTwo) {
+        claimInstance(this);
+    }
+}
+
+void AIManager::onDestroy() {
+    releaseInstance(this);
+}
+
+void AIManager::DoAIActionWithDelay(bool isPrize) {
+    startRoutine(DoAIAction(isPrize));
+}
+
+eng::Routine AIManager::DoAIAction(bool isPrize) {
+    float delay = isPrize ? eng::Random::Range(AIReactiinPrizeMinimum, AIReactiinPrizeMaximum)
+                          : eng::Random::Range(AIReactiinMinimumDelay, AIReactiinMaximumDelay);
+    co_await eng::WaitSeconds{delay};
+    while (GameplayManager::instance == nullptr ||
+           GameplayManager::instance->gameState != GameState::BoardPlay) {
+        co_await eng::NextFrame{};
+    }
+    GameplayManager* gameplay = GameplayManager::instance;
+    if (gameplay->IsInTutorialMode()) {
+        gameplay->links.fillNextLine();
+    } else if (BoardManager::instance != nullptr) {
+        SelectBox(BoardManager::instance->boardMatrix, false);
+    }
+}
+
+void AIManager::SetHardness(int value) {
+    AIHardness = value;
+    GoToNormalMode();
+    // Below the bot set-up's minimum the root would be of zero or less; such a value counts as the minimum.
+    float steps = std::max(static_cast<float>(AIHardness) - MinHardness() + 1.0f, 1.0f);
+    possibilityToMakeMistakePhaseOne = 40.0f / std::sqrt(steps);
+    possibilityToMakeMistakePhaseTwo = 20.0f / std::sqrt(steps);
+}
+
+void AIManager::GoToNormalMode() {
+    AIReactiinMinimumDelay = AIReactiinMinimumDelay_NormalMode;
+    AIReactiinMaximumDelay = AIReactiinMaximumDelay_NormalMode;
+}
+
+void AIManager::GoToTutorialMode() {
+    AIReactiinMinimumDelay = AIReactiinMinimumDelay_TutorialMode;
+    AIReactiinMaximumDelay = AIReactiinMaximumDelay_TutorialMode;
+}
+
+AIManager::BoxLists AIManager::FillLists(const BoardMatrix& matrix) {
+    BoxLists lists;
+    for (int x = 0; x <= BoardManager::GetBoardMaxX(matrix); ++x) {
+        for (int y = 0; y <= BoardManager::GetBoardMaxY(matrix); ++y) {
+            int value = matrix.At(x, y);
+            switch (value) {
+                case 0:
+                case 1:
+                    lists.boxesWithOneFilledSideOrLess.emplace_back(x, y);
+                    break;
+                case 2:
+                    lists.badBoxes.emplace_back(x, y);
+                    break;
+                case 3:
+                    lists.boxesWithThreeFilledSides.emplace_back(x, y);
+                    break;
+                case 4:
+                    break;
+                default:
+                    eng::Log::error("A box with wrong value Found, box coordinate :", x, " ,", y,
+                                    " with value of ", value);
+                    break;
+            }
+        }
+    }
+    return lists;
+}
+
+bool AIManager::MistakeChanced(float chance) {
+    int r = eng::Random::Range(0, 100);
+    return static_cast<float>(r) <= chance;
+}
+
+int AIManager::SelectBox(const BoardMatrix& matrix, bool isVirtual) {
+    if (matrix.Empty()) {
+        return 0;
+    }
+    BoxLists lists = FillLists(matrix);
+    if (lists.boxesWithOneFilledSideOrLess.empty() && lists.badBoxes.empty() &&
+        lists.boxesWithThreeFilledSides.empty()) {
+        return 0;
+    }
+    int captured = 0;
+    if (!isVirtual && !ShowTutorial()) {
+        bool mistakeMade = false;
+        if (lists.boxesWithThreeFilledSides.empty()) {
+            mistakeMade = CalculateAndFillBoxes_ByMistakeIfChanced_FirstPhase(lists);
+        } else if (!lists.boxesWithOneFilledSideOrLess.empty()) {
+            mistakeMade = CalculateAndFillBoxes_ByMistakeIfChanced_SecondPhase(lists);
+        }
+        if (mistakeMade) {
+            return captured;
+        }
+    }
+    ShuffleList(lists.boxesWithOneFilledSideOrLess);
+    if (!lists.boxesWithThreeFilledSides.empty()) {
+        return CalculateAndFillBoxesWithThreeFilledSides(lists.boxesWithThreeFilledSides, isVirtual, captured,
+                                                         matrix);
+    }
+    if (isVirtual) {
+        return 0;
+    }
+    if (CalculateAndFillBoxesWithOneFilledSidesOrLess(matrix, lists.boxesWithOneFilledSideOrLess,
+                                                      lists.badBoxes)) {
+        return 0;
+    }
+    return CalculateAndFillBadBoxesBasedOnAIHardness(lists.badBoxes, matrix, captured);
+}
+
+bool AIManager::CalculateAndFillBoxes_ByMistakeIfChanced_FirstPhase(const BoxLists& lists) {
+    if (!MistakeChanced(possibilityToMakeMistakePhaseOne)) {
+        return false;
+    }
+    std::vector<XY> candidates = lists.boxesWithOneFilledSideOrLess;
+    candidates.insert(candidates.end(), lists.badBoxes.begin(), lists.badBoxes.end());
+    XY box = PickOne(candidates);
+    std::vector<LineSide> sides =
+        BoardManager::instance->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
+    PlayLine(box, PickOne(sides));
+    return true;
+}
+
+bool AIManager::CalculateAndFillBoxes_ByMistakeIfChanced_SecondPhase(const BoxLists& lists) {
+    if (!MistakeChanced(possibilityToMakeMistakePhaseTwo)) {
+        return false;
+    }
+    XY box = PickOne(lists.boxesWithOneFilledSideOrLess);
+    std::vector<LineSide> sides =
+        BoardManager::instance->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
+    PlayLine(box, PickOne(sides));
+    return true;
+}
+
+int AIManager::CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesWithThreeFilledSides,
+                                                         bool isVirtual, int captured,
+                                                         const BoardMatrix& matrix) {
+    ShuffleList(boxesWithThreeFilledSides);
+    SetNextGoalBox(boxesWithThreeFilledSides);
+    XY box = boxesWithThreeFilledSides.front();
+    captured += 1;
+    BoardManager* board = BoardManager::instance;
+    std::vector<LineSide> sides = board->GetFreeSidesOf(box, isVirtual).value_or(std::vector<LineSide>{});
+    if (sides.empty()) {
+        // The side lists disagree with the matrix; nothing can be played from this box.
+        eng::Log::error("AI: box (", box.x, ", ", box.y, ") has three sides but no free side");
+        return captured;
+    }
+    LineSide side = sides.front();
+    if (isVirtual) {
+        UpdateBoardBoxResult result = board->UpdateBoardBox(matrix, box, side, true, PlayersSide::PlayerTwo);
+        return captured + SelectBox(result.resultBoardBox, true);
+    }
+    PlayLine(XY(box.x, box.y), side);
+    previousSelectedBoxXY = XY(box.x, box.y);
+    previousSelectedLine = side;
+    return captured;
+}
+
+void AIManager::SetNextGoalBox(std::vector<XY>& boxesWithThreeFilledSides) const {
+    if (!previousSelectedBoxXY) {
+        return;
+    }
+    XY target = *previousSelectedBoxXY;
+    switch (previousSelectedLine) {
+        case LineSide::Top:
+            target.y -= 1;
+            break;
+        case LineSide::Bottom:
+            target.y += 1;
+            break;
+        case LineSide::Right:
+            target.x += 1;
+            break;
+        case LineSide::Left:
+            target.x -= 1;
+            break;
+    }
+    auto it = std::find(boxesWithThreeFilledSides.begin(), boxesWithThreeFilledSides.end(), target);
+    if (it != boxesWithThreeFilledSides.end()) {
+        std::iter_swap(boxesWithThreeFilledSides.begin(), it);
+    }
+}
+
+bool AIManager::CalculateAndFillBoxesWithOneFilledSidesOrLess(
+    const BoardMatrix& matrix, const std::vector<XY>& boxesWithOneFilledSideOrLess,
+    std::vector<XY>& badBoxes) {
+    BoardManager* board = BoardManager::instance;
+    for (const XY& box : boxesWithOneFilledSideOrLess) {
+        std::vector<LineSide> sides = board->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
+        ShuffleList(sides);
+        for (LineSide side : sides) {
+            std::optional<XY> neighbour = BoardManager::GetSpecificSideOfABox(matrix, box, side);
+            if (!neighbour || matrix.At(*neighbour) <= 1) {
+                PlayLine(XY(box.x, box.y), side);
+                return true;
+            }
+        }
+        badBoxes.emplace_back(box.x, box.y);
+    }
+    return false;
+}
+
+int AIManager::CalculateAndFillBadBoxesBasedOnAIHardness(std::vector<XY>& badBoxes, const BoardMatrix& matrix,
+                                                         int /*captured*/) {
+    ShuffleList(badBoxes);
+    BoardManager* board = BoardManager::instance;
+    std::vector<VirtualSearchResult> results;
+    for (const XY& box : badBoxes) {
+        std::vector<LineSide> sides = board->GetFreeSidesOf(box, false).value_or(std::vector<LineSide>{});
+        ShuffleList(sides);
+        for (LineSide side : sides) {
+            board->ClearVirtualLines();
+            UpdateBoardBoxResult tried =
+                board->UpdateBoardBox(matrix, box, side, true, PlayersSide::PlayerTwo);
+            int gain = SelectBox(tried.resultBoardBox, true);
+            results.push_back(VirtualSearchResult{gain, XY(box.x, box.y), side});
+        }
+    }
+    if (results.empty()) {
+        return 0;
+    }
+    SelectProperBoxBasedOnAIHardness(results);
+    return 0;
+}
+
+int AIManager::ChooseSacrificeIndex(std::vector<VirtualSearchResult>& results, int hardness) {
+    std::stable_sort(results.begin(), results.end(),
+                     [](const VirtualSearchResult& a, const VirtualSearchResult& b) {
+                         return a.howManyWillBeGain < b.howManyWillBeGain;
+                     });
+    int count = static_cast<int>(results.size());
+    int min = results.front().howManyWillBeGain;
+    int max = results.back().howManyWillBeGain;
+    for (VirtualSearchResult& result : results) {
+        result.howManyWillBeGain = max != min ? (100 / (max - min)) * (result.howManyWillBeGain - min) : 0;
+    }
+    int threshold = 100 - hardness;
+    int withinThreshold = static_cast<int>(std::count_if(
+        results.begin(), results.end(),
+        [threshold](const VirtualSearchResult& r) { return r.howManyWillBeGain <= threshold; }));
+    int upper = count;
+    int lower = 0;
+    if (hardness > 50) {
+        upper = withinThreshold;
+    } else {
+        lower = withinThreshold;
+    }
+    int hi = std::clamp(upper - 1, 0, count - 1);
+    int lo = std::clamp(lower, 0, count - 1);
+    return eng::Random::Range(lo, hi);
+}
+
+void AIManager::SelectProperBoxBasedOnAIHardness(std::vector<VirtualSearchResult>& results) {
+    int index = ChooseSacrificeIndex(results, AIHardness);
+    const VirtualSearchResult& chosen = results[static_cast<size_t>(index)];
+    PlayLine(XY(chosen.xy.x, chosen.xy.y), chosen.lineSide);
+}
+
+void AIManager::PlayLine(XY xy, LineSide side) {
+    BoardManager::instance->LineClicked(xy, side, playerSide_, false);
+}

@@ -1,0 +1,12 @@
+// How a record type names its columns: one entry per member that has a column in its table.
+#pragma once
+
+class SqlStatement;
+
+// Reads the result column `name` (matched without regard to case) of the current row into one member
+// of record type R. Tables of these are built with column<&R::member>("name") from RecordColumns.h.
+template <class R>
+struct ColumnField {
+    const char* name;
+    void (*read)(R& record, const SqlStatement& row, int column);
+};

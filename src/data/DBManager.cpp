@@ -1,0 +1,105 @@
+// Owns the default-layout database and the working database, and offers two maintenance queries.
+#include "data/DBManager.h"
+
+#include "data/DBInfo.h"
+#include "data/DataOutOfRange.h"
+#include "data/DatabaseInstaller.h"
+#include "data/DatabaseUnavailable.h"
+#include "data/SingleInt.h"
+#include "data/SqlError.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+bool isPlainIdentifier(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !(digit && i > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, const std::string& what) {
+    try {
+        SqlConnection connection(path, mode);
+        connection.validate();
+        return connection;
+    } catch (const SqlError& error) {
+        const std::string message = "The " + what + " " + path + " cannot be used (" + error.what() +
+                                    "). The file has been kept as it is; move it away to start afresh.";
+        eng::Log::error(message);
+        throw DatabaseUnavailable(message);
+    }
+}
+
+}  // namespace
+
+DBManager::DBManager(SqlConnection defaultLayoutDB, SqlConnection dynamicDB)
+    : defaultLayoutDB_(std::move(defaultLayoutDB)), dynamicDB_(std::move(dynamicDB)) {}
+
+std::unique_ptr<DBManager> DBManager::open(const std::string& shippedPath, const std::string& dataFolder) {
+    SqlConnection shipped = openChecked(shippedPath, SqlConnection::Mode::ReadOnly, "shipped game database");
+    std::string workingPath;
+    try {
+        workingPath = DatabaseInstaller::install(shippedPath, dataFolder, kWorkingFileName);
+    } catch (const DatabaseUnavailable& error) {
+        eng::Log::error(error.what());
+        throw;
+    }
+    SqlConnection working = openChecked(workingPath, SqlConnection::Mode::ReadWrite, "saved game database");
+    // Write-ahead log with normal syncing: every save is atomic and the file never tears; a save is
+    // forced to the disk at the next checkpoint rather than at each commit, which keeps a save far
+    // below a frame (see docs/performance.md). A crash of the game itself loses nothing.
+    working.execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    return std::make_unique<DBManager>(std::move(shipped), std::move(working));
+}
+
+std::unique_ptr<DBManager> DBManager::openForGame() {
+    return open(eng::Paths::asset(std::string("db/") + kShippedFileName), eng::Paths::dataFolder());
+}
+
+bool DBManager::tableExist(std::string_view tableName) {
+    if (!isPlainIdentifier(tableName)) {
+        eng::Log::error("tableExist: refused table name \"", tableName, "\" (only letters, digits and _)");
+        return false;
+    }
+    try {
+        SqlStatement& statement =
+            dynamicDB_.cached("SELECT count(id) as id FROM \"" + std::string(tableName) + "\"");
+        statement.reset();
+        const bool found = statement.step() && statement.readRecord<SingleInt>().id > 0;
+        statement.reset();
+        return found;
+    } catch (const SqlError& error) {
+        eng::Log::error("tableExist(", tableName, "): ", error.what());
+        return false;
+    }
+}
+
+int DBManager::getDBVersion() {
+    if (!tableExist("DBInfo")) {
+        return 1;
+    }
+    SqlStatement& statement = dynamicDB_.cached("SELECT *  FROM DBINFO  WHERE status = 1 ");
+    statement.reset();
+    const bool found = statement.step();
+    const int version = found ? statement.readRecord<DBInfo>().version : 0;
+    statement.reset();
+    if (!found) {
+        throw DataOutOfRange("no row for \"SELECT *  FROM DBINFO  WHERE status = 1 \"");
+    }
+    return version;
+}
+
+void DBManager::close() {
+    dynamicDB_.close();
+    defaultLayoutDB_.close();
+}

@@ -1,0 +1,71 @@
+// Puts the working database in place on first run by copying the shipped file through a temporary name.
+#include "data/DatabaseInstaller.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "data/DatabaseUnavailable.h"
+#include "data/SqlConnection.h"
+#include "data/SqlError.h"
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void removeTemporary(const std::string& temporary) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    fs::remove(temporary + "-journal", ignored);
+}
+
+// SQLite's backup copies page by page and commits with a full sync, so the temporary file is a
+// complete, durable database before it is renamed.
+void copyDatabase(const std::string& from, const std::string& to) {
+    SqlConnection source(from, SqlConnection::Mode::ReadOnly);
+    source.validate();
+    SqlConnection target(to, SqlConnection::Mode::ReadWriteCreate);
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!backup) {
+        throw SqlError(sqlite3_extended_errcode(target.handle()), sqlite3_errmsg(target.handle()));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        throw SqlError(finished, sqlite3_errmsg(target.handle()));
+    }
+}
+
+}  // namespace
+
+std::string DatabaseInstaller::install(const std::string& shippedPath, const std::string& dataFolder,
+                                       const std::string& fileName) {
+    std::error_code error;
+    fs::create_directories(dataFolder, error);
+    const std::string working = (fs::path(dataFolder) / fileName).string();
+    if (fs::exists(working, error)) {
+        return working;
+    }
+    const std::string temporary = temporaryPath(working);
+    if (fs::exists(temporary, error)) {
+        eng::Log::warning("Working database: discarding ", temporary, " left by an interrupted first run");
+    }
+    removeTemporary(temporary);
+    try {
+        copyDatabase(shippedPath, temporary);
+    } catch (const SqlError& copyError) {
+        removeTemporary(temporary);
+        throw DatabaseUnavailable("The game data could not be copied from " + shippedPath + " to " +
+                                  temporary + ": " + copyError.what());
+    }
+    fs::rename(temporary, working, error);
+    if (error) {
+        removeTemporary(temporary);
+        throw DatabaseUnavailable("The game data could not be put in place at " + working + ": " +
+                                  error.message());
+    }
+    eng::Log::info("Working database: created ", working, " from ", shippedPath);
+    return working;
+}

@@ -1,0 +1,112 @@
+// The only gateway between the game and the working database: one fixed statement with positional
+// parameters per operation, and the cached profile for callers that only need a recent copy.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Arena.h"
+#include "data/Army.h"
+#include "data/ArmyType.h"
+#include "data/Bot.h"
+#include "data/Castle.h"
+#include "data/Character.h"
+#include "data/Flag.h"
+#include "data/UserProfile.h"
+
+class SqlConnection;
+
+// Failure modes shared by every operation:
+// - DataOutOfRange: a lookup that must find a row found none (broken content), or the profile row is
+//   missing for an operation that reads or writes it. Nothing further of the operation is written.
+// - SqlError: SQLite refused a statement (locked, read-only or damaged file); carries SQLite's message.
+// Statements are prepared on first use and reused. Everything runs on the main thread.
+class ORMLayer {
+public:
+    // The first ORMLayer created becomes `instance` until it is destroyed.
+    static inline ORMLayer* instance = nullptr;
+
+    // Takes the working database, which must outlive this object. Routes SQL random() to eng::Random,
+    // so that the random opponent follows the engine's (seedable) generator.
+    explicit ORMLayer(SqlConnection& dbManager);
+    ~ORMLayer();
+    ORMLayer(const ORMLayer&) = delete;
+    ORMLayer& operator=(const ORMLayer&) = delete;
+
+    // Profile reads. GetProfile(false) returns the cache when there is one, without touching the
+    // database; otherwise the row is read and replaces the cache. None when the row is missing (the
+    // cache then stays as it was). The getters below read fresh and throw DataOutOfRange without a row.
+    std::optional<UserProfile> GetProfile(bool refreshData);
+    std::int64_t GetLastDailyRewardClaimTime();
+    int GetUserCoin();
+    std::string GetUserNickName();
+    int GetUserXP();
+    int GetUserTotalPlayedCount();
+    int GetOfflineEnergy();
+    std::int64_t GetOfflineRefillEnergyCheckPoint();
+
+    // Profile updates, all on the row with id 1. They write only the database: the cached profile may
+    // be stale afterwards until the next GetProfile(true). Relative ones read the stored value fresh.
+    void SaveUserProfileAfterGameplay(const UserProfile& userProfile);
+    void UpdateCoin(int amount);  // stored coins + amount; negative results are stored as they are
+    void UpdateXP(int value);
+    void IncreaseTotalPlayedCount();
+    void DailyRewardClaimed();  // the engine's current local time, in ticks; needs a running engine
+    void IncreaseOfflineEnergy(int amount, int maxOfflineEnergy);  // capped at maxOfflineEnergy
+    void ReduceOfflineEnergy();  // writes nothing when the stored energy is 0 or less
+    void FullOfflineEnergy(int maxOfflineEnergy);
+    void SetOfflineRefillEnergyCheckPoint(std::int64_t value);
+    void UpdateMobileNumber(const std::string& value);
+    void SetUserName(const std::string& value);
+    void SetNickName(const std::string& value);
+    void SetRegistered(int value);
+    void SetUserCurrentArmyId(int id);
+    void SetUserFlag(int id);
+    // Refresh the cache first, then write: the cache keeps the setting from before the call.
+    void setMusicVolume(int value);
+    void setSFXVolume(int value);
+
+    // Armies and soldiers.
+    std::vector<Army> getArmys();  // enabled armies by idx
+    Army GetArmyById(int id);
+    ArmyType GetArmyTypeById(int id);
+    int GetUserArmyId(ArmyType armyType);  // the id of the army row of that type
+    Character GetCharacter(ArmyType armyType, int rank);
+    bool AnyUnlockedButNotPurchasedArmy();
+    void UnlockArmyByIndex(int idx);    // an idx without an army changes nothing
+    void PurchaceArmyByIndex(int idx);  // likewise
+
+    // Castles. GetCastleByIndex returns none for an index of 20 or more without a query;
+    // GetNextCastle returns none for the last castle (idx 19).
+    Castle GetCastleById(int id);
+    Castle GetUserCastle();
+    std::optional<Castle> GetCastleByIndex(int index);
+    std::optional<Castle> GetNextCastle();
+    Castle GetLastCastle();
+    void PurchaseCastleById(int id);
+    // Marks the next castle bought and makes it the current one, both or neither. Throws
+    // DataOutOfRange, writing nothing, when the player already owns the last castle.
+    void UpgradeCastleOneLevel();
+
+    // Arenas, flags and opponents.
+    Arena GetArenaById(int id);
+    Arena GetArenaByLevel(int level);
+    // The same lookup as GetArenaByLevel, but none when the level has no arena (above the top level).
+    std::optional<Arena> FindArenaByLevel(int level);
+    Flag GetFlagById(int id);
+    std::vector<Flag> GetFlags();  // in stored order
+    Bot GetRandomBotInfo();        // one row, uniformly at random at each call
+
+    // The cached profile as it is, for tests and diagnostics.
+    const std::optional<UserProfile>& cachedUserProfile() const { return cachedUserProfile_; }
+
+private:
+    UserProfile requireFreshProfile();
+    template <class T>
+    void updateProfile(const char* sql, const T& value);
+
+    SqlConnection& dbManager_;
+    std::optional<UserProfile> cachedUserProfile_;
+};

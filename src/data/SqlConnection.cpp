@@ -1,0 +1,104 @@
+// An open SQLite database file (RAII) with a cache of prepared statements.
+#include "data/SqlConnection.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "data/SqlError.h"
+
+namespace {
+
+int openFlags(SqlConnection::Mode mode) {
+    switch (mode) {
+        case SqlConnection::Mode::ReadOnly:
+            return SQLITE_OPEN_READONLY;
+        case SqlConnection::Mode::ReadWrite:
+            return SQLITE_OPEN_READWRITE;
+        case SqlConnection::Mode::ReadWriteCreate:
+            break;
+    }
+    return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+}
+
+}  // namespace
+
+SqlConnection::SqlConnection(const std::string& path, Mode mode) : path_(path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw SqlError(rc, message + ": " + path);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    db_ = db;
+}
+
+SqlConnection::~SqlConnection() {
+    close();
+}
+
+SqlConnection::SqlConnection(SqlConnection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)),
+      path_(std::move(other.path_)),
+      statements_(std::move(other.statements_)) {}
+
+SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+        path_ = std::move(other.path_);
+        statements_ = std::move(other.statements_);
+    }
+    return *this;
+}
+
+void SqlConnection::validate() {
+    execute("SELECT count(*) FROM sqlite_master");
+}
+
+void SqlConnection::execute(std::string_view sql) {
+    const std::string text(sql);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errstr(rc);
+        sqlite3_free(error);
+        throw SqlError(sqlite3_extended_errcode(db_), message, text);
+    }
+}
+
+SqlStatement& SqlConnection::cached(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) {
+        return *found->second;
+    }
+    auto statement = std::make_unique<SqlStatement>(prepare(sql));
+    return *statements_.emplace(std::string(sql), std::move(statement)).first->second;
+}
+
+SqlStatement SqlConnection::prepare(std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        throw SqlError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), std::string(sql));
+    }
+    if (!stmt) {
+        throw SqlError(SQLITE_MISUSE, "the statement text holds no statement", std::string(sql));
+    }
+    return SqlStatement(db_, stmt, std::string(sql));
+}
+
+int SqlConnection::changes() const {
+    return sqlite3_changes(db_);
+}
+
+void SqlConnection::close() {
+    statements_.clear();
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}

@@ -1,0 +1,394 @@
+// The match controller: states, turns, time limit, connection watch, pause and the hand-over to battle.
+#include "match/GameplayManager.h"
+
+#include "board/AIManager.h"
+#include "board/BoardManager.h"
+#include "data/DataOutOfRange.h"
+#include "data/ORMLayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+
+namespace {
+
+constexpr const char* kTimeFinishedInvoke = "TimeFinishedInvoke";
+constexpr const char* kCheckConnection = "CheckConnection";
+constexpr const char* kGameLostBecauseOfConnectionLost = "GameLostBecauseOfConnectionLost";
+constexpr const char* kGetReadyForBattle = "GetReadyForBattle";
+constexpr const char* kStartBattle = "StartBattle";
+constexpr double kTurnSwitchPause = 0.5;  // seconds between a line and the other side's turn
+constexpr double kConnectionCheckPeriod = 0.5;
+constexpr double kConnectionGrace = 10;  // seconds without a connection before the match is lost
+constexpr double kBattleStartExtraDelay = 1.6;
+
+}  // namespace
+
+GameplayManager::GameplayManager() {
+    thinParts.Install(*this);
+}
+
+void GameplayManager::awake() {
+    claimInstance(this);
+}
+
+void GameplayManager::onDestroy() {
+    releaseInstance(this);
+}
+
+void GameplayManager::start() {
+    if (instance != this) {
+        return;
+    }
+    onConnectionLost.add([this] { ConnectionLost(); });
+    if (!comingFromPreviousScene) {
+        InitializePlayers();
+        UpdateThemes();
+    }
+    audioSource = node().getComponent<eng::AudioSource>();
+    if (audioSource == nullptr) {
+        audioSource = &node().addComponent<eng::AudioSource>();
+    }
+    players.push_back(InitializePlayerOne());
+    CheckShowingTutorial();
+}
+
+void GameplayManager::CheckShowingTutorial() {
+    int played = ORMLayer::instance != nullptr ? ORMLayer::instance->GetUserTotalPlayedCount()
+                                               : thinParts.finishedMatches;
+    showTutorial = played == 0;
+}
+
+void GameplayManager::InitializePlayers() {
+    players.clear();
+    std::unique_ptr<Player> first = InitializePlayerOne();
+    const UserProfile& profile = first->userProfile;
+    std::unique_ptr<Player> second = InitializePlayerTwo(profile.XP, profile.level, profile.arena);
+    players.push_back(std::move(first));
+    players.push_back(std::move(second));
+    SelectStartingPlayerSide();
+}
+
+std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
+    if (ORMLayer::instance == nullptr) {
+        UserProfile blank;
+        blank.nickname = "Player";
+        return std::make_unique<Player>(blank, playerOneColor, PlayersSide::PlayerOne, blank.nickname, Flag{},
+                                        0, 0, Castle{}, ArmyType::Vikings, Arena{}, 0);
+    }
+    ORMLayer& orm = *ORMLayer::instance;
+    std::optional<UserProfile> profile = orm.GetProfile(true);
+    if (!profile) {
+        throw DataOutOfRange("GameplayManager: the player's profile (id 1) is missing from the database");
+    }
+    return std::make_unique<Player>(
+        *profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, orm.GetFlagById(profile->flagId),
+        profile->XP, profile->level, orm.GetCastleById(profile->currentCastleId),
+        orm.GetArmyTypeById(profile->currentArmyId), orm.GetArenaById(profile->currentArenaId), 0);
+}
+
+std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {
+    (void)xp;
+    std::unique_ptr<Player> bot = links.initializeBot(playerTwoColor, level, arena);
+    if (AIManager::instance != nullptr) {
+        AIManager::instance->SetHardness(links.calculateAIHardness(level));
+    }
+    return bot;
+}
+
+void GameplayManager::SelectStartingPlayerSide() {
+    currentPlayerSide =
+        showTutorial ? PlayersSide::PlayerOne : static_cast<PlayersSide>(eng::Random::Range(0, 2));
+}
+
+void GameplayManager::UpdateThemes() {
+    links.updateThemes();
+}
+
+void GameplayManager::GameplaySceneLoaded() {
+    gameState = GameState::BeforeGameStart;
+    stats = MatchStats{};
+    links.doGameplayStartHudAnims();
+    AttachPlayersCastles();
+    links.loadGameFinishAD();
+}
+
+void GameplayManager::AttachPlayersCastles() {
+    for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
+        if (Player* player = GetPlayer(side)) {
+            player->SetCastleObject(links.getCastleObject(side));
+        }
+    }
+}
+
+void GameplayManager::GameplayStartHudAnimsFinished() {
+    StartBoardPlay();
+    ResetTimeLimit();
+}
+
+void GameplayManager::StartBoardPlay() {
+    gameState = GameState::BoardPlay;
+    stats.boardStartTime = engine().clock().time();
+    if (!showTutorial) {
+        invokeRepeating(kCheckConnection, 0, kConnectionCheckPeriod, [this] { CheckConnection(); });
+    }
+    if (currentPlayerSide == PlayersSide::PlayerTwo && AIManager::instance != nullptr) {
+        AIManager::instance->DoAIActionWithDelay(false);
+    }
+    links.resetLastHoveredLine();
+}
+
+void GameplayManager::ResetTimeLimit() {
+    if (showTutorial) {
+        return;
+    }
+    ReFillTimeLimitBar();
+    invoke(kTimeFinishedInvoke, turnLimitTime, [this] { startRoutine(TimeFinished()); });
+    links.tweenTimeBar(currentPlayerSide, turnLimitTime);
+}
+
+void GameplayManager::ReFillTimeLimitBar() {
+    cancelInvoke(kTimeFinishedInvoke);
+    links.fillTimeBar();
+}
+
+eng::Routine GameplayManager::TimeFinished() {
+    while (gameState == GameState::ConnectionLost) {
+        co_await eng::NextFrame{};
+    }
+    int linesBefore = stats.lines;
+    doingRandomAction = true;
+    if (BoardManager::instance != nullptr) {
+        BoardManager::instance->DoRandomAction(currentPlayerSide);
+    }
+    // An accepted line has already cleared the flag; a refused one must not leave it set, or the
+    // human's clicks would pass an open dialog later on.
+    doingRandomAction = false;
+    if (stats.lines != linesBefore) {
+        stats.forcedMoves += 1;
+    }
+}
+
+eng::Routine GameplayManager::PlayerActionDone(PlayersSide playerSide, bool gotExtraMove) {
+    ReFillTimeLimitBar();
+    gameState = GameState::SwitchingTurns;
+    doingRandomAction = false;
+    stats.lines += 1;
+    if (gotExtraMove) {
+        stats.extraMoves += 1;
+    }
+    (void)playerSide;
+    BoardManager* board = BoardManager::instance;
+    if (board != nullptr && board->IsCompletelyFilled()) {
+        EndOfBoardGameDetected();
+        co_return;
+    }
+    if (!gotExtraMove) {
+        co_await eng::WaitSeconds{kTurnSwitchPause};
+        // A resignation during the pause has ended the match; it must not come back to board play.
+        if (gameState != GameState::SwitchingTurns) {
+            co_return;
+        }
+        SwitchTurn();
+        UpdatePlayerHud();
+    }
+    gameState = GameState::BoardPlay;
+    ResetTimeLimit();
+    if (currentPlayerSide == PlayersSide::PlayerTwo && AIManager::instance != nullptr) {
+        AIManager::instance->DoAIActionWithDelay(gotExtraMove);
+    }
+}
+
+void GameplayManager::SwitchTurn() {
+    links.resetLastHoveredLine();
+    if (currentPlayerSide == PlayersSide::PlayerTwo) {
+        PlaySound(switchTurnToPlayerAudioClip);
+        if (AIManager::instance != nullptr) {
+            AIManager::instance->ClearPreviousSelectedBox();
+        }
+    } else {
+        PlaySound(switchTurnToOpponentAudioClip);
+    }
+    currentPlayerSide = OtherSide(currentPlayerSide);
+}
+
+void GameplayManager::UpdatePlayerHud() {
+    links.updatePlayerHud(currentPlayerSide);
+}
+
+Player* GameplayManager::GetPlayer(PlayersSide playersSide) const {
+    size_t index = static_cast<size_t>(ToIndex(playersSide));
+    return index < players.size() ? players[index].get() : nullptr;
+}
+
+eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
+    if (Player* player = GetPlayer(playerSide)) {
+        return player->userProfile.color;
+    }
+    return playerSide == PlayersSide::PlayerOne ? playerOneColor : playerTwoColor;
+}
+
+void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
+                                           XY spawnXY) {
+    float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
+    if (Player* player = GetPlayer(owner)) {
+        player->UpdateAttack(attack);
+    }
+}
+
+float GameplayManager::getSumOfTwoPlayerAttacks() const {
+    if (players.size() < 2) {
+        return 0;
+    }
+    return players[0]->userProfile.currentAttack + players[1]->userProfile.currentAttack;
+}
+
+float GameplayManager::getAttackProgress() const {
+    float sum = getSumOfTwoPlayerAttacks();
+    if (sum == 0) {
+        return 0.5f;
+    }
+    return players[0]->userProfile.currentAttack * 100.0f / sum / 100.0f;
+}
+
+void GameplayManager::EndOfBoardGameDetected() {
+    if (BoardManager::instance != nullptr) {
+        BoardManager::instance->FinishBoardGame();
+    }
+    links.resetHud();
+    if (showTutorial) {
+        links.battleIsStarting();
+    }
+    invoke(kGetReadyForBattle, battleStartDelay, [this] { GetReadyForBattle(); });
+    invoke(kStartBattle, battleStartDelay + battleStartShieldAnimDuration + kBattleStartExtraDelay,
+           [this] { StartBattle(); });
+}
+
+void GameplayManager::GetReadyForBattle() {
+    links.getReadyForBattle(battleStartShieldAnimDuration);
+}
+
+void GameplayManager::StartBattle() {
+    links.startBattle();
+    gameState = GameState::InBattle;
+    cancelInvoke(kCheckConnection);
+}
+
+void GameplayManager::CheckConnection() {
+    if (connectionState != ConnectionState::Disconnected && gameState == GameState::BoardPlay &&
+        !links.checkForConnection()) {
+        onConnectionLost.raise();
+    } else if (connectionState != ConnectionState::Connected && links.checkForConnection()) {
+        ConnectionRetry();
+    }
+}
+
+void GameplayManager::ConnectionLost() {
+    beforeConnectionLostGameState = gameState;
+    gameState = GameState::ConnectionLost;
+    connectionState = ConnectionState::Disconnected;
+    links.showDialog(MatchDialog::ConnectionLoss);
+    invoke(kGameLostBecauseOfConnectionLost, kConnectionGrace, [this] { GameLostBecauseOfConnectionLost(); });
+}
+
+void GameplayManager::ConnectionRetry() {
+    if (!links.checkForConnection()) {
+        return;
+    }
+    // Only a match still waiting for its connection goes back to where it was; one that has ended
+    // (lost for good, resigned) stays ended.
+    if (gameState == GameState::ConnectionLost) {
+        gameState = beforeConnectionLostGameState;
+    }
+    connectionState = ConnectionState::Connected;
+    links.hideDialog(MatchDialog::ConnectionLoss);
+    cancelInvoke(kGameLostBecauseOfConnectionLost);
+}
+
+void GameplayManager::GameLostBecauseOfConnectionLost() {
+    links.hideDialog(MatchDialog::ConnectionLoss);
+    links.playerOneLost(true);
+}
+
+void GameplayManager::ToggleInGamePauseMenu() {
+    if (gameState != GameState::BoardPlay && gameState != GameState::InBattle &&
+        gameState != GameState::SwitchingTurns) {
+        return;
+    }
+    if (showingPauseMenu) {
+        HideInGamePauseMenu();
+    } else {
+        ShowInGamePauseMenu();
+    }
+}
+
+void GameplayManager::ShowInGamePauseMenu() {
+    if (showingPauseMenu || links.isDialogOpen(MatchDialog::InGamePauseMenu) || links.resigning()) {
+        return;
+    }
+    links.showDialog(MatchDialog::InGamePauseMenu);
+    links.addDialogClosedListener(MatchDialog::InGamePauseMenu, [this] { showingPauseMenu = false; });
+    links.replaceDialogConfirmedListeners(MatchDialog::InGamePauseMenu,
+                                          [this](const std::string&) { links.playerOneResignedRequested(); });
+    showingPauseMenu = true;
+}
+
+void GameplayManager::HideInGamePauseMenu() {
+    if (!showingPauseMenu) {
+        return;
+    }
+    links.hideDialog(MatchDialog::InGamePauseMenu);
+    showingPauseMenu = false;
+}
+
+void GameplayManager::ShowConfirmDialog() {
+    if (!links.isDialogOpen(MatchDialog::ConfirmDialog)) {
+        links.showDialog(MatchDialog::ConfirmDialog);
+    }
+}
+
+void GameplayManager::HideConfirmDialog() {
+    links.hideDialog(MatchDialog::ConfirmDialog);
+}
+
+bool GameplayManager::IsInTutorialMode() const {
+    return showTutorial && !links.isDynamicTutorialStarted();
+}
+
+void GameplayManager::TutorialIsFinished() {
+    InitializePlayers();
+    if (AIManager::instance != nullptr) {
+        AIManager::instance->GoToNormalMode();
+    }
+    showTutorial = false;
+}
+
+void GameplayManager::PlaySound(const std::string& audioClip) {
+    if (audioSource == nullptr || audioClip.empty()) {
+        return;
+    }
+    audioSource->stop();
+    audioSource->clip = audioClip;
+    audioSource->play();
+}
+
+void GameplayManager::PlaySound(const std::string& audioClip, bool looping) {
+    if (audioSource != nullptr) {
+        audioSource->loop = looping;
+    }
+    PlaySound(audioClip);
+}
+
+void GameplayManager::BattleFinished(PlayersSide winnerSide, bool fromResignMode) {
+    gameState = GameState::ShowingResults;
+    winner = winnerSide;
+    // The board's timers end with the match.
+    cancelInvoke(kTimeFinishedInvoke);
+    cancelInvoke(kCheckConnection);
+    cancelInvoke(kGameLostBecauseOfConnectionLost);
+    cancelInvoke(kGetReadyForBattle);
+    cancelInvoke(kStartBattle);
+    HideInGamePauseMenu();
+    HideConfirmDialog();
+    links.battleFinished(winnerSide, fromResignMode);
+}

@@ -1,0 +1,159 @@
+// The match controller and main loop of a match: the two players, whose turn it is, the match state,
+// the turn time limit, the connection watch, the pause menu, the tutorial flag, and the hand-over from
+// the full board to the battle.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Player.h"
+#include "match/MatchLinks.h"
+#include "match/MatchTypes.h"
+#include "match/ThinMatchParts.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Color.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Vec.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
+
+// Lives for the whole run (the first one claims GameplayManager::instance, a later one destroys itself).
+class GameplayManager : public eng::Component, public eng::SingleInstance<GameplayManager> {
+public:
+    GameplayManager();
+
+    // Settings.
+    GameDownloadType gameDownloadType = GameDownloadType::GooglePlay;
+    float battleStartDelay = 1;               // seconds from the full board to the battle's preparation
+    float battleStartShieldAnimDuration = 2;  // seconds
+    float turnLimitTime = 5;                  // seconds per turn, both sides
+    eng::Color playerOneColor = eng::Color::fromBytes(0x14, 0x28, 0xA5);
+    eng::Color playerTwoColor = eng::Color::fromBytes(0xD9, 0x26, 0x26);
+    int CoinGiftStartValue = 100;
+    int winnerXPGiftAmountOnLeaderboard = 0;
+    int looserXPGiftAmountOnLeaderboard = 0;
+    int winnerXPGiftAmount = 0;
+    int looserXPGiftAmount = 0;
+    std::string countdownAudioClip = "sounds/countdown.wav";
+    std::string switchTurnToPlayerAudioClip = "sounds/switch_turn_to_player.wav";
+    std::string switchTurnToOpponentAudioClip = "sounds/switch_turn_to_opponent.wav";
+    std::string rushCrySmallAudioClip = "sounds/rush_cry_small.wav";
+    std::string rushCryMediumAudioClip = "sounds/rush_cry_medium.wav";
+    std::string rushCryLargeAudioClip = "sounds/rush_cry_large.wav";
+    std::string loseAudioClip = "sounds/lose.wav";
+    std::string winAudioClip = "sounds/win.wav";
+    std::string choosingTurnAudioClip = "sounds/choosing_turn.wav";
+    std::string turnChoosedAudioClip = "sounds/turn_choosed.wav";
+    std::string battleStartDialogAudioClip = "sounds/battle_start_dialog.wav";
+    std::string warHornAudioClip = "sounds/war_horn.wav";
+
+    // State.
+    GameType gameType = GameType::Offline;
+    PlayersSide currentPlayerSide = PlayersSide::PlayerOne;
+    std::vector<std::unique_ptr<Player>> players;  // index = PlayersSide
+    int gainedCoin = 0;
+    int gainedXP = 0;
+    GameState gameState = GameState::InMenu;
+    PlayersSide winner = PlayersSide::PlayerOne;
+    eng::Event<> onGainedCoinChanged, onGainedXPChanged, onConnectionLost;
+    eng::AudioSource* audioSource = nullptr;
+    bool doingRandomAction = false;  // true while the time-out's forced line is being played
+    bool showTutorial = true;        // the current or next match is the tutorial
+    bool showIntro = true;
+    bool comingFromPreviousScene = true;
+    GameState beforeConnectionLostGameState = GameState::InMenu;
+    std::string newNickName;
+    bool showingPauseMenu = false;
+    // The connection watch's view of the account server (kept with the network client's shared state).
+    ConnectionState connectionState = ConnectionState::Connected;
+
+    // What the last match did on the board, for the simulator and diagnostics.
+    struct MatchStats {
+        int lines = 0;
+        int extraMoves = 0;
+        int forcedMoves = 0;
+        double boardStartTime = 0;  // game seconds when board play started
+    };
+    MatchStats stats;
+
+    // The other parts of the match; filled with thin stand-ins until the scene wires the real ones.
+    MatchLinks links;
+    ThinMatchParts thinParts;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    // Builds both players for the next match and picks the starting side.
+    void InitializePlayers();
+    // From the stored profile; without a database (the simulator) from a blank profile.
+    std::unique_ptr<Player> InitializePlayerOne();
+    std::unique_ptr<Player> InitializePlayerTwo(int xp, int level, const Arena& arena);
+    void SelectStartingPlayerSide();
+    void SetToOnlineSearching() { gameState = GameState::OnlineSearching; }
+    void UpdateThemes();
+    void CheckShowingTutorial();
+
+    // Opens the match (the HUD's opening sequence calls GameplayStartHudAnimsFinished at its end).
+    void GameplaySceneLoaded();
+    void GameplayStartHudAnimsFinished();
+    void StartBoardPlay();
+
+    // Turn time limit: a fresh limit for the side to move; at its end a random line is forced.
+    void ResetTimeLimit();
+    void ReFillTimeLimitBar();
+    eng::Routine TimeFinished();
+
+    // After every applied line (started by the board on its own object): extra move or turn switch after
+    // 0.5 s, or the end of the board.
+    eng::Routine PlayerActionDone(PlayersSide playerSide, bool gotExtraMove);
+    void SwitchTurn();
+    void UpdatePlayerHud();
+
+    PlayersSide GetCurrentPlayerSide() const { return currentPlayerSide; }
+    Player* GetPlayer(PlayersSide playersSide) const;
+    // The player's standard colour; the setting when that player is not built yet.
+    eng::Color GetPlayerColor(PlayersSide playerSide) const;
+    // Spawns the soldier of a closed box and adds its attack to the owner.
+    void InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position, XY spawnXY);
+    float getSumOfTwoPlayerAttacks() const;
+    // PlayerOne's share of both attacks, 0..1; 0.5 before any box is closed.
+    float getAttackProgress() const;
+
+    // Full board: lines fade, the battle is prepared after battleStartDelay and started after
+    // battleStartDelay + battleStartShieldAnimDuration + 1.6 s.
+    void EndOfBoardGameDetected();
+    void GetReadyForBattle();
+    void StartBattle();
+
+    // Connection watch every 0.5 s from board play to the battle; 10 s without it lose the match.
+    void CheckConnection();
+    void ConnectionLost();
+    void ConnectionRetry();
+    void GameLostBecauseOfConnectionLost();
+
+    // Pause menu and resignation.
+    void ToggleInGamePauseMenu();
+    void ShowInGamePauseMenu();
+    void HideInGamePauseMenu();
+    void ShowConfirmDialog();
+    void HideConfirmDialog();
+
+    // Tutorial: true while the tutorial's scripted lines are not all played.
+    bool IsInTutorialMode() const;
+    void TutorialIsFinished();
+    void SetShowingIntro(bool value) { showIntro = value; }
+
+    void PlaySound(const std::string& audioClip);
+    void PlaySound(const std::string& audioClip, bool looping);
+
+    // The end of a match (battle decided, resignation, lost connection): results.
+    void BattleFinished(PlayersSide winnerSide, bool fromResignMode);
+    int GetGainedCoin() const { return gainedCoin; }
+    int GetGainedXP() const { return gainedXP; }
+
+private:
+    void AttachPlayersCastles();
+};

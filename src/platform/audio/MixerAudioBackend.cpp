@@ -1,0 +1,145 @@
+// SDL2_mixer playback.
+#include "platform/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace eng {
+
+MixerAudioBackend::MixerAudioBackend() : channelVoice_(kChannels, 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning("no audio: ", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::warning("no audio device: ", Mix_GetError(), "; the game stays silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_QuerySpec(&frequency_, &format_, &channelsOut_);
+    open_ = true;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    if (!open_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_) {
+        if (c) {
+            Mix_FreeChunk(c);
+        }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::chunk(const std::string& clip) {
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) {
+        return it->second;
+    }
+    Mix_Chunk* c = Mix_LoadWAV(Paths::asset(clip).c_str());
+    if (!c) {
+        Log::warning("sound \"", clip, "\" cannot be played (", Mix_GetError(), "); it stays silent");
+    }
+    chunks_[clip] = c;
+    return c;
+}
+
+double MixerAudioBackend::clipLength(const std::string& clip) {
+    if (!open_) {
+        return fallback_.clipLength(clip);
+    }
+    Mix_Chunk* c = chunk(clip);
+    int frameBytes = (SDL_AUDIO_BITSIZE(format_) / 8) * channelsOut_;
+    if (!c || frameBytes == 0 || frequency_ == 0) {
+        return 0;
+    }
+    return static_cast<double>(c->alen) / frameBytes / frequency_;
+}
+
+AudioBackend::Voice MixerAudioBackend::play(const std::string& clip, bool loop, float gain) {
+    if (!open_) {
+        return fallback_.play(clip, loop, gain);
+    }
+    Mix_Chunk* c = chunk(clip);
+    if (!c) {
+        return 0;
+    }
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) {
+        return 0;  // every channel busy: this one-shot is dropped
+    }
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Voice v = next_++;
+    channelVoice_[channel] = v;
+    return v;
+}
+
+int MixerAudioBackend::channelOf(Voice voice) const {
+    if (voice == 0) {
+        return -1;
+    }
+    for (int i = 0; i < kChannels; ++i) {
+        if (channelVoice_[i] == voice) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void MixerAudioBackend::stop(Voice voice) {
+    if (!open_) {
+        fallback_.stop(voice);
+        return;
+    }
+    int channel = channelOf(voice);
+    if (channel >= 0) {
+        Mix_HaltChannel(channel);
+        channelVoice_[channel] = 0;
+    }
+}
+
+void MixerAudioBackend::setGain(Voice voice, float gain) {
+    if (!open_) {
+        fallback_.setGain(voice, gain);
+        return;
+    }
+    int channel = channelOf(voice);
+    if (channel >= 0) {
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    }
+}
+
+bool MixerAudioBackend::isPlaying(Voice voice) const {
+    if (!open_) {
+        return fallback_.isPlaying(voice);
+    }
+    int channel = channelOf(voice);
+    return channel >= 0 && Mix_Playing(channel);
+}
+
+void MixerAudioBackend::update(double realTime) {
+    if (!open_) {
+        fallback_.update(realTime);
+        return;
+    }
+    // Channels that finished are free for new voices; forget which voice they had.
+    for (int i = 0; i < kChannels; ++i) {
+        if (channelVoice_[i] && !Mix_Playing(i)) {
+            channelVoice_[i] = 0;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,18 @@
+// A generation-checked reference to a collider of a physics world: it fails validation once the collider
+// is gone instead of dangling.
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+struct PhysicsHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live collider
+
+    bool operator==(const PhysicsHandle&) const = default;
+    uint64_t packed() const { return (uint64_t(generation) << 32) | index; }
+    static PhysicsHandle unpack(uint64_t bits) { return {uint32_t(bits), uint32_t(bits >> 32)}; }
+};
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// Plays a 2D skeleton on a node: builds one child node with a Sprite per part, and each frame poses the
+// parts from the animations playing on each layer, cross-fading when a new one is faded in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/render/SkeletonData.h"
+#include "platform/scene/Component.h"
+
+namespace eng {
+
+class Node;
+
+class SkeletonAnimation : public Cloneable<SkeletonAnimation> {
+public:
+    std::string skeleton;         // the file assets/anim/<skeleton>.skel.json
+    float unitsPerPixel = 0.01f;  // scale from the skeleton's pixels to the node's units
+    int sortingOrder = 0;         // the parts draw at sortingOrder + their z
+    std::string startAnimation;   // faded in (looping as the data says) on start, when not empty
+
+    SkeletonAnimation() = default;
+    SkeletonAnimation(const SkeletonAnimation& other);
+
+    // Blends from whatever plays on the layer to the named animation over fadeSeconds, replacing it.
+    // loop: 1 loops, 0 plays once and holds the last pose, -1 uses the animation's own setting.
+    // Returns false (and changes nothing) for an unknown animation.
+    bool fadeIn(const std::string& animation, float fadeSeconds, int loop = -1, int layer = 0);
+    const std::string& currentAnimation(int layer = 0) const;
+    // True once a non-looping animation on the layer has reached its end.
+    bool isComplete(int layer = 0) const;
+    bool hasAnimation(const std::string& animation) const;
+    // Tint of every part (multiplied with each part's own alpha animation).
+    void setColor(Color color) { color_ = color; }
+    Color color() const { return color_; }
+    Node* partNode(const std::string& part) const;
+
+    void start() override;
+    void update() override;
+
+private:
+    struct Playing {
+        const SkeletonClip* clip = nullptr;
+        float time = 0;
+        bool loop = false;
+    };
+    struct Layer {
+        Playing current, previous;
+        float fade = 0, fadeDuration = 0;
+    };
+
+    void ensureBuilt();
+    void pose();
+    float clipTime(const Playing& p) const;
+
+    std::shared_ptr<const SkeletonData> data_;
+    std::vector<Node*> parts_;
+    std::vector<Layer> layers_;
+    Color color_ = Color::white();
+    Node* root_ = nullptr;
+};
+
+}  // namespace eng

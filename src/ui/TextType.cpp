@@ -1,0 +1,123 @@
+// Names of the text keys, for the text tables and the database rows that name a key.
+#include "ui/TextType.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+struct NamedTextType {
+    TextType textType;
+    std::string_view name;
+};
+
+constexpr std::array kNames = std::to_array<NamedTextType>({
+    {TextType::IntroWelcome, "IntroWelcome"},
+    {TextType::ArmyUpgradePageDialog, "ArmyUpgradePageDialog"},
+    {TextType::CastleUpgradePageDialog, "CastleUpgradePageDialog"},
+    {TextType::Dialog_Profile_Music, "Dialog_Profile_Music"},
+    {TextType::Dialog_Profile_SoundFx, "Dialog_Profile_SoundFx"},
+    {TextType::Dialog_Profile_ChangeName, "Dialog_Profile_ChangeName"},
+    {TextType::Dialog_Profile_ChangeFlag, "Dialog_Profile_ChangeFlag"},
+    {TextType::ApplyButton, "ApplyButton"},
+    {TextType::Dialog_LifeStore_ArmyIsTired, "Dialog_LifeStore_ArmyIsTired"},
+    {TextType::Dialog_LifeStore_LeftTimeText, "Dialog_LifeStore_LeftTimeText"},
+    {TextType::Dialog_LifeStore_LeftTime, "Dialog_LifeStore_LeftTime"},
+    {TextType::Dialog_DailyReward_Text, "Dialog_DailyReward_Text"},
+    {TextType::Dialog_DailyReward_OpenIt, "Dialog_DailyReward_OpenIt"},
+    {TextType::Dialog_Confirm_Title, "Dialog_Confirm_Title"},
+    {TextType::Dialog_Confirm_Confirm, "Dialog_Confirm_Confirm"},
+    {TextType::Dialog_Confirm_Cancel, "Dialog_Confirm_Cancel"},
+    {TextType::Dialog_FailedTalkingToServer, "Dialog_FailedTalkingToServer"},
+    {TextType::Dialog_InternetConnectionFailed, "Dialog_InternetConnectionFailed"},
+    {TextType::Dialog_ChangeName_NotGoodName, "Dialog_ChangeName_NotGoodName"},
+    {TextType::Dialog_NotEnoughCoin, "Dialog_NotEnoughCoin"},
+    {TextType::Dialog_AppExit, "Dialog_AppExit"},
+    {TextType::OnlineSearch_Versus, "OnlineSearch_Versus"},
+    {TextType::OnlineSearch_FightLocation, "OnlineSearch_FightLocation"},
+    {TextType::Button_Okay, "Button_Okay"},
+    {TextType::Button_Retry, "Button_Retry"},
+    {TextType::Leaderboard_LeagueLevel, "Leaderboard_LeagueLevel"},
+    {TextType::Leaderboard_YourScore, "Leaderboard_YourScore"},
+    {TextType::Leaderboard_RemainedToEndOfLeague, "Leaderboard_RemainedToEndOfLeague"},
+    {TextType::Leaderboard_HourText, "Leaderboard_HourText"},
+    {TextType::Leaderboard_State, "Leaderboard_State"},
+    {TextType::Leaderboard_NoInternet, "Leaderboard_NoInternet"},
+    {TextType::Leaderboard_NoServer, "Leaderboard_NoServer"},
+    {TextType::Leaderboard_NoUserName, "Leaderboard_NoUserName"},
+    {TextType::Leaderboard_ChooseUserNameButton, "Leaderboard_ChooseUserNameButton"},
+    {TextType::Dialog_InGamePauseMenu_Sound, "Dialog_InGamePauseMenu_Sound"},
+    {TextType::Dialog_InGamePauseMenu_Music, "Dialog_InGamePauseMenu_Music"},
+    {TextType::Dialog_InGamePauseMenu_Resign, "Dialog_InGamePauseMenu_Resign"},
+    {TextType::Dialog_GameResult_YouWon, "Dialog_GameResult_YouWon"},
+    {TextType::Dialog_GameResult_YouLoose, "Dialog_GameResult_YouLoose"},
+    {TextType::Button_ToHome, "Button_ToHome"},
+    {TextType::Dialog_StarterPlayer_YouStart, "Dialog_StarterPlayer_YouStart"},
+    {TextType::Dialog_StarterPlayer_OpponentWillStart, "Dialog_StarterPlayer_OpponentWillStart"},
+    {TextType::FromCode_SureToResign, "FromCode_SureToResign"},
+    {TextType::FromCode_NotificationEnergyFilled, "FromCode_NotificationEnergyFilled"},
+    {TextType::FromCode_ArmyPageConfirmArmyType_DoYouWant, "FromCode_ArmyPageConfirmArmyType_DoYouWant"},
+    {TextType::FromCode_ArmyPageConfirmArmyType_ToBuy, "FromCode_ArmyPageConfirmArmyType_ToBuy"},
+    {TextType::FromDB_Castle_Type1, "FromDB_Castle_Type1"},
+    {TextType::FromDB_Castle_Type2, "FromDB_Castle_Type2"},
+    {TextType::FromDB_Castle_Type3, "FromDB_Castle_Type3"},
+    {TextType::FromDB_Castle_Type4, "FromDB_Castle_Type4"},
+    {TextType::FromDB_Castle_Type5, "FromDB_Castle_Type5"},
+    {TextType::FromDB_ArmyTitle_Type1, "FromDB_ArmyTitle_Type1"},
+    {TextType::FromDB_ArmyTitle_Type2, "FromDB_ArmyTitle_Type2"},
+    {TextType::FromDB_ArmyTitle_Type3, "FromDB_ArmyTitle_Type3"},
+    {TextType::FromDB_ArmyTitle_Type4, "FromDB_ArmyTitle_Type4"},
+    {TextType::FromDB_ArmyTitle_Type5, "FromDB_ArmyTitle_Type5"},
+    {TextType::Dialog_CastleUpgradeScreen_Degree, "Dialog_CastleUpgradeScreen_Degree"},
+    {TextType::Tutorial_Welcome, "Tutorial_Welcome"},
+    {TextType::Tutorial_ThisIsYourArmy, "Tutorial_ThisIsYourArmy"},
+    {TextType::Tutorial_Duty, "Tutorial_Duty"},
+    {TextType::Tutorial_Enemy, "Tutorial_Enemy"},
+    {TextType::Tutorial_GetReady, "Tutorial_GetReady"},
+    {TextType::Tutorial_Learning, "Tutorial_Learning"},
+    {TextType::Tutorial_NeedGround, "Tutorial_NeedGround"},
+    {TextType::Tutorial_FirstLine, "Tutorial_FirstLine"},
+    {TextType::Tutorial_NowAIPlays, "Tutorial_NowAIPlays"},
+    {TextType::Tutorial_Drag, "Tutorial_Drag"},
+    {TextType::Tutorial_GetIt, "Tutorial_GetIt"},
+    {TextType::Tutorial_FirstSoldier, "Tutorial_FirstSoldier"},
+    {TextType::Tutorial_Prize, "Tutorial_Prize"},
+    {TextType::Tutorial_SecondSoldier, "Tutorial_SecondSoldier"},
+    {TextType::Tutorial_ThirdSoldier, "Tutorial_ThirdSoldier"},
+    {TextType::Tutorial_BattleStart, "Tutorial_BattleStart"},
+    {TextType::Button_Select, "Button_Select"},
+    {TextType::Button_Purchase, "Button_Purchase"},
+    {TextType::Dialog_Shop, "Dialog_Shop"},
+    {TextType::Into_LetsGoFight, "Into_LetsGoFight"},
+});
+
+constexpr std::array<TextType, kNames.size()> allKeys() {
+    std::array<TextType, kNames.size()> keys{};
+    for (size_t i = 0; i < kNames.size(); ++i)
+        keys[i] = kNames[i].textType;
+    return keys;
+}
+
+constexpr std::array kAll = allKeys();
+
+}  // namespace
+
+std::span<const TextType> AllTextTypes() {
+    return kAll;
+}
+
+std::string_view TextTypeName(TextType textType) {
+    for (const NamedTextType& named : kNames) {
+        if (named.textType == textType)
+            return named.name;
+    }
+    return {};
+}
+
+std::optional<TextType> ParseTextType(std::string_view name) {
+    for (const NamedTextType& named : kNames) {
+        if (named.name == name)
+            return named.textType;
+    }
+    return std::nullopt;
+}

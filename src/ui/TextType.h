@@ -1,0 +1,95 @@
+// The keys of the game's localized texts; the numbers are the stored values and have gaps.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+enum class TextType {
+    IntroWelcome = 0,
+    ArmyUpgradePageDialog = 1,
+    CastleUpgradePageDialog = 2,
+    Dialog_Profile_Music = 3,
+    Dialog_Profile_SoundFx = 4,
+    Dialog_Profile_ChangeName = 5,
+    Dialog_Profile_ChangeFlag = 6,
+    ApplyButton = 7,
+    Dialog_LifeStore_ArmyIsTired = 8,
+    Dialog_LifeStore_LeftTimeText = 9,
+    Dialog_LifeStore_LeftTime = 10,
+    Dialog_DailyReward_Text = 11,
+    Dialog_DailyReward_OpenIt = 12,
+    Dialog_Confirm_Title = 13,
+    Dialog_Confirm_Confirm = 14,
+    Dialog_Confirm_Cancel = 15,
+    Dialog_FailedTalkingToServer = 16,
+    Dialog_InternetConnectionFailed = 17,
+    Dialog_ChangeName_NotGoodName = 18,
+    Dialog_NotEnoughCoin = 19,
+    Dialog_AppExit = 20,
+    OnlineSearch_Versus = 21,
+    OnlineSearch_FightLocation = 22,
+    Button_Okay = 23,
+    Button_Retry = 24,
+    Leaderboard_LeagueLevel = 25,
+    Leaderboard_YourScore = 26,
+    Leaderboard_RemainedToEndOfLeague = 27,
+    Leaderboard_HourText = 28,
+    Leaderboard_State = 29,
+    Leaderboard_NoInternet = 30,
+    Leaderboard_NoServer = 31,
+    Leaderboard_NoUserName = 33,
+    Leaderboard_ChooseUserNameButton = 35,
+    Dialog_InGamePauseMenu_Sound = 36,
+    Dialog_InGamePauseMenu_Music = 37,
+    Dialog_InGamePauseMenu_Resign = 38,
+    Dialog_GameResult_YouWon = 39,
+    Dialog_GameResult_YouLoose = 40,
+    Button_ToHome = 41,
+    Dialog_StarterPlayer_YouStart = 42,
+    Dialog_StarterPlayer_OpponentWillStart = 43,
+    FromCode_SureToResign = 44,
+    FromCode_NotificationEnergyFilled = 45,
+    FromCode_ArmyPageConfirmArmyType_DoYouWant = 46,
+    FromCode_ArmyPageConfirmArmyType_ToBuy = 47,
+    FromDB_Castle_Type1 = 48,
+    FromDB_Castle_Type2 = 49,
+    FromDB_Castle_Type3 = 50,
+    FromDB_Castle_Type4 = 51,
+    FromDB_Castle_Type5 = 52,
+    FromDB_ArmyTitle_Type1 = 53,
+    FromDB_ArmyTitle_Type2 = 54,
+    FromDB_ArmyTitle_Type3 = 55,
+    FromDB_ArmyTitle_Type4 = 56,
+    FromDB_ArmyTitle_Type5 = 57,
+    Dialog_CastleUpgradeScreen_Degree = 58,
+    Tutorial_Welcome = 59,
+    Tutorial_ThisIsYourArmy = 60,
+    Tutorial_Duty = 61,
+    Tutorial_Enemy = 62,
+    Tutorial_GetReady = 63,
+    Tutorial_Learning = 64,
+    Tutorial_NeedGround = 65,
+    Tutorial_FirstLine = 66,
+    Tutorial_NowAIPlays = 67,
+    Tutorial_Drag = 68,
+    Tutorial_GetIt = 69,
+    Tutorial_FirstSoldier = 70,
+    Tutorial_Prize = 71,
+    Tutorial_SecondSoldier = 72,
+    Tutorial_ThirdSoldier = 73,
+    Tutorial_BattleStart = 74,
+    Button_Select = 75,
+    Button_Purchase = 76,
+    Dialog_Shop = 77,
+    Into_LetsGoFight = 82,
+};
+
+// Every key, in the order of their values.
+std::span<const TextType> AllTextTypes();
+
+// The key's name as written in the text tables and in the `title` of castle and army rows.
+std::string_view TextTypeName(TextType textType);
+
+// Exact, case-sensitive match of a key's name; none for any other text.
+std::optional<TextType> ParseTextType(std::string_view name);

@@ -1,0 +1,11 @@
+// Shaping a label's own text.
+#include "ui/convertToPersian.h"
+
+#include "platform/render/Label.h"
+#include "platform/scene/Node.h"
+#include "ui/PersianShaper.h"
+
+void convertToPersian::DoConversion() {
+    if (auto* label = node().getComponent<eng::Label>())
+        label->text = PersianShaper::Shape(label->text);
+}

@@ -1,0 +1,224 @@
+// The two database files: the first-run copy of the working database (including an interrupted one),
+// a restart that keeps the profile, damaged files kept and reported, and the maintenance queries.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/DBManager.h"
+#include "data/DataOutOfRange.h"
+#include "data/DatabaseInstaller.h"
+#include "data/DatabaseUnavailable.h"
+#include "data/GameDatabase.h"
+#include "data/SqlError.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "support/HeadlessHarness.h"
+#include "support/TestDatabase.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Collects the log lines written while it exists.
+class LogCapture {
+public:
+    LogCapture() {
+        id_ = eng::Log::addSink([this](eng::LogLevel level, const std::string& line) {
+            lines.push_back(std::string(eng::Log::levelName(level)) + ": " + line);
+        });
+    }
+    ~LogCapture() { eng::Log::removeSink(id_); }
+    std::vector<std::string> lines;
+
+private:
+    int id_;
+};
+
+}  // namespace
+
+class DatabaseInstallerTest : public ::testing::Test {
+protected:
+    dc::test::HeadlessHarness harness;
+    std::string folder = harness.dataFolder() + "/saves";
+    std::string working = folder + "/dots-and-castles.db";
+    std::string shipped = dc::test::TestDatabase::shippedPath();
+    LogCapture log;
+
+    std::string install() { return DatabaseInstaller::install(shipped, folder, "dots-and-castles.db"); }
+    std::int64_t query(const std::string& path, const std::string& sql) {
+        SqlConnection db(path, SqlConnection::Mode::ReadOnly);
+        SqlStatement s = db.prepare(sql);
+        EXPECT_TRUE(s.step());
+        return s.int64At(0);
+    }
+};
+
+TEST_F(DatabaseInstallerTest, FirstRunCopiesTheShippedFileIntoTheDataFolder) {
+    EXPECT_EQ(install(), working);
+    EXPECT_EQ(query(working, "select count(*) from UserProfile"), 1);
+    EXPECT_EQ(query(working, "select count(*) from Bot"), query(shipped, "select count(*) from Bot"));
+    EXPECT_FALSE(fs::exists(DatabaseInstaller::temporaryPath(working)));
+    EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("Working database: created " + working)));
+}
+
+TEST_F(DatabaseInstallerTest, AnExistingWorkingFileIsNeverReplaced) {
+    install();
+    {
+        SqlConnection db(working, SqlConnection::Mode::ReadWrite);
+        db.execute("update UserProfile set coin = 777");
+    }
+    install();
+    EXPECT_EQ(query(working, "select coin from UserProfile"), 777);
+}
+
+TEST_F(DatabaseInstallerTest, AnInterruptedFirstRunIsDiscardedAndCopiedAgain) {
+    fs::create_directories(folder);
+    const std::string half = readBytes(shipped).substr(0, 3000);
+    const std::string temporary = DatabaseInstaller::temporaryPath(working);
+    writeBytes(temporary, half);
+    writeBytes(temporary + "-journal", "torn");
+    install();
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_FALSE(fs::exists(temporary + "-journal"));
+    EXPECT_EQ(query(working, "select count(*) from Castle"), 20);
+    EXPECT_EQ(query(working, "select offlineEnergy from UserProfile"), 5);
+    EXPECT_THAT(log.lines, ::testing::Contains("warning: Working database: discarding " + temporary +
+                                               " left by an interrupted first run"));
+}
+
+TEST_F(DatabaseInstallerTest, AFailedCopyLeavesNoWorkingFileBehind) {
+    shipped = harness.dataFolder() + "/missing.db";
+    try {
+        install();
+        FAIL() << "the copy cannot have succeeded";
+    } catch (const DatabaseUnavailable& error) {
+        EXPECT_EQ(std::string(error.what()), "The game data could not be copied from " + shipped + " to " +
+                                                 DatabaseInstaller::temporaryPath(working) +
+                                                 ": unable to open database file: " + shipped);
+    }
+    EXPECT_FALSE(fs::exists(working));
+    EXPECT_FALSE(fs::exists(DatabaseInstaller::temporaryPath(working)));
+}
+
+class DBManagerTest : public ::testing::Test {
+protected:
+    dc::test::HeadlessHarness harness;
+    LogCapture log;
+};
+
+TEST_F(DBManagerTest, ARestartKeepsTheProfile) {
+    dc::test::TestDatabase db;
+    db.orm().SetNickName("Sohrab");
+    db.orm().UpdateCoin(55);
+    db.reopen();
+    EXPECT_EQ(db.orm().GetUserNickName(), "Sohrab");
+    EXPECT_EQ(db.orm().GetUserCoin(), 155);
+}
+
+TEST_F(DBManagerTest, TheDefaultLayoutDatabaseIsOpenedReadOnly) {
+    dc::test::TestDatabase db;
+    try {
+        db.dbManager().defaultLayoutDB().execute("update UserProfile set coin = 1");
+        FAIL() << "the shipped file must not change";
+    } catch (const SqlError& error) {
+        EXPECT_STREQ(error.what(), "attempt to write a readonly database");
+    }
+}
+
+TEST_F(DBManagerTest, AWorkingFileThatIsNotADatabaseIsReportedAndKept) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string garbage(4096, 'x');
+    writeBytes(working, garbage);
+    const std::string expected = "The saved game database " + working +
+                                 " cannot be used (file is not a database). The file has been kept as it is; "
+                                 "move it away to start afresh.";
+    try {
+        DBManager::open(dc::test::TestDatabase::shippedPath(), harness.dataFolder());
+        FAIL() << "a damaged working file must not pass";
+    } catch (const DatabaseUnavailable& error) {
+        EXPECT_EQ(error.what(), expected);
+    }
+    EXPECT_EQ(readBytes(working), garbage);
+    EXPECT_THAT(log.lines, ::testing::Contains("error: " + expected));
+}
+
+TEST_F(DBManagerTest, AMissingShippedFileIsReported) {
+    const std::string shipped = harness.dataFolder() + "/nowhere/game.db";
+    try {
+        DBManager::open(shipped, harness.dataFolder());
+        FAIL();
+    } catch (const DatabaseUnavailable& error) {
+        EXPECT_THAT(error.what(), HasSubstr("The shipped game database " + shipped + " cannot be used"));
+    }
+    EXPECT_FALSE(fs::exists(harness.dataFolder() + "/" + DBManager::kWorkingFileName));
+}
+
+struct TableCase {
+    const char* name;
+    bool exists;
+};
+
+TEST_F(DBManagerTest, TableExistCountsRowsOfAPlainlyNamedTable) {
+    dc::test::TestDatabase db;
+    db.exec("create table Empty (id integer primary key)");
+    const std::vector<TableCase> cases = {
+        {"Army", true},
+        {"army", true},
+        {"USERPROFILE", true},
+        {"DBInfo", true},
+        {"Empty", false},
+        {"NoSuch", false},
+        {"Army; DROP TABLE Bot", false},
+        {"Army\" --", false},
+        {"", false},
+        {"1Army", false},
+        {"Army Bot", false},
+    };
+    for (const TableCase& c : cases) {
+        EXPECT_EQ(db.dbManager().tableExist(c.name), c.exists) << c.name;
+    }
+    EXPECT_EQ(db.value("select count(*) from Bot") > 0, true) << "no text reaches SQLite as a statement";
+    EXPECT_THAT(log.lines, ::testing::Contains("error: tableExist(NoSuch): no such table: NoSuch"));
+    EXPECT_THAT(log.lines,
+                ::testing::Contains("error: tableExist: refused table name \"Army; DROP TABLE Bot\" "
+                                    "(only letters, digits and _)"));
+}
+
+TEST_F(DBManagerTest, DBVersionComesFromTheCurrentRowOrIsOne) {
+    dc::test::TestDatabase db;
+    EXPECT_EQ(db.dbManager().getDBVersion(), 1);
+    db.exec("update DBINFO set version = 7");
+    EXPECT_EQ(db.dbManager().getDBVersion(), 7);
+    db.exec("update DBINFO set status = 0");
+    EXPECT_THROW(db.dbManager().getDBVersion(), DataOutOfRange);
+    db.exec("delete from DBINFO");
+    EXPECT_EQ(db.dbManager().getDBVersion(), 1) << "an empty table counts as absent";
+    db.exec("drop table DBINFO");
+    EXPECT_EQ(db.dbManager().getDBVersion(), 1);
+}
+
+TEST_F(DBManagerTest, TheGameDatabaseOpensAtStartAndClosesAtQuit) {
+    auto database = GameDatabase::openForGame();
+    EXPECT_EQ(ORMLayer::instance, &database->orm());
+    EXPECT_EQ(database->dbManager().dynamicDB().path(), eng::Paths::data(DBManager::kWorkingFileName));
+    database.reset();
+    EXPECT_EQ(ORMLayer::instance, nullptr);
+    EXPECT_THAT(log.lines, ::testing::Contains("info: Game database closed"));
+    SqlConnection reopened(eng::Paths::data(DBManager::kWorkingFileName), SqlConnection::Mode::ReadWrite);
+    reopened.execute("begin exclusive; commit");  // nothing else holds the file any more
+}

@@ -1,0 +1,134 @@
+// The shipped text tables cover every key in both languages, and bad tables are refused with a clear message.
+#include "ui/LanguageTextTable.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/PersianShaper.h"
+#include "ui/Utf8.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const std::filesystem::path kShippedTables = std::filesystem::path(DC_ASSET_DIR) / "lang";
+
+TEST(LanguageTextTable, ShippedTablesHaveATextForEveryKeyInEachLanguage) {
+    const auto packages = LanguageTextTable::Load(kShippedTables);
+    EXPECT_THAT(LanguageTextTable::MissingTexts(packages), IsEmpty());
+    EXPECT_EQ(packages.size(), AllTextTypes().size());
+}
+
+TEST(LanguageTextTable, ShippedPersianTextsAreWrittenInPersianAndEnglishOnesAreNot) {
+    for (const LanguageTextPackage& package : LanguageTextTable::Load(kShippedTables)) {
+        for (const LanguageText& text : package.languageTexts) {
+            const std::u32string decoded = Utf8::Decode(text.text);
+            const bool persian = std::any_of(decoded.begin(), decoded.end(), PersianShaper::IsPersian);
+            // the time placeholder is the same in both languages
+            if (package.textType == TextType::Dialog_LifeStore_LeftTime)
+                continue;
+            EXPECT_EQ(persian, text.language == Languages::Persian)
+                << TextTypeName(package.textType) << " in " << LanguageName(text.language);
+            // Persian writes keheh and Farsi yeh, not their Arabic look-alikes, so that the right forms
+            // appear
+            EXPECT_EQ(text.text.find("\u0643"), std::string::npos) << TextTypeName(package.textType);
+            EXPECT_EQ(text.text.find("\u064A"), std::string::npos) << TextTypeName(package.textType);
+        }
+    }
+}
+
+TEST(LanguageTextTable, MissingTextIsListedByKeyAndLanguage) {
+    std::vector<LanguageTextPackage> packages;
+    LanguageTextTable::Parse(
+        R"({"language": "English", "texts": {"Button_Okay": {"text": "OK", "font": "F", "size": 30}}})",
+        "English.json", packages);
+    const auto missing = LanguageTextTable::MissingTexts(packages);
+    EXPECT_THAT(missing, testing::Contains("Button_Okay in Persian"));
+    EXPECT_THAT(missing, testing::Not(testing::Contains("Button_Okay in English")));
+    EXPECT_THAT(missing, testing::Contains("IntroWelcome in English"));
+}
+
+TEST(LanguageTextTable, EntryKeepsTextFontAndSize) {
+    std::vector<LanguageTextPackage> packages;
+    LanguageTextTable::Parse(
+        R"({"language": "Persian", "texts": {"Button_Okay": {"text": "باشه", "font": "Bold", "size": 32}}})",
+        "Persian.json", packages);
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_EQ(packages[0].textType, TextType::Button_Okay);
+    ASSERT_EQ(packages[0].languageTexts.size(), 1u);
+    const LanguageText& text = packages[0].languageTexts[0];
+    EXPECT_EQ(text.language, Languages::Persian);
+    EXPECT_EQ(text.text, "باشه");
+    EXPECT_EQ(text.font, "Bold");
+    EXPECT_EQ(text.fontSize, 32);
+}
+
+struct BadTable {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+// Test names already say which case failed; print the name rather than the bytes.
+void PrintTo(const BadTable& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<BadTable> kBadTables = {
+    {"NotJson", "{", "not valid JSON"},
+    {"UnknownLanguage", R"({"language": "Klingon", "texts": {}})", "unknown language \"Klingon\""},
+    {"NoTexts", R"({"language": "English"})", "\"texts\" must map keys"},
+    {"UnknownKey",
+     R"({"language": "English", "texts": {"Button_okay": {"text": "OK", "font": "F", "size": 3}}})",
+     "t.json, Button_okay: not a text key of the game"},
+    {"EmptyText",
+     R"({"language": "English", "texts": {"Button_Okay": {"text": "", "font": "F", "size": 3}}})",
+     "Button_Okay: \"text\" must be a non-empty string"},
+    {"NoFont", R"({"language": "English", "texts": {"Button_Okay": {"text": "OK", "size": 3}}})",
+     "\"font\" must name a font"},
+    {"SizeZero",
+     R"({"language": "English", "texts": {"Button_Okay": {"text": "OK", "font": "F", "size": 0}}})",
+     "\"size\" must be a positive whole number"},
+    {"SizeText",
+     R"({"language": "English", "texts": {"Button_Okay": {"text": "OK", "font": "F", "size": "3"}}})",
+     "\"size\" must be a positive whole number"},
+};
+
+class LanguageTextTableBad : public testing::TestWithParam<BadTable> {};
+
+TEST_P(LanguageTextTableBad, IsRefusedNamingTheFault) {
+    std::vector<LanguageTextPackage> packages;
+    try {
+        LanguageTextTable::Parse(GetParam().json, "t.json", packages);
+        FAIL() << "the table was accepted";
+    } catch (const LanguageTableError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguageTextTable, LanguageTextTableBad, testing::ValuesIn(kBadTables),
+                         [](const testing::TestParamInfo<BadTable>& info) { return info.param.name; });
+
+TEST(LanguageTextTable, SecondTextOfAKeyInTheSameLanguageIsRefused) {
+    std::vector<LanguageTextPackage> packages;
+    const char* table =
+        R"({"language": "English", "texts": {"Button_Okay": {"text": "OK", "font": "F", "size": 3}}})";
+    LanguageTextTable::Parse(table, "a.json", packages);
+    EXPECT_THROW(LanguageTextTable::Parse(table, "b.json", packages), LanguageTableError);
+}
+
+TEST(LanguageTextTable, MissingFileIsRefusedNamingThePath) {
+    try {
+        LanguageTextTable::Load("/nonexistent/lang");
+        FAIL() << "loaded from nowhere";
+    } catch (const LanguageTableError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("/nonexistent/lang/Persian.json"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// A mono sound buffer at the game's sample rate, and the 16-bit WAV file writer and reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sfx {
+
+constexpr int kRate = 44100;
+
+struct Wave {
+    std::vector<float> samples;  // -1..1, mono
+
+    size_t size() const { return samples.size(); }
+    void resize(double seconds) { samples.assign(size_t(seconds * kRate + 0.5), 0.0f); }
+    // Adds other into this buffer from `at` seconds on, growing the buffer as needed.
+    void mix(const Wave& other, double at, float gain = 1.0f);
+    float peak() const;
+    float rms() const;
+    // Scales the buffer so that its peak is `target` (a silent buffer stays silent).
+    void normalize(float target);
+    // Short fades at both ends so that no effect starts or stops with a click.
+    void softEdges(double fadeIn = 0.002, double fadeOut = 0.01);
+};
+
+// Writes 16-bit PCM; returns false when the file cannot be written.
+bool writeWav(const std::string& path, const Wave& wave, int channels = 1);
+// Reads a 16-bit PCM mono or stereo file written by writeWav (stereo is averaged); false on any other layout.
+bool readWav(const std::string& path, Wave& wave);
+
+}  // namespace sfx
