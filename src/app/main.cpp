@@ -1,38 +1,73 @@
-// Entry point of Dots & Castles.
+// Entry point of Dots & Castles: a window, the engine, and the real-time loop that feeds its frames.
 #include <SDL.h>
 
+#include <exception>
 #include <memory>
 
 #include "data/DatabaseUnavailable.h"
 #include "data/GameDatabase.h"
-#include "platform/audio/SilentAudioBackend.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/input/SdlInputPump.h"
+#include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
 #include "scenes/DemoScene.h"
+#include "scenes/EngineTestScene.h"
+
+namespace {
+
+// Frames never come faster than this, so a display without vsync does not spin the processor.
+constexpr double kMinFrameSeconds = 1.0 / 120.0;
+
+void runLoop(eng::Engine& engine) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!engine.input().quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        engine.frame(static_cast<double>(now - last) / frequency);
+        last = now;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        // Minimised or in the background: wake up rarely until the window comes back.
+        const double wait = engine.input().paused() ? 0.05 : kMinFrameSeconds - spent;
+        if (wait > 0.001) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+}
+
+}  // namespace
 
 int main(int, char**) {
     eng::Log::openFile(eng::Paths::data("log.txt"));
-    eng::Log::info("Dots & Castles: no window yet, running the demo scene headless for 4 seconds");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        eng::Log::error("SDL did not start: ", SDL_GetError());
+        return 1;
+    }
     // The game cannot run without its data: say why and stop (the damaged file, if any, is kept).
     std::unique_ptr<GameDatabase> database;
     try {
         database = GameDatabase::openForGame();
     } catch (const DatabaseUnavailable& error) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dots & Castles", error.what(), nullptr);
+        SDL_Quit();
         return 1;
     }
-    eng::Engine engine(std::make_unique<eng::NullRenderer>(), std::make_unique<eng::SilentAudioBackend>());
-    engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
-    engine.scenes().loadScene(DemoScene::kName);
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (engine.clock().realTime() < 4.0) {
-        SDL_Delay(16);
-        Uint64 now = SDL_GetPerformanceCounter();
-        engine.frame(static_cast<double>(now - last) / frequency);
-        last = now;
+    int status = 0;
+    try {
+        auto renderer = std::make_unique<eng::SdlRenderer>();
+        eng::SdlRenderer* window = renderer.get();
+        eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
+        engine.setInputPump(eng::SdlInputPump(window));
+        engine.scenes().registerScene(EngineTestScene::kName, EngineTestScene::build);
+        engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
+        engine.scenes().loadScene(EngineTestScene::kName);
+        runLoop(engine);
+        eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
+    } catch (const std::exception& e) {
+        eng::Log::error("Dots & Castles stopped: ", e.what());
+        status = 1;
     }
-    eng::Log::info("Dots & Castles: demo finished after ", engine.clock().frameCount(), " frames");
-    return 0;
+    SDL_Quit();
+    return status;
 }

@@ -27,6 +27,16 @@ void Input::requestQuit() {
     queue_.push_back({Kind::Quit, 0, {}, false});
 }
 
+void Input::textInput(const std::string& utf8) {
+    queue_.push_back({Kind::Text, 0, {}, false, utf8});
+}
+void Input::textEditing(const std::string& composition) {
+    queue_.push_back({Kind::Editing, 0, {}, false, composition});
+}
+void Input::keyDown(Key key) {
+    queue_.push_back({Kind::Key, static_cast<int>(key), {}, false, {}});
+}
+
 Pointer* Input::find(int id) {
     for (auto& p : pointers_) {
         if (p.id == id) {
@@ -43,6 +53,8 @@ void Input::dispatch() {
         p.pressedThisFrame = false;
     }
     backThisFrame_ = false;
+    text_.clear();
+    keys_.clear();
 
     std::vector<Queued> events;
     events.swap(queue_);
@@ -93,6 +105,16 @@ void Input::dispatch() {
             case Kind::Quit:
                 quit_ = true;
                 onQuit.raise();
+                break;
+            case Kind::Text:
+                text_ += e.text;
+                composition_.clear();  // committed text ends the composition
+                break;
+            case Kind::Editing:
+                composition_ = e.text;
+                break;
+            case Kind::Key:
+                keys_.push_back(static_cast<Key>(e.id));
                 break;
         }
     }

@@ -3,6 +3,7 @@
 // at the start of each frame, where the listeners are called.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -18,6 +19,9 @@ struct Pointer {
     bool releasedThisFrame = false;
 };
 
+// Editing keys that text inputs listen to.
+enum class Key { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
+
 class Input {
 public:
     // --- fed by the platform backend or a test ---------------------------------------------------------
@@ -28,6 +32,11 @@ public:
     void setFocus(bool focused);
     void setPaused(bool paused);
     void requestQuit();
+    // Committed text from the keyboard or an input method (UTF-8), and the input method's composition
+    // that is still being edited (shown, not yet part of the text).
+    void textInput(const std::string& utf8);
+    void textEditing(const std::string& composition);
+    void keyDown(Key key);
 
     // --- read by the game -------------------------------------------------------------------------------
     // Pointers that are down, or were released this frame.
@@ -39,6 +48,13 @@ public:
     bool focused() const { return focused_; }
     bool paused() const { return paused_; }
     bool quitRequested() const { return quit_; }
+    const std::string& textThisFrame() const { return text_; }
+    const std::string& composition() const { return composition_; }
+    const std::vector<Key>& keysThisFrame() const { return keys_; }
+
+    // A focused text input asks for the on-screen keyboard / input method; the platform pump follows.
+    void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+    bool textInputWanted() const { return textInputWanted_; }
 
     Event<> onBackKey;
     Event<bool> onFocusChanged;  // true when focus came back
@@ -49,12 +65,13 @@ public:
     void dispatch();
 
 private:
-    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit };
+    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit, Text, Editing, Key };
     struct Queued {
         Kind kind;
         int id;
         Vec2 position;
         bool flag;
+        std::string text;
     };
     Pointer* find(int id);
 
@@ -66,6 +83,10 @@ private:
     bool focused_ = true;
     bool paused_ = false;
     bool quit_ = false;
+    std::string text_;
+    std::string composition_;
+    std::vector<Key> keys_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace eng

@@ -327,7 +327,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         SDL_SetTextureColorMod(texture, byte(s.color.r), byte(s.color.g), byte(s.color.b));
         SDL_SetTextureAlphaMod(texture, byte(alpha));
     }
+    // Copies take the tint from the texture's colour mod; geometry takes it from its vertices.
     const SDL_Color color = texture ? SDL_Color{255, 255, 255, 255} : sdlColor(s.color, item.alpha);
+    const SDL_Color vertexColor = sdlColor(s.color, item.alpha);
     ++drawCount_;
 
     if (fill && fill->fillMethod == FillMethod::Radial360 && amount < 1) {
@@ -337,7 +339,7 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         auto vertex = [&](float u, float v) {
             SDL_Vertex out;
             out.position = corner(r, s.pivot, u, v);
-            out.color = color;
+            out.color = vertexColor;
             out.tex_coord = {r.flipX ? 1 - u : u, r.flipY ? 1 - v : v};
             return out;
         };

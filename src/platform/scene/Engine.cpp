@@ -26,6 +26,8 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend>
             "the engine needs a renderer and an audio backend (use the null ones headless)");
     }
     g_current = this;
+    touchRouter_ = std::make_unique<TouchRouter>(*this);
+    addInputSystem([this] { touchRouter_->route(); });
 }
 
 Engine::~Engine() {

@@ -13,6 +13,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchRouter.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
 
@@ -48,6 +49,8 @@ public:
     TweenManager& tweens() { return tweens_; }
     SceneManager& scenes() { return scenes_; }
     Input& input() { return input_; }
+    // Touch-down and touch-up events with the picked object; the first input system of every frame.
+    TouchRouter& touchRouter() { return *touchRouter_; }
     Renderer& renderer() { return *renderer_; }
     void setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
     AudioBackend& audio() { return *audio_; }
@@ -86,6 +89,7 @@ private:
     TweenManager tweens_;
     SceneManager scenes_;
     Input input_;
+    std::unique_ptr<TouchRouter> touchRouter_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioBackend> audio_;
     AudioMixer mixer_;

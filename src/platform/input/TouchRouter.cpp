@@ -1,0 +1,233 @@
+// Picking and touch routing.
+#include "platform/input/TouchRouter.h"
+
+#include <algorithm>
+
+#include "platform/render/Canvas.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Panel.h"
+
+namespace eng {
+
+void TouchRouter::collect() {
+    candidates_.clear();
+    cameras_.clear();
+    dragHandlers_.clear();
+    sequence_ = 0;
+    collectFrom(engine_.scenes().persistentRoot(), 0, false, 0, nullptr);
+    if (Scene* scene = engine_.scenes().activeScene()) {
+        collectFrom(scene->root(), 0, false, 0, nullptr);
+    }
+    // Topmost first: screen areas over world ones; then canvas order, panel depth, later in the tree.
+    std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.screen != b.screen) {
+            return a.screen;
+        }
+        if (a.screen) {
+            if (a.canvasOrder != b.canvasOrder) {
+                return a.canvasOrder > b.canvasOrder;
+            }
+            if (a.panelDepth != b.panelDepth) {
+                return a.panelDepth > b.panelDepth;
+            }
+            return a.sequence > b.sequence;
+        }
+        if (a.area->order != b.area->order) {
+            return a.area->order > b.area->order;
+        }
+        return a.sequence > b.sequence;
+    });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth > b->depth; });
+}
+
+void TouchRouter::collectFrom(const Node& node, int canvasOrder, bool underCanvas, int panelDepth,
+                              const Panel* clip) {
+    if (!node.activeInHierarchy()) {
+        return;
+    }
+    if (Canvas* canvas = node.getComponent<Canvas>(); canvas && canvas->enabled()) {
+        canvasOrder = canvas->sortingOrder;
+        underCanvas = true;
+        panelDepth = 0;
+        clip = nullptr;
+    }
+    for (size_t i = 0; i < node.componentCount(); ++i) {
+        Component& c = node.component(i);
+        if (!c.isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* panel = dynamic_cast<Panel*>(&c)) {
+            panelDepth = panel->depth;
+            if (panel->clip) {
+                clip = panel;
+            }
+        } else if (auto* camera = dynamic_cast<Camera*>(&c)) {
+            cameras_.push_back(camera);
+        } else if (auto* area = dynamic_cast<TapArea*>(&c)) {
+            candidates_.push_back({area, underCanvas, canvasOrder, panelDepth, sequence_++, clip});
+        }
+        if (auto* drag = dynamic_cast<DragHandler*>(&c)) {
+            dragHandlers_.push_back(drag);
+        }
+    }
+    for (size_t i = 0; i < node.childCount(); ++i) {
+        collectFrom(node.child(i), canvasOrder, underCanvas, panelDepth, clip);
+    }
+}
+
+namespace {
+
+bool insideClip(const Panel* clip, Vec2 screen) {
+    if (!clip) {
+        return true;
+    }
+    const Vec3 p = clip->node().worldPosition();
+    const Vec3 s = clip->node().worldScale();
+    const float w = clip->clipSize.x * s.x, h = clip->clipSize.y * s.y;
+    const float left = p.x - clip->clipPivot.x * w, top = p.y - clip->clipPivot.y * h;
+    return screen.x >= left && screen.x <= left + w && screen.y >= top && screen.y <= top + h;
+}
+
+}  // namespace
+
+TapArea* TouchRouter::pickArea(Vec2 screen) {
+    if (!routing_) {
+        collect();  // outside route() the scene may have changed since the last frame
+    }
+    for (const Candidate& c : candidates_) {
+        if (c.screen) {
+            if (insideClip(c.clip, screen) && c.area->containsScreen(screen)) {
+                return c.area;
+            }
+            continue;
+        }
+        for (Camera* camera : cameras_) {
+            if (c.area->containsWorld(screen, *camera)) {
+                return c.area;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Node* TouchRouter::pick(Vec2 screen) {
+    TapArea* area = pickArea(screen);
+    return area ? &area->node() : nullptr;
+}
+
+bool TouchRouter::alive(const TapArea* area) const {
+    return area && std::any_of(candidates_.begin(), candidates_.end(),
+                               [area](const Candidate& c) { return c.area == area; });
+}
+
+bool TouchRouter::alive(const DragHandler* handler) const {
+    return handler && std::find(dragHandlers_.begin(), dragHandlers_.end(), handler) != dragHandlers_.end();
+}
+
+DragHandler* TouchRouter::dragHandlerAbove(Node* node) const {
+    for (Node* n = node; n; n = n->parent()) {
+        for (size_t i = 0; i < n->componentCount(); ++i) {
+            auto* handler = dynamic_cast<DragHandler*>(&n->component(i));
+            if (handler && alive(handler)) {
+                return handler;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void TouchRouter::setOver(PointerState& state, bool over) {
+    if (state.over == over) {
+        return;
+    }
+    state.over = over;
+    if (alive(state.pressed)) {
+        state.pressed->pressedCount_ += over ? 1 : -1;
+    }
+}
+
+void TouchRouter::route() {
+    collect();
+    routing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{routing_};
+    // Pointers that vanished without a release (a lost window) end their presses quietly.
+    for (auto it = states_.begin(); it != states_.end();) {
+        const auto& pointers = engine_.input().pointers();
+        bool present = std::any_of(pointers.begin(), pointers.end(),
+                                   [&](const Pointer& p) { return p.id == it->first; });
+        if (!present) {
+            setOver(it->second, false);
+            it = states_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Pointer& p : engine_.input().pointers()) {
+        TapArea* area = pickArea(p.position);
+        Touch touch{p.id, p.position, p.position, {}, area ? &area->node() : nullptr, area};
+        if (p.pressedThisFrame) {
+            if (auto old = states_.find(p.id); old != states_.end()) {
+                setOver(old->second, false);
+            }
+            PointerState state;
+            state.pressed = area;
+            state.pressPosition = state.last = p.position;
+            state.drag = area ? dragHandlerAbove(&area->node()) : nullptr;
+            states_[p.id] = state;
+            if (area) {
+                setOver(states_[p.id], true);
+                area->onPress.raise(touch);
+            }
+        }
+        auto it = states_.find(p.id);
+        if (it == states_.end()) {
+            continue;  // pressed before the router saw it (the frame it started)
+        }
+        PointerState& state = it->second;
+        touch.pressPosition = state.pressPosition;
+        touch.delta = p.position - state.last;
+        state.last = p.position;
+        if (!alive(state.pressed)) {
+            state.pressed = nullptr;
+        }
+        if (state.drag && !alive(state.drag)) {
+            state.drag = nullptr;
+            state.dragging = false;
+        }
+
+        if (state.drag && !state.dragging && (p.position - state.pressPosition).length() >= dragThreshold) {
+            state.dragging = true;
+            setOver(state, false);  // a drag cancels the press: no pressed look, no click
+            state.drag->onDragStart(touch);
+        } else if (state.dragging) {
+            state.drag->onDrag(touch);
+        } else if (state.pressed) {
+            setOver(state, area == state.pressed);
+        }
+
+        if (p.down) {
+            onTouchDown.raise(touch);
+            continue;
+        }
+        // Released this frame.
+        onTouchUp.raise(touch);
+        if (state.dragging) {
+            state.drag->onDragEnd(touch);
+        } else if (state.pressed) {
+            TapArea* pressed = state.pressed;
+            setOver(state, false);
+            pressed->onRelease.raise(touch);
+            if (area == pressed && alive(pressed)) {
+                pressed->onClick.raise(touch);
+            }
+        }
+        states_.erase(p.id);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// The touch router: turns the frame's pointers into touch-down events (every frame while a pointer is
+// down, with the object picked under it) and touch-up events, presses and clicks on tap areas, and
+// drags for the drag handlers above the pressed area. Tap areas under canvases are picked first
+// (topmost canvas, panel and tree position first), then those on the battlefield.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/input/TapArea.h"
+
+namespace eng {
+
+class Engine;
+
+class TouchRouter {
+public:
+    explicit TouchRouter(Engine& engine) : engine_(engine) {}
+
+    float dragThreshold = 12;  // logical pixels a pointer moves before a press becomes a drag
+
+    Event<const Touch&> onTouchDown;  // every frame while a pointer is down
+    Event<const Touch&> onTouchUp;
+
+    // The topmost tap area under a screen point, or none (from the scene as it is now).
+    TapArea* pickArea(Vec2 screen);
+    Node* pick(Vec2 screen);
+
+    // Called once a frame, after the input is applied.
+    void route();
+
+private:
+    struct Candidate {
+        TapArea* area;
+        bool screen;
+        int canvasOrder, panelDepth, sequence;
+        const class Panel* clip;
+    };
+    struct PointerState {
+        TapArea* pressed = nullptr;
+        DragHandler* drag = nullptr;
+        Vec2 pressPosition, last;
+        bool dragging = false;
+        bool over = false;
+    };
+    void collect();
+    void collectFrom(const Node& node, int canvasOrder, bool underCanvas, int panelDepth, const Panel* clip);
+    bool alive(const TapArea* area) const;
+    bool alive(const DragHandler* handler) const;
+    DragHandler* dragHandlerAbove(Node* node) const;
+    void setOver(PointerState& state, bool over);
+
+    Engine& engine_;
+    std::vector<Candidate> candidates_;
+    std::vector<class Camera*> cameras_;
+    std::vector<DragHandler*> dragHandlers_;  // live this frame
+    std::map<int, PointerState> states_;
+    int sequence_ = 0;
+    bool routing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// A scroll view: dragging moves its content node, a release keeps the motion going with inertia, and,
+// when centring is on, the child of the content nearest to the view's centre then springs into the
+// centre and is reported. centerOn() centres a child from code (a tap on a card).
+#pragma once
+
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Vec.h"
+#include "platform/input/TapArea.h"
+#include "platform/scene/Component.h"
+
+namespace eng {
+
+class ScrollView : public Cloneable<ScrollView>, public DragHandler {
+public:
+    enum class Movement { Horizontal, Vertical, Free };
+
+    ScrollView() = default;
+    ScrollView(const ScrollView& other);  // copies the settings, not the listeners
+
+    Movement movement = Movement::Horizontal;
+    std::string contentName = "Content";  // the child that moves; the first child when none has this name
+    float momentumDamping = 6;            // per second: how fast the release speed dies out
+    float stopSpeed = 60;                 // logical pixels per second under which inertia ends
+    float springStrength = 12;            // per second: how fast a centring closes in
+    bool centerOnChild = true;
+    bool restrictWithinChildren =
+        true;  // without centring: the view centre stays between first and last child
+
+    // Raised once a child has been brought to the centre (after a drag or from centerOn).
+    Event<Node&> onCentered;
+
+    Node* content() const;
+    // Springs the content so that child (a child of the content) sits in the view's centre; instant
+    // jumps there and reports at once. A node that is not a child of the content is ignored.
+    void centerOn(Node& child, bool instant = false);
+    // The child centred last, or none (also once it has left the content).
+    Node* centeredChild() const { return centered_ && isContentChild(*centered_) ? centered_ : nullptr; }
+    bool isDragging() const { return dragging_; }
+    bool isMoving() const { return dragging_ || moving_ || target_ != nullptr; }
+    Vec2 velocity() const { return velocity_; }
+    // The content child nearest to the view's centre.
+    Node* nearestChild() const;
+
+    void onDragStart(const Touch& touch) override;
+    void onDrag(const Touch& touch) override;
+    void onDragEnd(const Touch& touch) override;
+    void update() override;
+
+private:
+    Vec2 axisMask() const;
+    void moveContent(Vec2 delta);
+    void restrict();
+    bool isContentChild(const Node& child) const;
+
+    bool dragging_ = false;
+    bool moving_ = false;
+    Vec2 velocity_;
+    Vec2 dragMotion_;  // movement since the last update while dragging
+    Node* target_ = nullptr;
+    Node* centered_ = nullptr;
+};
+
+}  // namespace eng

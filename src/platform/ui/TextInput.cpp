@@ -1,0 +1,177 @@
+// Text entry.
+#include "platform/ui/TextInput.h"
+
+#include <cmath>
+
+#include "platform/input/TapArea.h"
+#include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+
+namespace eng {
+
+TextInput::TextInput(const TextInput& other)
+    : Cloneable<TextInput>(other),
+      text(other.text),
+      placeholder(other.placeholder),
+      placeholderColor(other.placeholderColor),
+      characterLimit(other.characterLimit),
+      submitBlurs(other.submitBlurs) {}
+
+size_t TextInput::codePointCount(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8) {
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+void TextInput::popCodePoint(std::string& utf8) {
+    while (!utf8.empty()) {
+        const auto c = static_cast<unsigned char>(utf8.back());
+        utf8.pop_back();
+        if ((c & 0xC0) != 0x80) {
+            break;
+        }
+    }
+}
+
+Label* TextInput::label() const {
+    if (Label* own = node().getComponent<Label>()) {
+        return own;
+    }
+    return node().getComponentInChildren<Label>();
+}
+
+void TextInput::start() {
+    TapArea* area = node().getComponent<TapArea>();
+    if (!area) {
+        area = &node().addComponent<TapArea>();
+        if (Sprite* sprite = node().getComponent<Sprite>()) {
+            area->size = sprite->size;
+            area->pivot = sprite->pivot;
+        }
+    }
+    area->onClick.add([this](const Touch&) { focus(); });
+    area->onPress.add([this](const Touch&) { pressedInside_ = true; });
+    refreshLabel();
+}
+
+void TextInput::focus() {
+    if (focused_ || !isActiveAndEnabled()) {
+        return;
+    }
+    focused_ = true;
+    caretTime_ = 0;
+    engine().input().setTextInputWanted(true);
+    refreshLabel();
+}
+
+void TextInput::blur() {
+    if (!focused_) {
+        return;
+    }
+    focused_ = false;
+    composition_.clear();
+    if (Engine::exists()) {
+        engine().input().setTextInputWanted(false);
+    }
+    refreshLabel();
+}
+
+void TextInput::setText(const std::string& value) {
+    if (value == text) {
+        return;
+    }
+    text = value;
+    onChange.raise(text);
+    refreshLabel();
+}
+
+std::string TextInput::displayText() const {
+    std::string shown = text + composition_;
+    if (focused_ && std::fmod(caretTime_, 1.0f) < 0.5f) {
+        shown += "|";
+    }
+    return shown;
+}
+
+void TextInput::update() {
+    Input& input = engine().input();
+    // A press anywhere else ends the editing.
+    if (focused_) {
+        for (const Pointer& p : input.pointers()) {
+            if (p.pressedThisFrame && !pressedInside_) {
+                blur();
+                return;
+            }
+        }
+    }
+    pressedInside_ = false;
+    if (!focused_) {
+        return;
+    }
+    caretTime_ += static_cast<float>(engine().clock().unscaledDeltaTime());
+    composition_ = input.composition();
+    bool changed = false;
+    for (uint32_t i = 0; i < input.textThisFrame().size();) {
+        // Whole characters only, and never past the limit; line breaks do not belong in one line.
+        const auto lead = static_cast<unsigned char>(input.textThisFrame()[i]);
+        const size_t len = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 1;
+        const std::string ch = input.textThisFrame().substr(i, len);
+        i += static_cast<uint32_t>(len);
+        if (ch == "\n" || ch == "\r" || ch == "\t" || (lead >= 0x80 && lead < 0xC0)) {
+            continue;
+        }
+        if (characterLimit > 0 && static_cast<int>(codePointCount(text)) >= characterLimit) {
+            break;
+        }
+        text += ch;
+        changed = true;
+    }
+    for (Key key : input.keysThisFrame()) {
+        // While an input method composes, its keys belong to it.
+        if (!composition_.empty()) {
+            continue;
+        }
+        if (key == Key::Backspace && !text.empty()) {
+            popCodePoint(text);
+            changed = true;
+        } else if (key == Key::Enter) {
+            if (changed) {
+                onChange.raise(text);
+                changed = false;
+            }
+            onSubmit.raise(text);
+            if (submitBlurs) {
+                blur();
+                return;
+            }
+        }
+    }
+    if (changed) {
+        onChange.raise(text);
+    }
+    refreshLabel();
+}
+
+void TextInput::refreshLabel() {
+    Label* l = label();
+    if (!l) {
+        return;
+    }
+    if (!colorKnown_) {
+        textColor_ = l->color;
+        colorKnown_ = true;
+    }
+    const bool showPlaceholder = text.empty() && composition_.empty() && !focused_;
+    l->text = showPlaceholder ? placeholder : displayText();
+    l->color = showPlaceholder ? placeholderColor : textColor_;
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// One dialog record: which template it is built from, where it goes, how it animates, which buttons
+// confirm, cancel or close it, and the events it raises. The record outlives its built object; listeners
+// stay attached across openings until removed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Easing.h"
+#include "platform/core/Event.h"
+#include "platform/core/Vec.h"
+#include "ui/DialogElementTween.h"
+#include "ui/DialogTypes.h"
+
+namespace eng {
+class AudioSource;
+class Label;
+class Node;
+}  // namespace eng
+
+class DialogManager;
+
+class Dialog {
+public:
+    std::string PromptLabelName = "PromptLabel";
+    std::string titleLabelName = "TitleLabel";
+    int ID = 0;
+    const eng::Node* Template = nullptr;  // owned by the scene's configuration
+    DialogTypes Type = DialogTypes::settingDialog;
+    std::string title;
+    int Order = 0;
+    bool setOrderValue = true;
+    bool setDepthValue = true;
+    eng::Node* Parent = nullptr;
+    std::string inputLabelGOName, ConfirmButtonGOName, CancelButtonGOName, CloseButtonGOName;
+    bool WithAnimation = false;
+    float SelfDestructTime = 0;
+    eng::Vec3 Position;
+    eng::Node* _instantiatedGO = nullptr;
+    float ShowAnimateTime = 0.3f;
+    float HideAnimateTime = 0.2f;
+    eng::Ease ShowEaseType = eng::Ease::OutBack;
+    eng::Ease HideEaseType = eng::Ease::InBack;
+    bool ignoreTimeScale = false;
+    bool WithBackground = false;
+    int BackgroundTransparency = 60;
+    eng::Node* _instantiatedBackgroundGO = nullptr;
+    bool addColliderToBackground = true;
+    bool addCloseDialogToBackgroundAction = false;
+    eng::AudioSource* AudioSourceComponent = nullptr;
+    std::string OpenSFX, CloseSFX;
+    eng::Event<> OnDialogInstanciated, OnDialogOpened, OnDialogClosed;
+    eng::Event<std::string> OnDialogConfirmed;
+    eng::Event<> OnDialogCanceled;
+    bool hideOnConfirm = true;
+    std::vector<DialogElementTween> dialogElementTweens;
+    eng::Label* inputLableGO = nullptr;
+
+    void show(bool withSubObjectsTween);
+    void hide();
+    void setTitle();
+    // The title with {0}, {1}, ... replaced by the arguments, shaped for display.
+    void setTitle(const std::vector<std::string>& args);
+    void setPromptText(const std::string& txt);
+    void SetCloseToBackground();
+    void closeAndDestroy();
+    void destroy();
+
+    // Button handlers.
+    void dialogConfirmed();
+    void dialogCanceled();
+    void dialogClosed();
+
+    // Set by the manager that holds the record.
+    DialogManager* manager = nullptr;
+
+private:
+    void build();
+    void buildBackground();
+    void runElementTweens();
+    void hideAnimateDialog(bool destroyAfter, float delay);
+    void connectButton(const std::string& name, void (Dialog::*handler)());
+    void forgetBuiltObject();
+};
+
+// "{0} and {1}" with the arguments in place; placeholders without an argument stay as written, and
+// "{{" / "}}" stand for single braces.
+std::string FormatComposite(const std::string& format, const std::vector<std::string>& args);
