@@ -16,6 +16,7 @@
 #include "platform/net/UrlEncoding.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "ui/DialogManager.h"
 
 namespace {
 
@@ -214,14 +215,13 @@ eng::Routine RegistrationManager::RequestToSeverWithTimeout(std::string url, std
         failMethod(errorCode);
 }
 
-// The one place where requests open the shared loading dialog. It goes through the dialog system
-// (DialogManager.showDialog(DialogTypes.loading, with sub-object tweens)) once that system exists in
-// the scene; until then the manager only records the state.
+// The shared loading dialog of the scene's dialog system; the first request to finish hides it even if
+// another is still running. Hiding a dialog that is not open does nothing.
 void RegistrationManager::ShowLoadingDialog() {
-    loadingDialogShown_ = true;
+    DialogManager::Instance().showDialog(DialogTypes::loading, true);
 }
 
-// Hiding a dialog that is not open does nothing (DialogManager.hideDialog(DialogTypes.loading)).
 void RegistrationManager::HideLoadingDialog() {
-    loadingDialogShown_ = false;
+    if (DialogManager::instance)
+        DialogManager::instance->hideDialog(DialogTypes::loading);
 }

@@ -67,10 +67,6 @@ public:
     // The error code of an answer body: the top-level "error_code" as text, "" when absent or unreadable.
     static std::string ReadErrorCode(const std::string& body);
 
-    // The loading dialog as this manager left it (shown by updates that ask for it and by leaderboard
-    // reads, hidden at the end of every request).
-    bool loadingDialogShown() const { return loadingDialogShown_; }
-
 private:
     void ensureAccount();
     void ShowLoadingDialog();
@@ -78,5 +74,4 @@ private:
 
     std::string Token;
     bool accountChecked_ = false;
-    bool loadingDialogShown_ = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
+#include "ui/DialogManager.h"
 
 namespace {
 
@@ -77,6 +78,16 @@ protected:
         eng::Log::setEchoToStderr(false);
         manager_ = &RegistrationManager::Get();
         caller_ = &harness_.root().createChild("Caller").addComponent<Caller>();
+        auto& loadingTemplate = harness_.root().createChild("LoadingTemplate");
+        loadingTemplate.setActive(false);
+        auto loading = std::make_unique<Dialog>();
+        loading->Type = DialogTypes::loading;
+        loading->Template = &loadingTemplate;
+        DialogManager::Instance().AddDialog(std::move(loading));
+    }
+
+    bool loadingDialogOpen() const {
+        return DialogManager::instance && DialogManager::instance->getActiveDialog(DialogTypes::loading);
     }
     ~RegistrationManagerTest() override { eng::Log::setEchoToStderr(true); }
 
@@ -150,11 +161,11 @@ TEST_F(RegistrationManagerTest, RefusedNameReachesTheFailureCallbackAsCode3000) 
     AccountServerOnLoopback server;
     manager().baseUrl = server.baseUrl();
     update({{"fields", "user_name"}, {"values", "   "}}, true);
-    EXPECT_TRUE(manager().loadingDialogShown());
+    EXPECT_TRUE(loadingDialogOpen());
     ASSERT_TRUE(runUntilAnswered());
     EXPECT_EQ(outcomes_.failures, std::vector<std::string>{"3000"});
     EXPECT_TRUE(outcomes_.successes.empty());
-    EXPECT_FALSE(manager().loadingDialogShown());
+    EXPECT_FALSE(loadingDialogOpen());
 }
 
 TEST_F(RegistrationManagerTest, UpdateWithAnotherTokenFailsWithTheServersCode) {
@@ -213,6 +224,28 @@ TEST_F(RegistrationManagerTest, ReadsUseTheExactPathsAndSendNoToken) {
     }
 }
 
+TEST_F(RegistrationManagerTest, OnlyAskedForRequestsOpenTheLoadingDialogAndTheFirstToEndClosesIt) {
+    SilentServer silent;
+    ScriptedServer server;
+    server.answer(200, "{}");
+    manager().baseUrl = server.baseUrl();
+    readProfile();
+    update({{"fields", "dbox_score"}, {"values", "1"}}, false);
+    EXPECT_FALSE(loadingDialogOpen());
+
+    manager().baseUrl = silent.baseUrl();
+    readBoard();  // never answered: keeps running
+    EXPECT_TRUE(loadingDialogOpen());
+    ASSERT_TRUE(harness_.advanceUntil(
+        [&] {
+            eng::HttpClient::shared().waitForActivity(100);
+            return outcomes_.successes.size() == 2;
+        },
+        3.0));
+    EXPECT_FALSE(loadingDialogOpen());
+    EXPECT_EQ(eng::HttpClient::shared().activeCount(), 1u);
+}
+
 struct AnswerCase {
     int status;
     std::string body;
@@ -257,12 +290,12 @@ TEST_F(RegistrationManagerTest, ServerThatNeverAnswersFailsAfterFiveSecondsOfFra
     SilentServer server;
     manager().baseUrl = server.baseUrl();
     readBoard();
-    EXPECT_TRUE(manager().loadingDialogShown());
+    EXPECT_TRUE(loadingDialogOpen());
     harness_.advance(5.0);
     EXPECT_FALSE(outcomes_.any());
     harness_.advanceFrames(2);
     EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
-    EXPECT_FALSE(manager().loadingDialogShown());
+    EXPECT_FALSE(loadingDialogOpen());
     EXPECT_EQ(eng::HttpClient::shared().activeCount(), 0u);
 }
 
@@ -271,7 +304,7 @@ TEST_F(RegistrationManagerTest, RefusedConnectionFailsWithAnEmptyCode) {
     readBoard();
     ASSERT_TRUE(runUntilAnswered(1.0));
     EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
-    EXPECT_FALSE(manager().loadingDialogShown());
+    EXPECT_FALSE(loadingDialogOpen());
 }
 
 TEST_F(RegistrationManagerTest, AnswerLargerThanOneMebibyteFails) {
