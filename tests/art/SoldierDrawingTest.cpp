@@ -1,5 +1,6 @@
-// The shipped soldier skeletons drawn by the real SDL2 renderer offscreen: the side's banner shows, it
-// stands above the feet (skeleton y is up) and sits behind the soldier, so it faces the enemy.
+// The shipped soldier skeletons drawn by the real SDL2 renderer offscreen, with the soldier's node
+// flipped for PlayerTwo as the soldier's initialisation does: the side's banner shows above the feet
+// (skeleton y is up) and behind the soldier, and PlayerTwo's soldier is PlayerOne's mirror image.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -64,6 +65,8 @@ SDL_Surface* drawSoldierFrame(const std::string& army, const std::string& clip, 
     camera.screenCenter = {640, 400};
     camera.backgroundColor = eng::Color(1, 1, 1);
     eng::Node& soldier = h.root().createChild("Soldier");
+    if (clip.ends_with("_PlayerTwo"))
+        soldier.setLocalScale({-1, 1, 1});  // faces left, towards PlayerOne
     auto& skeleton = soldier.addComponent<eng::SkeletonAnimation>();
     skeleton.skeleton = army;
     EXPECT_TRUE(skeleton.fadeIn(clip, 0));
