@@ -62,6 +62,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     std::atomic<bool> serving_{false};
+    int listenSocket_ = -1;
 };
 
 }  // namespace dcserver

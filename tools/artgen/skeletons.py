@@ -527,11 +527,11 @@ def soldiers(out, anim_out, saved):
 
 # ---------------------------------------------------------------- the mascot and two props
 
-def tolmek(out, anim_out, saved):
-    """Tolmek, the tutorial's old castle wizard: robe, big hat, beard that moves when he talks, staff."""
+def tolmek_parts():
+    """Parts of Tolmek in his drawing space (feet at the origin)."""
     robe, robe2, hat = "#3E6FB0", "#2C5287", "#3E6FB0"
     beard = "#F3EFE6"
-    parts = [
+    return [
         Part("shadow", "root", (0, 0), (-60, -12, 60, 12), 1, lambda g: g.shadow(0, 0, 54, 10, 0.24)),
         Part("armBack", "body", (-22, -120), (-40, -130, -8, -64), 2, lambda g: (
             g.path(capsule(-22, -120, -30, -80, 18), robe2), g.circle(-30, -74, 9, SKIN))),
@@ -565,6 +565,11 @@ def tolmek(out, anim_out, saved):
         Part("armFront", "body", (22, -120), (8, -130, 54, -62), 9, lambda g: (
             g.path(capsule(22, -120, 38, -82, 18), robe), g.circle(40, -76, 9, SKIN))),
     ]
+
+
+def tolmek(out, anim_out, saved):
+    """Tolmek, the tutorial's old castle wizard: robe, big hat, beard that moves when he talks, staff."""
+    parts = tolmek_parts()
     s = Svg(2, 2)
     saved.append(s.save(out, "Mascot/Tolmek/root"))
     skel = cut(parts, "Mascot/Tolmek", out, saved)

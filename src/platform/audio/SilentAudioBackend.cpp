@@ -14,13 +14,13 @@ double SilentAudioBackend::clipLength(const std::string& clip) {
         return it->second;
     }
     double length = 0;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(Paths::asset(clip).c_str(), &spec, &buffer, &bytes)) {
-        int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-        if (frameBytes > 0 && spec.freq > 0) {
-            length = static_cast<double>(bytes) / frameBytes / spec.freq;
+    if (SDL_LoadWAV(Paths::asset(clip).c_str(), &wav, &buffer, &bytes)) {
+        int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+        if (frameBytes > 0 && wav.freq > 0) {
+            length = static_cast<double>(bytes) / frameBytes / wav.freq;
         }
         SDL_FreeWAV(buffer);
     } else {
