@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/AIManager.h"
+#include "board/BoardManager.h"
 #include "economy/EnergyManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
@@ -282,4 +284,35 @@ TEST_F(RewardsTest, ANewNicknameIsStoredOnlyOnceTheServerHasConfirmedIt) {
     EXPECT_EQ(db.text("select nickname from UserProfile"), "Rostam");
     EXPECT_EQ(one().userProfile.nickname, "Rostam");
     EXPECT_EQ(order.back(), "extra fail 3");
+}
+
+TEST(RewardsOfAWholeMatch, ABoardPlayedToItsEndStoresTheRewardsInOneProfileUpdate) {
+    dc::test::HeadlessHarness harness(41);
+    dc::test::TestDatabase db;
+    db.exec("update UserProfile set totalPlayedCount = 3, coin = 100");
+    eng::Node& root = harness.root();
+    auto& gameplay = root.createChild("GameplayManager").addComponent<GameplayManager>();
+    root.createChild("BotManager").addComponent<BotManager>().ConnectTo(gameplay.links);
+    root.createChild("EnergyManager").addComponent<EnergyManager>();
+    root.createChild("AIManager").addComponent<AIManager>();
+    auto& board = root.createChild("BoardManager").addComponent<BoardManager>();
+    board.boardWidth = 2;
+    board.boardHeight = 1;
+    harness.advanceFrames(1);
+    gameplay.InitializePlayers();
+    gameplay.GameplaySceneLoaded();
+    dc::test::StatementTrace trace(db.dbManager().dynamicDB());
+
+    // Nobody touches the board: PlayerOne's lines come from the time limit, PlayerTwo's from the computer.
+    ASSERT_TRUE(harness.advanceUntil([&] { return gameplay.gameState == GameState::ShowingResults; }, 120));
+    harness.advanceFrames(1);
+
+    bool won = gameplay.winner == kOne;
+    EXPECT_EQ(gameplay.GetGainedCoin(), won ? 80 : 20);
+    EXPECT_EQ(countContaining(trace.statements(), "SET coin"), 1);
+    EXPECT_EQ(db.value("select coin from UserProfile"), 100 + gameplay.GetGainedCoin());
+    EXPECT_EQ(db.value("select totalPlayedCount from UserProfile"), 4);
+    EXPECT_EQ(db.value("select offlineEnergy from UserProfile"), won ? 5 : 4);
+    EXPECT_TRUE(
+        gameplay.thinParts.openDialogs.count(won ? MatchDialog::WinDialog : MatchDialog::LooseDialog));
 }
