@@ -230,14 +230,21 @@ void SdlRenderer::render(Engine& engine) {
 
     list_.collect(engine.scenes().persistentRoot(),
                   engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
-    drawWorld(list_);
-    for (const CanvasLayer& layer : list_.canvases()) {
-        for (const DrawItem& item : layer.items) {
-            setClip(item.clip);
-            drawItem(item, nullptr);
+    auto drawCanvases = [this](bool behindWorld) {
+        for (const CanvasLayer& layer : list_.canvases()) {
+            if (layer.canvas->behindWorld != behindWorld) {
+                continue;
+            }
+            for (const DrawItem& item : layer.items) {
+                setClip(item.clip);
+                drawItem(item, nullptr);
+            }
+            setClip(nullptr);
         }
-        setClip(nullptr);
-    }
+    };
+    drawCanvases(true);
+    drawWorld(list_);
+    drawCanvases(false);
     text_->endFrame();
 
     if (keepLastFrame_ && !options_.offscreen) {
