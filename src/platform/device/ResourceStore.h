@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -46,10 +47,10 @@ public:
     std::string findFile(const std::string& nameOrPath) const;
     bool exists(const std::string& nameOrPath) const { return !findFile(nameOrPath).empty(); }
 
-    // The picture for a name or path to be drawn at about pixelWidth x pixelHeight screen pixels. SVG
-    // is rasterised at that size rounded up to a size step (so a tweened scale does not rasterise every
-    // frame); PNG is loaded once at its own size. A missing or corrupt file logs one warning and gives
-    // an empty picture, never an exception.
+    // The picture for a name or path to be drawn at pixelWidth x pixelHeight screen pixels. SVG is
+    // rasterised at exactly that size for its first few sizes, and at that size rounded up to a size
+    // step once it has been asked for at many (a scale tween); PNG is loaded once at its own size. A missing
+    // or corrupt file logs one warning and gives an empty picture, never an exception.
     const Picture& picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
     // The picture's own size in pixels (SVG: its declared size), 0 x 0 when it cannot be read.
     bool naturalSize(const std::string& nameOrPath, int& width, int& height);
@@ -62,6 +63,7 @@ public:
 
 private:
     SDL_Surface* loadSurface(const std::string& file, int width, int height);
+    std::string lookupFile(const std::string& resourcePath) const;
     void warnOnce(const std::string& key, const std::string& message);
 
     SDL_Renderer* renderer_;
@@ -69,6 +71,10 @@ private:
     std::map<std::string, std::string> atlas_;
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, std::pair<int, int>> naturalSizes_;
+    // Name or path -> file ("" when none), so drawing does not ask the file system every frame.
+    mutable std::unordered_map<std::string, std::string> files_;
+    static constexpr size_t kExactSizesPerPicture = 6;
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
     Picture empty_;
 };
