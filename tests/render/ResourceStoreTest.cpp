@@ -49,6 +49,19 @@ TEST(ResourceStore, ResolvesAtlasNamesAndLeavesPathsAsTheyAre) {
     EXPECT_EQ(store.resolve("DotsAndBoxes/Themes/Arenas/1"), "DotsAndBoxes/Themes/Arenas/1");
 }
 
+TEST(ResourceStore, FindsABareSpriteNameInTheAtlasFolderUnlessTheTableSaysOtherwise) {
+    OffscreenScene scene;
+    scene.writeArt("UI/Flag_13.svg", kSvg);
+    scene.writeArt("Other/coin.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_NE(store.findFile("Flag_13").find("UI/Flag_13.svg"), std::string::npos);
+    EXPECT_EQ(store.findFile("coin"), "");
+    store.registerSprite("coin", "Other/coin");
+    EXPECT_NE(store.findFile("coin").find("Other/coin.svg"), std::string::npos);
+    store.setAtlasFolder("");
+    EXPECT_EQ(store.findFile("Flag_13"), "");
+}
+
 TEST(ResourceStore, ReadsAnAtlasTableAndRejectsOneThatIsNotAnObject) {
     OffscreenScene scene;
     scene.writeArt("atlas.json", R"({"coin": "UI/coin", "flag_1": "Flags/1", "bad": 3})");

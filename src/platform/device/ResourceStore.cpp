@@ -88,7 +88,17 @@ std::string ResourceStore::findFile(const std::string& nameOrPath) const {
     if (auto it = files_.find(nameOrPath); it != files_.end()) {
         return it->second;
     }
-    return files_[nameOrPath] = lookupFile(resolve(nameOrPath));
+    std::string file = lookupFile(resolve(nameOrPath));
+    if (file.empty() && !atlasFolder_.empty() && nameOrPath.find('/') == std::string::npos &&
+        !atlas_.count(nameOrPath)) {
+        file = lookupFile(atlasFolder_ + "/" + nameOrPath);
+    }
+    return files_[nameOrPath] = file;
+}
+
+void ResourceStore::setAtlasFolder(const std::string& folder) {
+    atlasFolder_ = folder;
+    files_.clear();
 }
 
 std::string ResourceStore::lookupFile(const std::string& path) const {

@@ -41,6 +41,9 @@ public:
     bool loadAtlasTable(const std::string& jsonFile);
     // The resource path for a sprite name, or the name itself when it is no atlas name.
     std::string resolve(const std::string& nameOrPath) const;
+    // A bare sprite name (no '/') that is not in the table is looked for in this folder of the art
+    // ("UI" by default: "Flag_13" finds UI/Flag_13.svg); empty switches that off.
+    void setAtlasFolder(const std::string& folder);
 
     // --- files ----------------------------------------------------------------------------------------
     // The file behind a name or path (".svg" preferred over ".png"), or "" when there is none.
@@ -69,6 +72,7 @@ private:
     SDL_Renderer* renderer_;
     std::string artFolder_;
     std::map<std::string, std::string> atlas_;
+    std::string atlasFolder_ = "UI";
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, std::pair<int, int>> naturalSizes_;
     // Name or path -> file ("" when none), so drawing does not ask the file system every frame.
