@@ -70,6 +70,12 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
         case SDL_APP_TERMINATING:
             input.requestQuit();
             break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            if (renderer_) {
+                renderer_->onDeviceReset();
+            }
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             input.setPaused(true);
             break;

@@ -184,6 +184,16 @@ void SdlRenderer::toggleFullscreen() {
     }
 }
 
+void SdlRenderer::onDeviceReset() {
+    Log::info("graphics device reset: pictures and text are made again");
+    resources_->clear();
+    text_->clearCache();
+    if (dot_) {
+        SDL_DestroyTexture(dot_);
+        dot_ = nullptr;
+    }
+}
+
 Vec2 SdlRenderer::windowToLogical(Vec2 windowPixel) const {
     float x = 0, y = 0;
     SDL_RenderWindowToLogical(renderer_, static_cast<int>(windowPixel.x), static_cast<int>(windowPixel.y), &x,
