@@ -1,0 +1,67 @@
+// The calls the battle makes into the parts around it (database, match controller, HUD, dialogs,
+// localization, particle effects). BattleManager fills each with the real part where it is reachable
+// (ORMLayer, GameplayManager, BoardManager) and with nothing otherwise; the scene wires the rest.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/ArmyType.h"
+#include "data/Castle.h"
+#include "data/Character.h"
+#include "match/MatchTypes.h"
+#include "platform/core/Color.h"
+
+namespace eng {
+class Node;
+}
+
+// The match controller's clips that the battle asks it to play.
+enum class BattleClip { BattleStart, WarHorn, RushCrySmall, RushCryMedium, RushCryLarge };
+
+// The colour over lifetime of the effect where a soldier lands: colour keys and alpha keys, times 0..1.
+struct SpawnEffectGradient {
+    struct ColorKey {
+        eng::Color color;
+        float time;
+    };
+    struct AlphaKey {
+        float alpha;
+        float time;
+    };
+    std::vector<ColorKey> colorKeys;
+    std::vector<AlphaKey> alphaKeys;
+};
+
+struct BattleLinks {
+    // Data: the side's army and castle, a soldier kind by army and rank (DataOutOfRange when missing).
+    std::function<ArmyType(PlayersSide)> getArmyType;
+    std::function<Castle(PlayersSide)> getCastle;
+    std::function<Character(ArmyType, int)> getCharacter;
+    // The board's number of box rows.
+    std::function<int()> boardHeight;
+
+    // Match controller.
+    std::function<void(PlayersSide, bool)> battleFinished;  // winner, fromResignMode
+    std::function<void(BattleClip)> playClip;
+    std::function<void(PlayersSide)> castleHealthChanged;  // the owner Player's CastleHealthChanged()
+
+    // HUD.
+    std::function<void(float)> playStartGameShieldAnimation;
+    std::function<void()> shakeCamera;
+    std::function<void()> shakeCameraInYDirections;
+
+    // Pause menu and the confirmation dialog of a resignation.
+    std::function<void()> hideInGamePauseMenu;
+    std::function<void()> showInGamePauseMenu;
+    // Shows the confirmation with a title; its confirm and cancel listeners are replaced by these.
+    std::function<void(const std::string&, std::function<void()>, std::function<void()>)> showConfirmDialog;
+    std::function<void()> hideConfirmDialog;
+    std::function<std::string(const std::string&)> localizedText;
+
+    // Effects: play a particle effect node (a fresh copy, or a castle's own effect restarted) with a push
+    // along X; colour a soldier's landing effect.
+    std::function<void(eng::Node&, float)> playParticle;
+    std::function<void(eng::Node&, const SpawnEffectGradient&)> setSpawnGradient;
+};

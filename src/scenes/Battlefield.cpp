@@ -1,0 +1,147 @@
+// Assembling the battlefield and the armies' soldier templates.
+#include "scenes/Battlefield.h"
+
+#include "battle/BattleManager.h"
+#include "battle/CastleObject.h"
+#include "battle/CharacterHealthBar.h"
+#include "battle/CharacterScript.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Node.h"
+
+namespace {
+const char* ArmyName(ArmyType army) {
+    switch (army) {
+        case ArmyType::Vikings:
+            return "vikings";
+        case ArmyType::Ninjas:
+            return "ninjas";
+        case ArmyType::Knights:
+            return "knights";
+        case ArmyType::Wildlings:
+            return "wildlings";
+        case ArmyType::ParsArmy:
+            return "parsarmy";
+    }
+    return "army";
+}
+}  // namespace
+
+const std::array<ArmySoldierSettings, 5>& Battlefield::ArmySettings() {
+    // Tuned with the simulator: a 6 x 4 battle lasts 10 to 40 s and more boxes usually win it.
+    static const std::array<ArmySoldierSettings, 5> settings{{
+        {ArmyType::Vikings, 0.8f, 1.4f, 0.20f, 0.8f, 0.5f},
+        {ArmyType::Ninjas, 0.9f, 1.6f, 0.17f, 0.7f, 0.4f},
+        {ArmyType::Knights, 0.7f, 1.3f, 0.22f, 0.9f, 0.6f},
+        {ArmyType::Wildlings, 0.85f, 1.5f, 0.19f, 0.8f, 0.5f},
+        {ArmyType::ParsArmy, 0.75f, 1.35f, 0.21f, 0.8f, 0.5f},
+    }};
+    return settings;
+}
+
+Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layout) {
+    eng::PhysicsLayers::define(kCharactersLayer, "Characters");
+    eng::Node& field = parent.createChild("Battlefield");
+    auto& self = field.addComponent<Battlefield>();
+    self.layout = layout;
+    auto& world = field.addComponent<eng::PhysicsWorld>();
+    // Soldiers pass through one another: they stop by looking ahead, never by bumping.
+    world.setLayerCollision(kCharactersLayer, kCharactersLayer, false);
+
+    const float depth = float(layout.boardHeight) * layout.boxSize + 4;
+    for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
+        const float x = self.CastleX(side);
+        const float outward = side == PlayersSide::PlayerOne ? -1.f : 1.f;
+        eng::Node& castleNode =
+            field.createChild(side == PlayersSide::PlayerOne ? "CastlePlayerOne" : "CastlePlayerTwo");
+        castleNode.setLocalPosition({x, 0, 0});
+        castleNode.setTag("Castle");
+        auto& trigger = castleNode.addComponent<eng::BoxCollider>();
+        trigger.size = {1, 1, depth};
+        trigger.isTrigger = true;
+        castleNode.addComponent<eng::AudioSource>();
+        auto& castle = castleNode.addComponent<CastleObject>();
+        castle.owner = side;
+        castle.castleSpriteParent = &castleNode.createChild("CastleSprite");
+        castle.castleSpriteParent->addComponent<eng::Sprite>().picture = "DotsAndBoxes/Themes/Castles/castle";
+        castle.damageVisualEffect = &castleNode.createChild("DamageFlash");
+        castle.damageVisualEffect->addComponent<eng::Sprite>().size = {3, 4};
+        castle.damageParticle = &castleNode.createChild("DamageParticle");
+        castle.damageAudioClips = {"sounds/castle_hit_1.wav", "sounds/castle_hit_2.wav"};
+        castle.destroyedAudioClip = "sounds/castle_destroyed.wav";
+        self.castles[size_t(ToIndex(side))] = &castle;
+
+        eng::Node& end = field.createChild("CharactersEnd");
+        end.setTag("CharactersEnd");
+        end.setLocalPosition({x + outward * layout.endBeyondCastle, 0, 0});
+        auto& endTrigger = end.addComponent<eng::BoxCollider>();
+        endTrigger.size = {1, 1, depth};
+        endTrigger.isTrigger = true;
+    }
+
+    auto& battle = field.addComponent<BattleManager>();
+    self.battle = &battle;
+    battle.castles = {self.castles[0], self.castles[1]};
+    auto spawn = std::make_unique<eng::Node>("SpawnEffect");
+    battle.spawnParticleEffect = spawn.get();
+    self.templates_.push_back(std::move(spawn));
+    for (const ArmySoldierSettings& settings : ArmySettings()) {
+        ArmyCharacterPackage package;
+        package.armyType = settings.army;
+        for (int rank = 1; rank <= 4; ++rank) {
+            self.templates_.push_back(self.MakeSoldierTemplate(settings, rank));
+            package.charactersTemplates.push_back({self.templates_.back().get(), rank, 0, 0});
+        }
+        battle.characterTemplates.push_back(std::move(package));
+    }
+    return self;
+}
+
+std::unique_ptr<eng::Node> Battlefield::MakeSoldierTemplate(const ArmySoldierSettings& settings, int rank) {
+    const std::string name = std::string(ArmyName(settings.army)) + "_rank" + std::to_string(rank);
+    auto soldier = std::make_unique<eng::Node>(name);
+    soldier->setLayer(kCharactersLayer);
+    soldier->addComponent<eng::Rigidbody>();
+    auto& capsule = soldier->addComponent<eng::CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.6f;
+    soldier->addComponent<eng::AudioSource>();
+    auto& script = soldier->addComponent<CharacterScript>();
+    script.runVelocity = settings.runVelocity;
+    script.fastRunVelocity = settings.fastRunVelocity;
+    script.normalAttackAnimationDuration = settings.normalAttackAnimationDuration;
+    script.deathAnimationDuration = settings.deathAnimationDuration;
+    script.fastRunDelay = settings.fastRunDelay;
+    script.rayCastEmitPoint = {0.45f, 0.5f, 0};
+    const std::string army = ArmyName(settings.army);
+    script.spawnAudioClips = {"sounds/" + army + "_spawn.wav"};
+    script.attackAudioClips = {"sounds/" + army + "_attack_1.wav", "sounds/" + army + "_attack_2.wav"};
+    script.damageAudioClips = {"sounds/" + army + "_damage.wav"};
+    script.deathAudioClips = {"sounds/" + army + "_death.wav"};
+    script.rushCryAudioClips = {"sounds/" + army + "_rush.wav"};
+    eng::Node& badge = soldier->createChild("LevelUI");
+    badge.setLocalPosition({0, 2.1f, 0});
+    badge.addComponent<eng::Sprite>().picture = "ui/rank" + std::to_string(rank);
+    eng::Node& bar = soldier->createChild("HealthBar");
+    bar.setLocalPosition({0, 1.8f, 0});
+    bar.addComponent<CharacterHealthBar>();
+    bar.createChild("Filler").addComponent<eng::Sprite>().size = {1, 0.15f};
+    soldier->setActive(false);  // a template never runs; its copies are switched on
+    return soldier;
+}
+
+eng::Vec3 Battlefield::BoxSpawnPoint(XY xy) const {
+    const float left = -float(layout.boardWidth) * layout.boxSize / 2;
+    const float top = float(layout.boardHeight) * layout.boxSize / 2;
+    return {left + layout.boxSize * (float(xy.x) + 0.5f), 0, top - layout.boxSize * (float(xy.y) + 0.5f)};
+}
+
+float Battlefield::CastleX(PlayersSide side) const {
+    const float edge = float(layout.boardWidth) * layout.boxSize / 2 + layout.castleGap;
+    return side == PlayersSide::PlayerOne ? -edge : edge;
+}

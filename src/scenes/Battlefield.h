@@ -1,0 +1,57 @@
+// The battlefield of the match scene: the physics world, both castles with their triggers, the end of
+// the field at both sides, the soldier templates of every army with their settings, and the battle
+// controller holding them. Shared by the match scene, the simulator, the tests and the benchmarks.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "data/ArmyType.h"
+#include "match/MatchTypes.h"
+#include "platform/core/Vec.h"
+#include "platform/scene/Component.h"
+
+class BattleManager;
+class CastleObject;
+
+// The soldier settings of one army (speeds in units per second, durations in seconds).
+struct ArmySoldierSettings {
+    ArmyType army;
+    float runVelocity;
+    float fastRunVelocity;
+    float normalAttackAnimationDuration;
+    float deathAnimationDuration;
+    float fastRunDelay;
+};
+
+struct BattlefieldLayout {
+    int boardWidth = 6;
+    int boardHeight = 4;
+    float boxSize = 2;          // world units per box, on X and Z
+    float castleGap = 4;        // from the board's edge to a castle's front
+    float endBeyondCastle = 3;  // from a castle to the end of the field behind it
+};
+
+// Owns the templates (kept outside the scene) for as long as the battlefield lives.
+class Battlefield : public eng::Component {
+public:
+    static constexpr int kCharactersLayer = 8;
+    static const std::array<ArmySoldierSettings, 5>& ArmySettings();
+
+    // Builds everything under `parent` (a node of a scene) and returns the battle controller; its links
+    // still need the data and the match wired (BattleManager fills what it can reach).
+    static Battlefield& Build(eng::Node& parent, const BattlefieldLayout& layout = {});
+
+    BattlefieldLayout layout;
+    BattleManager* battle = nullptr;
+    std::array<CastleObject*, 2> castles{};
+
+    // The ground point of a board box, where its soldier lands.
+    eng::Vec3 BoxSpawnPoint(XY xy) const;
+    float CastleX(PlayersSide side) const;
+
+private:
+    std::unique_ptr<eng::Node> MakeSoldierTemplate(const ArmySoldierSettings& settings, int rank);
+    std::vector<std::unique_ptr<eng::Node>> templates_;
+};
