@@ -14,3 +14,5 @@ find_package(benchmark REQUIRED CONFIG)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Desktop notifications through the freedesktop notification service (Linux only).
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)

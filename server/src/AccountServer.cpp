@@ -2,6 +2,7 @@
 #include "AccountServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -107,8 +108,16 @@ AccountServer::AccountServer(Storage& storage, const Clock& clock, ServerLimits 
     http_->set_payload_max_length(limits_.maxBodyBytes);
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
-    http_->set_keep_alive_timeout(2);
+    http_->set_keep_alive_timeout(limits_.keepAliveSeconds);
     http_->set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this, Nagle and delayed ACKs add ~40 ms.
+    http_->set_tcp_nodelay(true);
+    // Address reuse for quick restarts, but no SO_REUSEPORT: a second server on the same port must fail.
+    http_->set_socket_options([this](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listenSocket_ = sock;
+    });
     routes();
 }
 
@@ -138,9 +147,12 @@ void AccountServer::routes() {
 }
 
 int AccountServer::bind(const std::string& host, int port) {
-    if (port == 0)
-        return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    int bound = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    // The library listens with a backlog of 5, so a burst of new players would see dropped SYNs and
+    // one-second retries; listening again on the bound socket only raises the backlog.
+    if (bound > 0 && listenSocket_ >= 0)
+        ::listen(listenSocket_, SOMAXCONN);
+    return bound;
 }
 
 bool AccountServer::serve() {

@@ -161,6 +161,7 @@ PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string&
     }
     try {
         run(conn, "SET client_encoding TO 'UTF8'");
+        run(conn, "SET client_min_messages TO warning");
         if (!schema.empty()) {
             // The name is checked above, so quoting it as an identifier is enough.
             run(conn, ("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"").c_str());

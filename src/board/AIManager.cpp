@@ -84,6 +84,14 @@ void AIManager::GoToTutorialMode() {
 
 AIManager::BoxLists AIManager::FillLists(const BoardMatrix& matrix) {
     BoxLists lists;
+    FillLists(matrix, lists);
+    return lists;
+}
+
+void AIManager::FillLists(const BoardMatrix& matrix, BoxLists& lists) {
+    lists.boxesWithOneFilledSideOrLess.clear();
+    lists.badBoxes.clear();
+    lists.boxesWithThreeFilledSides.clear();
     for (int x = 0; x <= BoardManager::GetBoardMaxX(matrix); ++x) {
         for (int y = 0; y <= BoardManager::GetBoardMaxY(matrix); ++y) {
             int value = matrix.At(x, y);
@@ -107,7 +115,6 @@ AIManager::BoxLists AIManager::FillLists(const BoardMatrix& matrix) {
             }
         }
     }
-    return lists;
 }
 
 bool AIManager::MistakeChanced(float chance) {
@@ -119,7 +126,11 @@ int AIManager::SelectBox(const BoardMatrix& matrix, bool isVirtual) {
     if (matrix.Empty()) {
         return 0;
     }
-    BoxLists lists = FillLists(matrix);
+    if (isVirtual) {
+        return CountChainInLookAhead(matrix);
+    }
+    BoxLists& lists = lists_;
+    FillLists(matrix, lists);
     if (lists.boxesWithOneFilledSideOrLess.empty() && lists.badBoxes.empty() &&
         lists.boxesWithThreeFilledSides.empty()) {
         return 0;
@@ -138,17 +149,116 @@ int AIManager::SelectBox(const BoardMatrix& matrix, bool isVirtual) {
     }
     ShuffleList(lists.boxesWithOneFilledSideOrLess);
     if (!lists.boxesWithThreeFilledSides.empty()) {
-        return CalculateAndFillBoxesWithThreeFilledSides(lists.boxesWithThreeFilledSides, isVirtual, captured,
-                                                         matrix);
-    }
-    if (isVirtual) {
-        return 0;
+        return CalculateAndFillBoxesWithThreeFilledSides(lists.boxesWithThreeFilledSides, captured);
     }
     if (CalculateAndFillBoxesWithOneFilledSidesOrLess(matrix, lists.boxesWithOneFilledSideOrLess,
                                                       lists.badBoxes)) {
         return 0;
     }
     return CalculateAndFillBadBoxesBasedOnAIHardness(lists.badBoxes, matrix, captured);
+}
+
+int AIManager::CountChainInLookAhead(const BoardMatrix& start) {
+    // A decision in a look-ahead takes a box with three sides, fills its free side virtually and decides
+    // again on the new matrix, until no box can be taken: the boxes taken in a row. It only reads whether
+    // the box lists are empty and which boxes have three sides, so those are kept up to date from the
+    // (at most two) boxes each line changes instead of rebuilding the lists from the whole matrix. The
+    // shuffle of the list of boxes with one side or less still draws its numbers, so every decision is
+    // the same as with the full lists.
+    LookAhead& la = lookAhead_;
+    la.matrix = start;
+    la.threes.clear();
+    la.ones = 0;
+    la.twos = 0;
+    const int* counts = la.matrix.Data();
+    const int height = la.matrix.GetLength1();
+    for (int i = 0; i < la.matrix.Size(); ++i) {
+        switch (counts[i]) {
+            case 0:
+            case 1:
+                ++la.ones;
+                break;
+            case 2:
+                ++la.twos;
+                break;
+            case 3:
+                la.threes.emplace_back(i / height, i % height);
+                break;
+            case 4:
+                break;
+            default:
+                eng::Log::error("A box with wrong value Found, box coordinate :", i / height, " ,",
+                                i % height, " with value of ", counts[i]);
+                break;
+        }
+    }
+    BoardManager* board = BoardManager::instance;
+    int captured = 0;
+    while (la.ones > 0 || la.twos > 0 || !la.threes.empty()) {
+        for (int i = 0; i < la.ones - 1; ++i) {
+            eng::Random::Range(i, la.ones);
+        }
+        if (la.threes.empty()) {
+            break;
+        }
+        la.order = la.threes;
+        XY box = PickBoxToTake(la.order);
+        captured += 1;
+        Box* target = board->GetBox(box);
+        std::optional<LineSide> side = target != nullptr ? target->GetFirstFreeSide(true) : std::nullopt;
+        if (!side) {
+            eng::Log::error("AI: box (", box.x, ", ", box.y, ") has three sides but no free side");
+            break;
+        }
+        ApplyInLookAhead(box, *side);
+        if (std::optional<XY> neighbour = BoardManager::GetSpecificSideOfABox(la.matrix, box, *side)) {
+            ApplyInLookAhead(*neighbour, BoardManager::GetOppositeSideLineSide(*side));
+        }
+    }
+    return captured;
+}
+
+void AIManager::ApplyInLookAhead(XY xy, LineSide side) {
+    LookAhead& la = lookAhead_;
+    int before = la.matrix.At(xy);
+    BoardManager::instance->UpdateOneBox(la.matrix, xy.x, xy.y, side, true, playerSide_);
+    int after = la.matrix.At(xy);
+    auto classOf = [](int count) { return count <= 1 ? 1 : count; };  // 1: one side or less
+    if (before >= 0 && before <= 1) {
+        --la.ones;
+    } else if (before == 2) {
+        --la.twos;
+    } else if (before == 3) {
+        la.threes.erase(std::find(la.threes.begin(), la.threes.end(), xy));
+    }
+    switch (classOf(after)) {
+        case 1:
+            ++la.ones;
+            break;
+        case 2:
+            ++la.twos;
+            break;
+        case 3: {
+            // Column order, as a scan of the matrix would list them.
+            auto at = std::find_if(la.threes.begin(), la.threes.end(), [&](const XY& other) {
+                return other.x > xy.x || (other.x == xy.x && other.y > xy.y);
+            });
+            la.threes.insert(at, xy);
+            break;
+        }
+        case 4:
+            break;
+        default:
+            eng::Log::error("A box with wrong value Found, box coordinate :", xy.x, " ,", xy.y,
+                            " with value of ", after);
+            break;
+    }
+}
+
+XY AIManager::PickBoxToTake(std::vector<XY>& boxesWithThreeFilledSides) {
+    ShuffleList(boxesWithThreeFilledSides);
+    SetNextGoalBox(boxesWithThreeFilledSides);
+    return boxesWithThreeFilledSides.front();
 }
 
 bool AIManager::CalculateAndFillBoxes_ByMistakeIfChanced_FirstPhase(const BoxLists& lists) {
@@ -176,27 +286,20 @@ bool AIManager::CalculateAndFillBoxes_ByMistakeIfChanced_SecondPhase(const BoxLi
 }
 
 int AIManager::CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesWithThreeFilledSides,
-                                                         bool isVirtual, int captured,
-                                                         const BoardMatrix& matrix) {
-    ShuffleList(boxesWithThreeFilledSides);
-    SetNextGoalBox(boxesWithThreeFilledSides);
-    XY box = boxesWithThreeFilledSides.front();
+                                                         int captured) {
+    XY box = PickBoxToTake(boxesWithThreeFilledSides);
     captured += 1;
-    BoardManager* board = BoardManager::instance;
-    std::vector<LineSide> sides = board->GetFreeSidesOf(box, isVirtual).value_or(std::vector<LineSide>{});
-    if (sides.empty()) {
+    Box* target = BoardManager::instance->GetBox(box);
+    std::optional<LineSide> side = target != nullptr ? target->GetFirstFreeSide(false) : std::nullopt;
+    if (!side) {
         // The side lists disagree with the matrix; nothing can be played from this box.
         eng::Log::error("AI: box (", box.x, ", ", box.y, ") has three sides but no free side");
         return captured;
     }
-    LineSide side = sides.front();
-    if (isVirtual) {
-        UpdateBoardBoxResult result = board->UpdateBoardBox(matrix, box, side, true, PlayersSide::PlayerTwo);
-        return captured + SelectBox(result.resultBoardBox, true);
-    }
-    PlayLine(XY(box.x, box.y), side);
+    // The capture earns an extra move; the next decision prefers the box behind this line.
+    PlayLine(XY(box.x, box.y), *side);
     previousSelectedBoxXY = XY(box.x, box.y);
-    previousSelectedLine = side;
+    previousSelectedLine = *side;
     return captured;
 }
 
@@ -254,9 +357,8 @@ int AIManager::CalculateAndFillBadBoxesBasedOnAIHardness(std::vector<XY>& badBox
         ShuffleList(sides);
         for (LineSide side : sides) {
             board->ClearVirtualLines();
-            UpdateBoardBoxResult tried =
-                board->UpdateBoardBox(matrix, box, side, true, PlayersSide::PlayerTwo);
-            int gain = SelectBox(tried.resultBoardBox, true);
+            board->UpdateBoardBoxInto(matrix, box, side, true, PlayersSide::PlayerTwo, tried_);
+            int gain = SelectBox(tried_, true);
             results.push_back(VirtualSearchResult{gain, XY(box.x, box.y), side});
         }
     }

@@ -74,6 +74,7 @@ public:
         std::vector<XY> boxesWithThreeFilledSides;
     };
     static BoxLists FillLists(const BoardMatrix& matrix);
+    static void FillLists(const BoardMatrix& matrix, BoxLists& lists);  // reuses the lists' storage
 
     // Mistake test shared by both phases: r in [0, 100) and a mistake when r <= chance.
     static bool MistakeChanced(float chance);
@@ -81,8 +82,9 @@ public:
 private:
     bool CalculateAndFillBoxes_ByMistakeIfChanced_FirstPhase(const BoxLists& lists);
     bool CalculateAndFillBoxes_ByMistakeIfChanced_SecondPhase(const BoxLists& lists);
-    int CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesWithThreeFilledSides, bool isVirtual,
-                                                  int captured, const BoardMatrix& matrix);
+    // Takes the box a capture should take (the chain's next box when there is one) and plays its side.
+    int CalculateAndFillBoxesWithThreeFilledSides(std::vector<XY>& boxesWithThreeFilledSides, int captured);
+    XY PickBoxToTake(std::vector<XY>& boxesWithThreeFilledSides);
     void SetNextGoalBox(std::vector<XY>& boxesWithThreeFilledSides) const;
     bool CalculateAndFillBoxesWithOneFilledSidesOrLess(const BoardMatrix& matrix,
                                                        const std::vector<XY>& boxesWithOneFilledSideOrLess,
@@ -91,6 +93,22 @@ private:
                                                   int captured);
     void SelectProperBoxBasedOnAIHardness(std::vector<VirtualSearchResult>& results);
     void PlayLine(XY xy, LineSide side);
+
+    // The boxes the side to move can take in a row on `start` (a look-ahead decision).
+    int CountChainInLookAhead(const BoardMatrix& start);
+    void ApplyInLookAhead(XY xy, LineSide side);
+
+    // Working storage of one decision, kept so that a decision allocates nothing once it has run.
+    struct LookAhead {
+        BoardMatrix matrix;
+        std::vector<XY> threes;  // boxes with three sides, column order
+        std::vector<XY> order;   // the same, shuffled for one pick
+        int ones = 0;            // boxes with one side or less
+        int twos = 0;
+    };
+    BoxLists lists_;
+    BoardMatrix tried_;
+    LookAhead lookAhead_;
 
     PlayersSide playerSide_;
 };

@@ -169,15 +169,22 @@ bool BoardManager::FillAndUpdateBoxSide(XY xy, LineSide lineSide, PlayersSide pl
 
 UpdateBoardBoxResult BoardManager::UpdateBoardBox(const BoardMatrix& boardBox, XY xy, LineSide side,
                                                   bool isVirtually, PlayersSide currentPlayerSide) {
-    UpdateBoardBoxResult result{boardBox, false};
-    bool first = UpdateOneBox(result.resultBoardBox, xy.x, xy.y, side, isVirtually, currentPlayerSide);
-    bool second = false;
-    if (std::optional<XY> neighbour = GetSpecificSideOfABox(result.resultBoardBox, xy, side)) {
-        second = UpdateOneBox(result.resultBoardBox, neighbour->x, neighbour->y,
-                              GetOppositeSideLineSide(side), isVirtually, currentPlayerSide);
-    }
-    result.gotExtraMove = first || second;
+    UpdateBoardBoxResult result;
+    result.gotExtraMove =
+        UpdateBoardBoxInto(boardBox, xy, side, isVirtually, currentPlayerSide, result.resultBoardBox);
     return result;
+}
+
+bool BoardManager::UpdateBoardBoxInto(const BoardMatrix& boardBox, XY xy, LineSide side, bool isVirtually,
+                                      PlayersSide currentPlayerSide, BoardMatrix& result) {
+    result = boardBox;
+    bool first = UpdateOneBox(result, xy.x, xy.y, side, isVirtually, currentPlayerSide);
+    bool second = false;
+    if (std::optional<XY> neighbour = GetSpecificSideOfABox(result, xy, side)) {
+        second = UpdateOneBox(result, neighbour->x, neighbour->y, GetOppositeSideLineSide(side), isVirtually,
+                              currentPlayerSide);
+    }
+    return first || second;
 }
 
 bool BoardManager::UpdateOneBox(BoardMatrix& boardBox, int xPosition, int yPosition, LineSide lineSide,

@@ -64,6 +64,9 @@ public:
     // Applies one line to a copy of `boardBox` (never changed) and the boxes' side lists.
     UpdateBoardBoxResult UpdateBoardBox(const BoardMatrix& boardBox, XY xy, LineSide side, bool isVirtually,
                                         PlayersSide currentPlayerSide);
+    // The same, writing the new matrix into `result` (whose storage is reused) and returning gotExtraMove.
+    bool UpdateBoardBoxInto(const BoardMatrix& boardBox, XY xy, LineSide side, bool isVirtually,
+                            PlayersSide currentPlayerSide, BoardMatrix& result);
     // Fills one side of one box in `boardBox`, changed in place; returns whether that box was closed.
     bool UpdateOneBox(BoardMatrix& boardBox, int xPosition, int yPosition, LineSide lineSide,
                       bool isVirtually, PlayersSide currentPlayerSide);

@@ -25,6 +25,10 @@ public:
     int& At(const XY& xy) { return At(xy.x, xy.y); }
     int At(const XY& xy) const { return At(xy.x, xy.y); }
 
+    // The counts in column order (x outer, y inner): entry x * height + y.
+    const int* Data() const { return counts_.data(); }
+    int Size() const { return width_ * height_; }
+
     bool operator==(const BoardMatrix&) const = default;
 
 private:

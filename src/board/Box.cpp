@@ -77,6 +77,19 @@ std::vector<LineSide> Box::GetFreeSide(bool isVirtually) const {
     return isVirtually ? GetFreeSideVirtually() : GetFreeSidePhysically();
 }
 
+std::optional<LineSide> Box::GetFirstFreeSide(bool isVirtually) const {
+    for (LineSide side : possibleSides) {
+        bool filled = std::find(filledSidesPhysically.begin(), filledSidesPhysically.end(), side) !=
+                          filledSidesPhysically.end() ||
+                      (isVirtually && std::find(filledSidesVirtually.begin(), filledSidesVirtually.end(),
+                                                side) != filledSidesVirtually.end());
+        if (!filled) {
+            return side;
+        }
+    }
+    return std::nullopt;
+}
+
 bool Box::IsSideFilledPhysically(LineSide side) const {
     return std::find(filledSidesPhysically.begin(), filledSidesPhysically.end(), side) !=
            filledSidesPhysically.end();

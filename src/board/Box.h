@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "board/Line.h"
@@ -38,6 +39,8 @@ public:
     std::vector<LineSide> GetFreeSidePhysically() const;
     std::vector<LineSide> GetFreeSideVirtually() const;
     std::vector<LineSide> GetFreeSide(bool isVirtually) const;
+    // The first entry of GetFreeSide(isVirtually), without building the list; none when all are filled.
+    std::optional<LineSide> GetFirstFreeSide(bool isVirtually) const;
     void ClearFilledSideVirtually() { filledSidesVirtually.clear(); }
     int GetOwnershipValueOf(PlayersSide playerSide) const { return ownershipValues[ToIndex(playerSide)]; }
     bool IsSideFilledPhysically(LineSide side) const;

@@ -329,3 +329,37 @@ TEST_F(GameplayManagerTest, ANewClipReplacesThePlayingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a finished match leaves on the board, in drawing order per box.
+std::string PlayToTheEnd(uint64_t seed) {
+    MatchScene scene(MatchScene::Options{4, 3, seed, false});
+    scene.gameplay().InitializePlayers();
+    scene.ai().SetHardness(50);
+    scene.gameplay().GameplaySceneLoaded();
+    // The computer plays PlayerTwo; PlayerOne's turns run out and get forced random lines.
+    scene.harness().advanceUntil([&] { return scene.gameplay().gameState == GameState::ShowingResults; }, 600);
+    std::string trace = std::to_string(static_cast<int>(scene.gameplay().gameState)) + "|" +
+                        std::to_string(scene.gameplay().stats.lines) + "|" +
+                        std::to_string(scene.gameplay().stats.forcedMoves) + "|";
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            Box* box = scene.board().GetBox(x, y);
+            for (LineSide side : box->filledSidesPhysically) {
+                trace += std::to_string(static_cast<int>(side));
+            }
+            trace += ":" + std::to_string(box->GetOwnershipValueOf(PlayersSide::PlayerOne)) + ",";
+        }
+    }
+    return trace;
+}
+
+TEST(GameplayManagerDeterminism, ASeededMatchPlayedToItsEndIsTheSameEveryTime) {
+    std::string first = PlayToTheEnd(42);
+    EXPECT_EQ(first.substr(0, 2), "6|") << "the match reached its result: " << first;
+    EXPECT_EQ(PlayToTheEnd(42), first);
+    EXPECT_NE(PlayToTheEnd(43), first);
+}
+
+}  // namespace

@@ -144,6 +144,12 @@ def symbol(th, idx):
 
 
 def arenas(out, saved):
+    import board_hud
     for i, th in enumerate(THEMES):
+        # the board in the arena's own ground tint
+        ground, ground_dark = th[5], th[6]
+        tile = light(ground, 0.35) if th[0] != "snow" else "#F4F8FB"
+        saved.append(board_hud.tile_picture(tile).save(out, "DotsAndBoxes/Themes/Arenas/Arena%d/boardTile" % i))
+        saved.append(board_hud.ground_picture(ground, ground_dark).save(out, "DotsAndBoxes/Themes/Arenas/Arena%d/boardGround" % i))
         saved.append(background(th, i).save(out, "DotsAndBoxes/Themes/Arenas/Arena%d/arenaBackground" % i))
         saved.append(symbol(th, i).save(out, "DotsAndBoxes/Themes/Arenas/Arena%d/ArenaSymbol" % i))

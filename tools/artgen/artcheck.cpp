@@ -2,6 +2,8 @@
 // the pictures, and can lay the pictures out on a contact sheet for review.
 //   artcheck ART_DIR ANIM_DIR [SHEET.png [CELL [PREFIX]]]
 //   artcheck --strip ART_DIR SKELETON.json OUT.png FRAMES CELL CLIP...   (poses each clip in a row of frames)
+//   artcheck --compose ART_DIR LAYOUT.txt OUT.png W H   (lines "picture cx cy w h angle flip alpha"; w, h 0 =
+//   own size)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -217,9 +219,63 @@ int drawStrip(const std::string& artDir, const std::string& skelPath, const std:
     return rc == 0 ? 0 : 1;
 }
 
+// Lays pictures out on one canvas, to see how the pieces look together in a scene.
+int compose(const std::string& artDir, const std::string& layoutPath, const std::string& out, int w, int h) {
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(canvas);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    std::ifstream in(layoutPath);
+    std::map<std::string, SDL_Texture*> tex;
+    std::map<std::string, SDL_Point> sizes;
+    for (std::string pic; in >> pic;) {
+        float cx, cy, pw, ph, angle, alpha;
+        int flip;
+        in >> cx >> cy >> pw >> ph >> angle >> flip >> alpha;
+        if (!tex.count(pic)) {
+            SDL_Surface* s = IMG_Load((artDir + "/" + pic + ".svg").c_str());
+            tex[pic] = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+            sizes[pic] = s ? SDL_Point{s->w, s->h} : SDL_Point{0, 0};
+            if (s)
+                SDL_FreeSurface(s);
+            if (!s)
+                std::printf("missing %s\n", pic.c_str());
+        }
+        SDL_Texture* t = tex[pic];
+        if (!t)
+            continue;
+        if (pw <= 0)
+            pw = float(sizes[pic].x);
+        if (ph <= 0)
+            ph = float(sizes[pic].y);
+        SDL_FRect dst{cx - pw / 2, cy - ph / 2, pw, ph};
+        SDL_SetTextureAlphaMod(t, Uint8(std::clamp(alpha, 0.0f, 1.0f) * 255));
+        SDL_RenderCopyExF(r, t, nullptr, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+    SDL_RenderPresent(r);
+    int rc = IMG_SavePNG(canvas, out.c_str());
+    for (auto& [k, t] : tex)
+        if (t)
+            SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(canvas);
+    return rc == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--compose") {
+        if (argc < 7) {
+            std::fprintf(stderr, "usage: artcheck --compose ART_DIR LAYOUT.txt OUT.png W H\n");
+            return 2;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_Init(0);
+        int rc = compose(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
+        SDL_Quit();
+        return rc;
+    }
     if (argc > 1 && std::string(argv[1]) == "--strip") {
         if (argc < 8) {
             std::fprintf(stderr,

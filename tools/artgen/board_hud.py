@@ -21,15 +21,31 @@ LAST_P1 = "#8FB0FF"
 LAST_P2 = "#FFB3A8"
 
 
+def tile_picture(col):
+    s = Svg(128, 128)
+    s.rect(3, 3, 122, 122, col, r=14)
+    s.path("M9 40 Q9 9 40 9 L96 9 Q60 14 40 30 Q22 44 12 80 Z", light(col, 0.35), stroke=None, opacity=0.7)
+    s.path("M119 88 Q119 119 88 119 L40 119 Q84 112 104 84 Q114 66 116 50 Z", dark(col, 0.18), stroke=None, opacity=0.6)
+    for (x, y) in [(30, 70), (78, 40), (90, 92), (50, 100)]:
+        s.path("M%d %d q2 -7 4 0 M%d %d q2 -9 5 -1" % (x, y, x + 5, y), "none", stroke=dark(col, 0.3), sw=1.6)
+    return s
+
+
+def ground_picture(col, col_dark):
+    s = Svg(512, 512)
+    s.rect(4, 4, 504, 504, col, r=36)
+    s.path("M14 140 Q14 14 140 14 L380 14 Q200 30 120 110 Q50 180 24 330 Z", light(col, 0.18), stroke=None)
+    s.path("M498 372 Q498 498 372 498 L140 498 Q330 480 410 400 Q480 330 490 180 Z", col_dark, stroke=None, opacity=0.7)
+    rnd = random.Random(7)
+    for _ in range(40):
+        x, y = rnd.uniform(40, 470), rnd.uniform(40, 470)
+        s.path("M%s %s q2 -8 4 0 m1 0 q3 -10 6 -1" % (f(x), f(y)), "none", stroke=col_dark, sw=1.8)
+    return s
+
+
 def board(out, saved):
     # A board tile: lighter grass, rounded, lit from the top left.
-    s = Svg(128, 128)
-    s.rect(3, 3, 122, 122, TILE, r=14)
-    s.path("M9 40 Q9 9 40 9 L96 9 Q60 14 40 30 Q22 44 12 80 Z", light(TILE, 0.35), stroke=None, opacity=0.7)
-    s.path("M119 88 Q119 119 88 119 L40 119 Q84 112 104 84 Q114 66 116 50 Z", dark(TILE, 0.18), stroke=None, opacity=0.6)
-    for (x, y) in [(30, 70), (78, 40), (90, 92), (50, 100)]:
-        s.path("M%d %d q2 -7 4 0 M%d %d q2 -9 5 -1" % (x, y, x + 5, y), "none", stroke=dark(TILE, 0.3), sw=1.6)
-    saved.append(s.save(out, "Board/tile"))
+    saved.append(tile_picture(TILE).save(out, "Board/tile"))
     # The closed-box floor: white so the owner's colour can tint it.
     s = Svg(128, 128)
     s.rect(3, 3, 122, 122, "#FFFFFF", r=14)
@@ -43,15 +59,7 @@ def board(out, saved):
         s.rect(4 + k, 4 + k, 152 - 2 * k, 152 - 2 * k, "#FFFFFF", r=26 - i * 3, stroke=None, opacity=a)
     saved.append(s.save(out, "Board/box_glow"))
     # The grass ground under the whole board.
-    s = Svg(512, 512)
-    s.rect(4, 4, 504, 504, GRASS, r=36)
-    s.path("M14 140 Q14 14 140 14 L380 14 Q200 30 120 110 Q50 180 24 330 Z", light(GRASS, 0.18), stroke=None)
-    s.path("M498 372 Q498 498 372 498 L140 498 Q330 480 410 400 Q480 330 490 180 Z", GRASS_DARK, stroke=None, opacity=0.7)
-    rnd = random.Random(7)
-    for _ in range(40):
-        x, y = rnd.uniform(40, 470), rnd.uniform(40, 470)
-        s.path("M%s %s q2 -8 4 0 m1 0 q3 -10 6 -1" % (f(x), f(y)), "none", stroke=GRASS_DARK, sw=1.8)
-    saved.append(s.save(out, "Board/ground"))
+    saved.append(ground_picture(GRASS, GRASS_DARK).save(out, "Board/ground"))
 
     # Lines: a rounded plank. The plain one is white so the material colour tints it.
     def plank(fill, name, glow=None):
@@ -223,42 +231,57 @@ def hud(out, saved):
         s.circle(50 + 34 * math.cos(a), 50 + 34 * math.sin(a), 5, P1 if i % 2 == 0 else P2, sw=1.5)
     s.circle(50, 50, 16, GOLD)
     saved.append(s.save(out, "HUD/rouletteHub"))
-    # Battle-start shield: parts for its skeleton, and a whole picture.
-    shield_parts(out, saved)
+    # The battle-start shield's parts come with its skeleton; a whole picture for static use.
+    shield_whole(out, saved)
 
 
-def shield_parts(out, saved):
-    s = Svg(240, 280)
-    s.path("M120 8 L228 40 Q228 190 120 272 Q12 190 12 40 Z", "#7A5230")
-    s.path("M120 24 L212 52 Q210 180 120 252 Q30 180 28 52 Z", STONE)
-    s.path("M120 24 L120 252 Q30 180 28 52 Z", light(STONE, 0.2), stroke=None)
-    s.path("M40 60 Q60 44 110 32", "none", stroke="#FFFFFF", sw=6, opacity=0.7)
-    saved.append(s.save(out, "HUD/Shield/base"))
-    s = Svg(240, 280)
-    s.path("M120 24 L212 52 Q210 180 120 252 Z", P2, opacity=0.95)
-    s.path("M120 24 L28 52 Q30 180 120 252 Z", P1, opacity=0.95)
-    saved.append(s.save(out, "HUD/Shield/halves"))
-    s = Svg(200, 200)
-    # crossed swords
-    for sign in (1, -1):
-        def sword(g, sign=sign):
-            g.path(capsule(0, 70, 0, -78, 14), "#DDE3EA")
-            g.path("M0 -80 L7 -66 L-7 -66 Z", "#DDE3EA")
-            g.rect(-22, 64, 44, 10, GOLD, r=5)
-            g.rect(-6, 74, 12, 22, BROWN, r=4)
-            g.circle(0, 100, 7, GOLD)
-        s.group("translate(100 100) rotate(%d)" % (40 * sign), sword)
-    saved.append(s.save(out, "HUD/Shield/swords"))
-    s = Svg(120, 120)
-    s.poly(star_points(60, 60, 56, 26, 5), GOLD)
-    s.poly(star_points(60, 60, 30, 14, 5), "#FFE9A8", stroke=None)
-    saved.append(s.save(out, "HUD/Shield/star"))
+def shield_whole(out, saved):
     s = Svg(260, 300)
     s.shadow(130, 288, 90, 10)
-    def whole(g):
-        pass
     s.path("M130 10 L238 42 Q238 192 130 274 Q22 192 22 42 Z", "#7A5230")
     s.path("M130 26 L222 54 Q220 182 130 254 Z", P2)
     s.path("M130 26 L38 54 Q40 182 130 254 Z", P1)
     s.poly(star_points(130, 130, 50, 22, 5), GOLD)
     saved.append(s.save(out, "HUD/battleStartShield"))
+
+
+def logo(out, saved):
+    """The game's emblem for the logo and splash screens: a shield with a board of dots, a castle and swords."""
+    s = Svg(360, 360)
+    s.shadow(180, 338, 120, 14)
+    for sign in (1, -1):
+        def sword(g):
+            g.path(capsule(0, 110, 0, -130, 18), "#DDE3EA")
+            g.rect(-30, 100, 60, 14, GOLD, r=7)
+            g.rect(-8, 114, 16, 34, BROWN, r=5)
+            g.circle(0, 152, 10, GOLD)
+        s.group("translate(180 190) rotate(%d)" % (38 * sign), sword)
+    s.path("M180 30 L300 66 Q300 230 180 316 Q60 230 60 66 Z", BROWN, sw=3)
+    s.path("M180 48 L284 80 Q282 220 180 296 Q78 220 76 80 Z", TILE)
+    s.path("M180 48 L180 296 Q78 220 76 80 Z", light(TILE, 0.25), stroke=None)
+    # a 3 x 2 board: lines in both colours and pins
+    x0, y0, step = 120, 150, 40
+    for i in range(4):
+        for j in range(3):
+            if i < 3:
+                s.rect(x0 + i * step + 6, y0 + j * step - 4, step - 12, 8, P1_LINE if (i + j) % 2 else P2_LINE, r=4, sw=1.8)
+            if j < 2:
+                s.rect(x0 + i * step - 4, y0 + j * step + 6, 8, step - 12, P2_LINE if (i + j) % 2 else P1_LINE, r=4, sw=1.8)
+    for i in range(4):
+        for j in range(3):
+            s.circle(x0 + i * step, y0 + j * step, 6, STONE, sw=1.8)
+    s.rect(x0 + 6, y0 + 6, step - 12, step - 12, P1, r=4, stroke=None, opacity=0.5)
+    s.rect(x0 + 2 * step + 6, y0 + step + 6, step - 12, step - 12, P2, r=4, stroke=None, opacity=0.5)
+    # the castle on top
+    s.rect(140, 84, 80, 50, STONE, r=4)
+    for i in range(4):
+        s.rect(136 + i * 24, 72, 16, 16, STONE, r=3)
+    s.path("M168 134 L168 112 Q180 98 192 112 L192 134 Z", "#6B4423")
+    s.line([(180, 72), (180, 40)], sw=3)
+    s.path("M181 40 L206 48 L181 56 Z", GOLD)
+    saved.append(s.save(out, "UI/gameLogo"))
+    s = Svg(1280, 720)
+    s.rect(0, 0, 1280, 720, s.lingrad([(0, "#7EC8F2"), (1, "#D8F0FF")]), stroke=None)
+    s.path("M0 520 Q320 430 640 500 Q960 570 1280 480 L1280 720 L0 720 Z", GRASS)
+    s.path("M0 600 Q400 540 760 610 Q1040 660 1280 600 L1280 720 L0 720 Z", GRASS_DARK)
+    saved.append(s.save(out, "UI/splashBackground"))

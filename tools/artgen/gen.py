@@ -4,6 +4,7 @@
 Run from anywhere: python3 tools/artgen/gen.py. The output is committed so that artists can look at it;
 this generator stays the source of truth.
 """
+import json
 import os
 import shutil
 import sys
@@ -13,6 +14,7 @@ import arenas
 import board_hud
 import castles
 import skeletons
+import splash
 import ui
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -30,6 +32,7 @@ def main():
     board_hud.battle(ART, saved)
     board_hud.particles(ART, saved)
     board_hud.hud(ART, saved)
+    board_hud.logo(ART, saved)
     castles.castles(ART, saved)
     castles.castle_ui(ART, saved)
     arenas.arenas(ART, saved)
@@ -40,9 +43,16 @@ def main():
     skeletons.tolmek(ART, ANIM, saved)
     skeletons.shield(ART, ANIM, saved)
     skeletons.reward_box(ART, ANIM, saved)
+    splash.splashes(ART, saved)
+    splash.menu_pieces(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")
+    # Sprite names of the user interface atlas: the picture's file name under UI/.
+    atlas = {n[len("UI/"):]: n for n in names if n.startswith("UI/")}
+    with open(os.path.join(ART, "atlas.json"), "w") as fh:
+        json.dump(atlas, fh, indent=1, sort_keys=True)
+        fh.write("\n")
     print("wrote %d pictures and %d skeletons" % (len(names), len(os.listdir(ANIM))))
 
 

@@ -475,17 +475,21 @@ def soldier_anims(army):
     return A
 
 
+# The soldier's node is flipped by its side's direction (X scale -1 for PlayerTwo, as the soldier's
+# initialisation does), which turns every PlayerTwo clip to face left. Mirroring the clips as well would
+# turn them back, so the clips of both sides face right and differ by their banner. Set this to True
+# only for a player that does not flip the node.
+MIRROR_PLAYER_TWO = False
+
+
 def sided(base, side):
-    """Adds the side's mirroring and banner to one clip."""
+    """Adds the side's banner (and, when asked, its mirroring) to one clip."""
     d, loop, tracks = base
     tr = {k: [dict(x) for x in v] for k, v in tracks.items()}
     show, hide = ("teamOne", "teamTwo") if side == "PlayerOne" else ("teamTwo", "teamOne")
     tr[hide] = [dict(x, a=0) for x in tr.get(hide, [{"t": 0}])]
     tr[show] = [dict(x, a=1) for x in tr.get(show, [{"t": 0}])]
-    if side == "PlayerTwo":
-        tr["root"] = [{"t": 0, "sx": -1}]
-    else:
-        tr["root"] = [{"t": 0, "sx": 1}]
+    tr["root"] = [{"t": 0, "sx": -1 if side == "PlayerTwo" and MIRROR_PLAYER_TWO else 1}]
     return {"duration": d, "loop": loop, "tracks": tr}
 
 
@@ -527,11 +531,11 @@ def soldiers(out, anim_out, saved):
 
 # ---------------------------------------------------------------- the mascot and two props
 
-def tolmek(out, anim_out, saved):
-    """Tolmek, the tutorial's old castle wizard: robe, big hat, beard that moves when he talks, staff."""
+def tolmek_parts():
+    """Parts of Tolmek in his drawing space (feet at the origin)."""
     robe, robe2, hat = "#3E6FB0", "#2C5287", "#3E6FB0"
     beard = "#F3EFE6"
-    parts = [
+    return [
         Part("shadow", "root", (0, 0), (-60, -12, 60, 12), 1, lambda g: g.shadow(0, 0, 54, 10, 0.24)),
         Part("armBack", "body", (-22, -120), (-40, -130, -8, -64), 2, lambda g: (
             g.path(capsule(-22, -120, -30, -80, 18), robe2), g.circle(-30, -74, 9, SKIN))),
@@ -565,6 +569,11 @@ def tolmek(out, anim_out, saved):
         Part("armFront", "body", (22, -120), (8, -130, 54, -62), 9, lambda g: (
             g.path(capsule(22, -120, 38, -82, 18), robe), g.circle(40, -76, 9, SKIN))),
     ]
+
+
+def tolmek(out, anim_out, saved):
+    """Tolmek, the tutorial's old castle wizard: robe, big hat, beard that moves when he talks, staff."""
+    parts = tolmek_parts()
     s = Svg(2, 2)
     saved.append(s.save(out, "Mascot/Tolmek/root"))
     skel = cut(parts, "Mascot/Tolmek", out, saved)

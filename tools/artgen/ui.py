@@ -14,7 +14,7 @@ RED = "#C84B3A"
 def panel(s, x, y, w, h, r=24):
     s.rect(x + 4, y + 8, w - 4, h - 6, "#000000", r=r, stroke=None, opacity=0.25)
     s.rect(x, y, w - 4, h - 8, BROWN, r=r, sw=3)
-    s.rect(x + 10, y + 10, w - 24, h - 28, PARCHMENT, r=r - 8, sw=2)
+    s.rect(x + 14, y + 14, w - 32, h - 36, PARCHMENT, r=r - 10, sw=2)
     s.rect(x + 18, y + 16, w * 0.5, 8, "#FFFFFF", r=4, stroke=None, opacity=0.45)
     s.rect(x + 22, y + h - 40, w - 48, 8, PARCH_DARK, r=4, stroke=None)
     for cx, cy in [(x + 10, y + 10), (x + w - 14, y + 10), (x + 10, y + h - 18), (x + w - 14, y + h - 18)]:

@@ -209,7 +209,7 @@ std::vector<Clip> buildEffects() {
         Wave w = seq({{0, metal(880, 1.0, 0.5, 71)},
                       {0, metal(1320, 0.8, 0.3, 72)},
                       {0, drum(120, 60, 0.3, 0.2, 73)}});
-        add("turn_chosen", "the roulette stops on the starting side", w, 0.75f);
+        add("turn_choosed", "the roulette stops on the starting side", w, 0.75f);
     }
     // ---- battle flow
     {
@@ -230,7 +230,8 @@ std::vector<Clip> buildEffects() {
         fifth.freq = 293.7;
         Wave w =
             seq({{0, roll}, {0.63, tone(brass)}, {0.63, tone(fifth)}, {0.63, drum(110, 45, 0.6, 0.6, 95)}});
-        add("battle_start", "the board is full and the battle is prepared (shield and flash)", w, 0.85f);
+        add("battle_start_dialog", "the board is full and the battle is prepared (shield and flash)", w,
+            0.85f);
     }
     {
         Tone horn;
@@ -324,14 +325,14 @@ std::vector<Clip> buildEffects() {
                                 {"parsarmy", 150, 0.015, 'e', 1600, 4}};
     uint32_t seed = 1000;
     for (const auto& a : armies) {
-        std::string p = "soldier_" + a.name + "_";
+        std::string p = a.name + "_";
         for (int i = 0; i < 2; ++i) {
             Wave w = seq({{0, drum(180, 60, 0.25, 0.8, seed++)},
                           {0, noiseSweep(900, 200, 0.3, 0.004, 0.3, seed++)},
                           {0.12, shout(a.pitch * (1.2 + 0.15 * i), a.pitch * 1.5, 'a', i ? 'i' : 'a', 0.22,
                                        0.2, a.rasp, seed++)}});
-            add(p + "spawn_" + std::to_string(i + 1),
-                "a " + a.name + " soldier lands on its box (creation clips)", w, 0.75f);
+            add(p + (i ? "spawn_2" : "spawn"), "a " + a.name + " soldier lands on its box (creation clips)",
+                w, 0.75f);
         }
         for (int i = 0; i < 2; ++i) {
             Wave w = weaponSwing(a, seed++);
@@ -344,8 +345,7 @@ std::vector<Clip> buildEffects() {
             Wave w = seq({{0, drum(300, 120, 0.08, 1.0, seed++)},
                           {0.02, shout(a.pitch * (1.05 + 0.1 * i), a.pitch * 0.8, a.vowelHit, 'u', 0.2, 0.3,
                                        a.rasp + 0.02, seed++)}});
-            add(p + "damage_" + std::to_string(i + 1), "a " + a.name + " soldier is hit (damage clips)", w,
-                0.7f);
+            add(p + (i ? "damage_2" : "damage"), "a " + a.name + " soldier is hit (damage clips)", w, 0.7f);
         }
         {
             Wave w =

@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
     std::string dir = writing ? arg : (argc > 2 ? argv[2] : ".");
     if (writing) {
         std::filesystem::create_directories(dir);
+        // the folder holds only what this tool writes: clips of an earlier recipe go
+        for (const auto& f : std::filesystem::directory_iterator(dir))
+            if (f.path().extension() == ".wav")
+                std::filesystem::remove(f.path());
         for (auto& c : clips) {
             if (c.loop && c.loopLength > 0) {
                 // cross-fade what lies past the loop into its start

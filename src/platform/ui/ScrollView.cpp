@@ -113,9 +113,8 @@ void ScrollView::onDrag(const Touch& touch) {
     dragMotion_ = dragMotion_ + touch.delta;
 }
 
-void ScrollView::onDragEnd(const Touch& touch) {
-    moveContent(touch.delta);
-    dragMotion_ = dragMotion_ + touch.delta;
+void ScrollView::onDragEnd(const Touch&) {
+    // The release's own movement arrived through onDrag already.
     dragging_ = false;
     moving_ = true;
 }

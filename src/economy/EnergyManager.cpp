@@ -1,0 +1,173 @@
+// Energy and its timed refill.
+#include "economy/EnergyManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "data/ORMLayer.h"
+#include "economy/PushNotificationManager.h"
+#include "match/GameplayManager.h"
+#include "platform/core/Ticks.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+
+namespace {
+
+constexpr const char* kCheckInvoke = "CheckForAddingOfflineEnergy";
+constexpr const char* kNotificationHost = "/Managers_Public/GameplayManager";
+constexpr std::int64_t kPeriodExtra = 5 * eng::Ticks::perSecond;
+
+ORMLayer& orm() {
+    if (!ORMLayer::instance) {
+        throw std::logic_error(
+            "EnergyManager needs the data access layer: create the ORMLayer at start-up first");
+    }
+    return *ORMLayer::instance;
+}
+
+// The node at an absolute path ("/Root/Child") among the persistent nodes and the active scene.
+eng::Node* findByPath(eng::Engine& engine, std::string_view path) {
+    if (path.starts_with('/')) {
+        path.remove_prefix(1);
+    }
+    if (eng::Node* node = engine.scenes().persistentRoot().find(path)) {
+        return node;
+    }
+    eng::Scene* scene = engine.scenes().activeScene();
+    return scene != nullptr ? scene->root().find(path) : nullptr;
+}
+
+}  // namespace
+
+void EnergyManager::awake() {
+    claimInstance(this);
+}
+
+void EnergyManager::onDestroy() {
+    if (instance == this) {
+        engine().input().onFocusChanged.remove(focusListener_);
+        engine().input().onPauseChanged.remove(pauseListener_);
+    }
+    releaseInstance(this);
+}
+
+std::int64_t EnergyManager::RefillPeriodTicks() const {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(interval) * eng::Ticks::perMinute)) +
+           kPeriodExtra;
+}
+
+void EnergyManager::start() {
+    if (instance != this) {
+        return;
+    }
+    if (pushNotificationScript == nullptr) {
+        eng::Node* host = findByPath(engine(), kNotificationHost);
+        if (host == nullptr && GameplayManager::instance != nullptr) {
+            host = &GameplayManager::instance->node();
+        }
+        if (host != nullptr) {
+            pushNotificationScript = host->getComponent<PushNotificationManager>();
+        }
+        if (pushNotificationScript == nullptr) {
+            pushNotificationScript = node().getComponent<PushNotificationManager>();
+        }
+        if (pushNotificationScript == nullptr) {
+            pushNotificationScript = &node().addComponent<PushNotificationManager>();
+        }
+    }
+    offlineEnergyTimer = engine().wallClock().nowTicks();
+    lastOfflineEnergyCheckPoint = orm().GetOfflineRefillEnergyCheckPoint();
+    if (lastOfflineEnergyCheckPoint == 0) {
+        // First start: the refill clock begins now.
+        lastOfflineEnergyCheckPoint = offlineEnergyTimer + RefillPeriodTicks();
+        orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
+    }
+    currentOfflineEnergy = orm().GetOfflineEnergy();
+    onEnergyChanged.raise();
+    invokeRepeating(kCheckInvoke, 0, kCheckPeriod, [this] { CheckForAddingOfflineEnergy(); });
+
+    eng::Input& input = engine().input();
+    focusListener_ = input.onFocusChanged.add([this](bool focused) { OnApplicationHidden(!focused); });
+    pauseListener_ = input.onPauseChanged.add([this](bool paused) { OnApplicationHidden(paused); });
+}
+
+void EnergyManager::update() {
+    offlineEnergyTimer = engine().wallClock().nowTicks();
+}
+
+void EnergyManager::CheckForAddingOfflineEnergy() {
+    if (offlineEnergyTimer < lastOfflineEnergyCheckPoint) {
+        return;
+    }
+    lastOfflineEnergyCheckPoint += RefillPeriodTicks();
+    orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
+    IncreaseOfflineEnergy(1);
+}
+
+void EnergyManager::IncreaseOfflineEnergy(int amount) {
+    if (currentOfflineEnergy >= maxOfflineEnergy) {
+        return;
+    }
+    currentOfflineEnergy = std::min(currentOfflineEnergy + amount, maxOfflineEnergy);
+    orm().IncreaseOfflineEnergy(amount, maxOfflineEnergy);
+    SetPlayerOneEnergy();
+    onEnergyChanged.raise();
+    // The reminder says energy is full: asked for when it has just become full.
+    if (currentOfflineEnergy == maxOfflineEnergy && pushNotificationScript != nullptr) {
+        pushNotificationScript->newOfflineEnergyNotification(0);
+    }
+}
+
+void EnergyManager::ReduceOfflineEnergy() {
+    currentOfflineEnergy = std::max(currentOfflineEnergy - 1, 0);
+    orm().ReduceOfflineEnergy();
+    SetPlayerOneEnergy();
+    onEnergyChanged.raise();
+}
+
+void EnergyManager::FullOfflineEnergy() {
+    currentOfflineEnergy = maxOfflineEnergy;
+    orm().FullOfflineEnergy(maxOfflineEnergy);
+    SetPlayerOneEnergy();
+    onEnergyChanged.raise();
+}
+
+std::int64_t EnergyManager::GetRemainedTimeToNextLife() const {
+    if (offlineEnergyTimer > lastOfflineEnergyCheckPoint || currentOfflineEnergy >= maxOfflineEnergy) {
+        return 0;
+    }
+    return lastOfflineEnergyCheckPoint - offlineEnergyTimer;
+}
+
+void EnergyManager::AddPushNotificationOnRemainingOfflineTime() {
+    if (pushNotificationScript == nullptr) {
+        return;
+    }
+    std::optional<UserProfile> profile = orm().GetProfile(false);
+    if (!profile || !profile->offlineEnergyNotification) {
+        return;
+    }
+    int delay = static_cast<int>(interval * static_cast<float>(maxOfflineEnergy - currentOfflineEnergy));
+    pushNotificationScript->newOfflineEnergyNotification(delay);
+}
+
+void EnergyManager::OnApplicationHidden(bool hidden) {
+    if (pushNotificationScript == nullptr) {
+        return;
+    }
+    if (!hidden) {
+        pushNotificationScript->cancelOfflineEnergyNotification();
+    } else if (currentOfflineEnergy < maxOfflineEnergy) {
+        AddPushNotificationOnRemainingOfflineTime();
+    }
+}
+
+void EnergyManager::SetPlayerOneEnergy() {
+    if (GameplayManager::instance == nullptr) {
+        return;
+    }
+    if (Player* player = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne)) {
+        player->userProfile.offlineEnergy = currentOfflineEnergy;
+    }
+}

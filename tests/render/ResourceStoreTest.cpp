@@ -1,0 +1,157 @@
+// The picture store: names, files, rasterising at the drawn size, and damaged or missing pictures.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "OffscreenScene.h"
+#include "platform/device/ResourceStore.h"
+#include "platform/render/Sprite.h"
+
+namespace {
+
+using dc::test::OffscreenScene;
+
+const char* const kSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><rect width='40' height='20' "
+    "fill='#ff0000'/></svg>";
+
+// A real PNG of one opaque green pixel, made by SDL2_image.
+std::string greenPng() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("dc-green-" + std::to_string(getpid()) + ".png");
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+eng::Sprite& addSprite(eng::Node& parent, const std::string& picture) {
+    eng::Node& n = parent.createChild("Sprite");
+    n.setLocalPosition({640, 360, 0});
+    auto& s = n.addComponent<eng::Sprite>();
+    s.size = {100, 100};
+    s.picture = picture;
+    return s;
+}
+
+TEST(ResourceStore, ResolvesAtlasNamesAndLeavesPathsAsTheyAre) {
+    eng::ResourceStore store;
+    store.registerSprite("btn_gold", "UI/Buttons/gold");
+    EXPECT_EQ(store.resolve("btn_gold"), "UI/Buttons/gold");
+    EXPECT_EQ(store.resolve("DotsAndBoxes/Themes/Arenas/1"), "DotsAndBoxes/Themes/Arenas/1");
+}
+
+TEST(ResourceStore, ReadsAnAtlasTableAndRejectsOneThatIsNotAnObject) {
+    OffscreenScene scene;
+    scene.writeArt("atlas.json", R"({"coin": "UI/coin", "flag_1": "Flags/1", "bad": 3})");
+    scene.writeArt("broken.json", "[1, 2");
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_TRUE(store.loadAtlasTable(store.artFolder() + "atlas.json"));
+    EXPECT_EQ(store.resolve("coin"), "UI/coin");
+    EXPECT_EQ(store.resolve("bad"), "bad");
+    EXPECT_FALSE(store.loadAtlasTable(store.artFolder() + "broken.json"));
+    EXPECT_FALSE(store.loadAtlasTable(store.artFolder() + "none.json"));
+}
+
+TEST(ResourceStore, PrefersSvgOverPngAndKeepsPathsInsideTheArtFolder) {
+    OffscreenScene scene;
+    scene.writeArt("Both/pic.svg", kSvg);
+    scene.writeArt("Both/pic.png", greenPng());
+    scene.writeArt("Only/pic.png", greenPng());
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_NE(store.findFile("Both/pic").find("pic.svg"), std::string::npos);
+    EXPECT_NE(store.findFile("Only/pic").find("pic.png"), std::string::npos);
+    EXPECT_EQ(store.findFile("../art/Both/pic"), "");
+    EXPECT_EQ(store.findFile("/etc/passwd"), "");
+    EXPECT_FALSE(store.exists("Nothing/here"));
+}
+
+TEST(ResourceStore, RasterisesAnSvgAtTheSteppedDrawnSizeAndCachesIt) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    const eng::Picture& a = store.picture("Pics/red", 100, 50);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.width, eng::ResourceStore::sizeStep(100));
+    EXPECT_EQ(a.height, eng::ResourceStore::sizeStep(50));
+    const eng::Picture& b = store.picture("Pics/red", 97, 49);  // same steps: the same texture
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_EQ(store.cachedPictureCount(), 1u);
+    int w = 0, h = 0;
+    EXPECT_TRUE(store.naturalSize("Pics/red", w, h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+}
+
+TEST(ResourceStore, StepsSizesAtPowersOfTwoAndHalfway) {
+    const std::pair<int, int> cases[] = {{1, 8},   {8, 8},     {9, 12},    {12, 12},
+                                         {13, 16}, {100, 128}, {129, 192}, {5000, 4096}};
+    for (auto [pixels, step] : cases) {
+        EXPECT_EQ(eng::ResourceStore::sizeStep(pixels), step) << pixels;
+    }
+}
+
+TEST(ResourceStore, DrawsAPngAtItsOwnSizeScaledToTheSprite) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/green.png", greenPng());
+    addSprite(scene.addCanvas(), "Pics/green");
+    scene.draw();
+    EXPECT_GT(scene.pixel(640, 360).g, 200);
+    EXPECT_EQ(scene.pixel(640, 360).r, 0);
+}
+
+struct BadPicture {
+    const char* name;
+    const char* file;
+    std::string content;
+};
+
+class DamagedPicture : public ::testing::TestWithParam<BadPicture> {};
+
+TEST_P(DamagedPicture, LogsOneWarningAndDrawsNothingInsteadOfCrashing) {
+    OffscreenScene scene;
+    const BadPicture& bad = GetParam();
+    if (bad.file[0]) {
+        scene.writeArt(bad.file, bad.content);
+    }
+    addSprite(scene.addCanvas(), "Pics/bad");
+    scene.draw();
+    scene.draw();
+    EXPECT_EQ(scene.countBright(0, 0, 1280, 720, 1), 0);
+    EXPECT_EQ(scene.warningsContaining("Pics/bad"), 1) << bad.name;
+    EXPECT_TRUE(scene.renderer().resources().picture("Pics/bad", 100, 100).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPicture,
+    ::testing::Values(
+        BadPicture{"missing", "", ""},
+        BadPicture{"svg that is not xml", "Pics/bad.svg", "<svg xmlns='http://www.w3.org/2000/svg' <<<"},
+        BadPicture{"svg of random bytes", "Pics/bad.svg", std::string("\x01\x02garbage\xff\xfe", 12)},
+        BadPicture{"empty svg file", "Pics/bad.svg", ""},
+        BadPicture{"truncated png", "Pics/bad.png", greenPng().substr(0, 30)},
+        BadPicture{"png that is text", "Pics/bad.png", "not a png at all"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return n;
+    });
+
+TEST(ResourceStore, ResolvesNamesAndFilesHeadlessWithoutLoadingTextures) {
+    eng::ResourceStore store;
+    store.setArtFolder("/nonexistent-art/");
+    EXPECT_TRUE(store.picture("Anything", 10, 10).empty());
+    EXPECT_FALSE(store.exists("Anything"));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Labels through the font chain: Latin and Persian glyphs draw, missing glyphs and fonts are skipped
+// with one warning, rendered text is cached.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include "OffscreenScene.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Label.h"
+#include "platform/render/TextRenderer.h"
+
+namespace {
+
+using dc::test::OffscreenScene;
+
+// "سلام دنیا" and "پرچم گروه" in presentation forms, display order; the second uses the Persian
+// letters that exist only as Presentation Forms-A (peh, tcheh, gaf).
+const char* const kPersian = "\uFE8E\uFBFE\uFEE7\uFEA9 \uFEE1\uFEFC\uFEB3";
+const char* const kPersianFormsA = "\uFEE9\uFEED\uFEAE\uFB94 \uFEE2\uFB7C\uFEAE\uFB58";
+
+eng::Label& addLabel(eng::Node& parent, eng::Vec3 at, const std::string& text, float size = 40) {
+    eng::Node& n = parent.createChild("Label");
+    n.setLocalPosition(at);
+    auto& l = n.addComponent<eng::Label>();
+    l.text = text;
+    l.fontSize = size;
+    l.color = eng::Color::white();
+    return l;
+}
+
+TEST(TextRenderer, DrawsAPersianLabelInPresentationFormsWithVisibleGlyphs) {
+    OffscreenScene scene;
+    eng::Node& canvas = scene.addCanvas();
+    addLabel(canvas, {640, 200, 0}, kPersian);
+    addLabel(canvas, {640, 500, 0}, kPersianFormsA).font = "Bold";
+    scene.draw();
+    EXPECT_GT(scene.countBright(440, 160, 400, 80), 400);
+    EXPECT_GT(scene.countBright(440, 460, 400, 80), 400);
+    EXPECT_EQ(scene.renderer().text().missingGlyphs().size(), 0u);
+    EXPECT_EQ(scene.warningsContaining("glyph"), 0);
+}
+
+TEST(TextRenderer, FindsEveryGlyphOfTheCoveredRangesInTheDefaultChains) {
+    eng::TextRenderer text;
+    std::string sample = "Az09.,!?%+-:()";
+    for (uint32_t cp : {0x0627u, 0x06AFu, 0x06CCu, 0x06F1u, 0xFB56u, 0xFB57u, 0xFB58u, 0xFB59u, 0xFB7Au,
+                        0xFB8Au, 0xFB8Eu, 0xFB92u, 0xFBFCu, 0xFE8Du, 0xFEFBu, 0xFEFCu}) {
+        char buf[5] = {};
+        // Three-byte UTF-8 is enough for these code points.
+        if (cp < 0x800) {
+            buf[0] = static_cast<char>(0xC0 | (cp >> 6));
+            buf[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            buf[0] = static_cast<char>(0xE0 | (cp >> 12));
+            buf[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            buf[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        sample += buf;
+    }
+    for (const char* chain : {"Regular", "Bold"}) {
+        SDL_Surface* s = text.renderSurface({.text = sample, .chain = chain, .pixelSize = 24});
+        ASSERT_NE(s, nullptr) << chain;
+        SDL_FreeSurface(s);
+        EXPECT_TRUE(text.missingGlyphs().empty()) << chain;
+    }
+}
+
+TEST(TextRenderer, SkipsAGlyphNoFontHasWithOneWarningAndDrawsTheRest) {
+    OffscreenScene scene;
+    eng::Node& canvas = scene.addCanvas();
+    // U+0E01 (Thai) and U+1F600 (an emoji) are in neither Noto Sans nor Noto Sans Arabic.
+    addLabel(canvas, {640, 200, 0}, "A\u0E01B\U0001F600C");
+    addLabel(canvas, {640, 400, 0}, "\u0E01 again");
+    scene.draw();
+    scene.draw();
+    EXPECT_EQ(scene.renderer().text().missingGlyphs().count(0x0E01), 1u);
+    EXPECT_EQ(scene.renderer().text().missingGlyphs().count(0x1F600), 1u);
+    EXPECT_EQ(scene.warningsContaining("U+0E01"), 1);
+    EXPECT_EQ(scene.warningsContaining("U+1F600"), 1);
+    EXPECT_GT(scene.countBright(560, 170, 160, 60), 150);  // A, B and C still drew
+}
+
+TEST(TextRenderer, FallsBackToTheNextFontOfTheChainWhenAFontFileIsMissing) {
+    OffscreenScene scene;
+    scene.renderer().text().setChain("Broken", {"NoSuchFont.ttf", "NotoSans-Regular.ttf"});
+    eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Hello");
+    l.font = "Broken";
+    scene.draw();
+    EXPECT_EQ(scene.warningsContaining("NoSuchFont.ttf"), 1);
+    EXPECT_GT(scene.countBright(560, 330, 160, 60), 150);
+}
+
+TEST(TextRenderer, DrawsNothingAndDoesNotCrashWhenNoFontOfTheChainExists) {
+    OffscreenScene scene;
+    scene.renderer().text().setChain("Gone", {"Missing-A.ttf", "Missing-B.ttf"});
+    eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Hello");
+    l.font = "Gone";
+    scene.draw();
+    EXPECT_EQ(scene.countBright(0, 0, 1280, 720), 0);
+    EXPECT_EQ(scene.warningsContaining("Missing-A.ttf"), 1);
+}
+
+TEST(TextRenderer, RendersALabelOnceAndReusesTheTextureWhileItIsUnchanged) {
+    OffscreenScene scene;
+    eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Score 10");
+    scene.draw();
+    scene.draw();
+    EXPECT_EQ(scene.renderer().text().cachedCount(), 1u);
+    l.color = eng::Color(1, 1, 1, 0.5f);  // alpha is applied when drawing: still the same texture
+    scene.draw();
+    EXPECT_EQ(scene.renderer().text().cachedCount(), 1u);
+    l.text = "Score 11";
+    scene.draw();
+    EXPECT_EQ(scene.renderer().text().cachedCount(), 2u);
+}
+
+TEST(TextRenderer, DropsCachedTextThatHasNotBeenDrawnForAWhile) {
+    OffscreenScene scene;
+    eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Timer 5");
+    scene.draw();
+    l.text = "Timer 4";
+    for (int i = 0; i < 400; ++i) {
+        scene.harness().advanceFrames(1);
+    }
+    EXPECT_EQ(scene.renderer().text().cachedCount(), 1u);
+}
+
+struct AlignCase {
+    eng::TextAlign align;
+    int brightLeftOfAnchor;  // -1: none, 1: some
+    int brightRightOfAnchor;
+};
+
+class LabelAlignment : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(LabelAlignment, PlacesTheTextOnTheRightSideOfItsAnchor) {
+    OffscreenScene scene;
+    eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "WWWW");
+    l.align = GetParam().align;
+    scene.draw();
+    const int left = scene.countBright(440, 330, 195, 60);
+    const int right = scene.countBright(645, 330, 195, 60);
+    EXPECT_EQ(left > 0, GetParam().brightLeftOfAnchor > 0);
+    EXPECT_EQ(right > 0, GetParam().brightRightOfAnchor > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aligns, LabelAlignment,
+                         ::testing::Values(AlignCase{eng::TextAlign::Left, -1, 1},
+                                           AlignCase{eng::TextAlign::Center, 1, 1},
+                                           AlignCase{eng::TextAlign::Right, 1, -1}));
+
+TEST(TextRenderer, WrapsTextAtTheLabelsMaximumWidth) {
+    eng::TextRenderer text;
+    SDL_Surface* one = text.renderSurface({.text = "one two three four", .pixelSize = 20});
+    SDL_Surface* wrapped =
+        text.renderSurface({.text = "one two three four", .pixelSize = 20, .wrapPixels = 80});
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->w, 80);
+    EXPECT_GE(wrapped->h, one->h * 2);
+    SDL_FreeSurface(one);
+    SDL_FreeSurface(wrapped);
+}
+
+TEST(TextRenderer, DecodesUtf8AndDropsBrokenBytes) {
+    EXPECT_EQ(eng::TextRenderer::decodeUtf8("a\xD9\xBE"), (std::vector<uint32_t>{'a', 0x067E}));
+    EXPECT_EQ(eng::TextRenderer::decodeUtf8("\xEF\xAD\x96"), (std::vector<uint32_t>{0xFB56}));
+    EXPECT_EQ(eng::TextRenderer::decodeUtf8("x\xFFy\xD9"), (std::vector<uint32_t>{'x', 'y'}));
+}
+
+}  // namespace

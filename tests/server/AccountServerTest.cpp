@@ -1,0 +1,325 @@
+// The account server's three requests over HTTP on loopback, with the clock set by the test.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "AccountServer.h"
+#include "ServerTestSupport.h"
+
+namespace dcserver {
+namespace {
+
+using nlohmann::json;
+using testing::encodeForm;
+using testing::kMonday;
+
+using Form = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kRoot = AccountServer::kApiRoot;
+const std::string kPhone = "09120000001";
+const std::string kToken = "f00dfeedcafe0123456789abcdef0123";
+
+// A storage whose database is broken: every call fails.
+class FailingStorage : public Storage {
+public:
+    std::optional<AccountRecord> findAccount(const std::string&, int64_t) override {
+        throw StorageError("down");
+    }
+    UpdateResult updateProfile(const std::string&, const std::string&, const ProfileChange&, int64_t,
+                               int64_t) override {
+        throw StorageError("down");
+    }
+    std::vector<LeaderboardRow> leaderboard(std::optional<int64_t>, int, int) override {
+        throw StorageError("down");
+    }
+};
+
+struct Answer {
+    int status = 0;
+    json body;
+    std::string code() const {
+        return body.is_object() && body.contains("error_code") ? body["error_code"].get<std::string>() : "";
+    }
+};
+
+class AccountServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        under_ = testing::makeStorage("sqlite");
+        startOn(under_->storage());
+    }
+    void TearDown() override { server_->stop(); }
+
+    void startOn(Storage& storage) {
+        if (server_)
+            server_->stop();
+        server_ = std::make_unique<AccountServer>(storage, clock_);
+        port_ = server_->bind("127.0.0.1", 0);
+        ASSERT_GT(port_, 0);
+        server_->start();
+    }
+
+    static Answer toAnswer(const httplib::Result& result) {
+        Answer answer;
+        if (!result)
+            return answer;
+        answer.status = result->status;
+        answer.body = json::parse(result->body, nullptr, false);
+        return answer;
+    }
+    Answer get(const std::string& pathAndQuery) {
+        httplib::Client client("127.0.0.1", port_);
+        return toAnswer(client.Get(kRoot + pathAndQuery));
+    }
+    Answer postBody(const std::string& body, const std::string& type = "application/x-www-form-urlencoded",
+                    const std::string& path = "updateUserProfile/") {
+        httplib::Client client("127.0.0.1", port_);
+        return toAnswer(client.Post(kRoot + path, body, type.c_str()));
+    }
+    // The form exactly as the game sends it: User-Agent, token, the fields, phoneNumber.
+    Answer update(const Form& fields, const std::string& token = kToken, const std::string& phone = kPhone) {
+        Form form = {{"User-Agent", "okhttp/3.10.0"}, {"token", token}};
+        form.insert(form.end(), fields.begin(), fields.end());
+        form.push_back({"phoneNumber", phone});
+        return postBody(encodeForm(form));
+    }
+    Answer profile(const std::string& phone = kPhone, const std::string& weekly = "true") {
+        return get("getUserProfile?phoneNumber=" + phone + "&weekly=" + weekly);
+    }
+    Answer board(const std::string& query = "start=0&limit=30&order=total_score&weekly=true") {
+        return get("getUserProfiles?" + query);
+    }
+
+    ManualClock clock_{kMonday + 12 * 3600};
+    std::unique_ptr<testing::StorageUnderTest> under_;
+    std::unique_ptr<AccountServer> server_;
+    int port_ = 0;
+};
+
+TEST_F(AccountServerTest, ProfileOfAnUnknownNumberIsEmptyAndSuccessful) {
+    Answer answer = profile();
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.code(), "0");
+    EXPECT_EQ(answer.body["userName"], "");
+    EXPECT_EQ(answer.body["dbox_score"], 0);
+}
+
+TEST_F(AccountServerTest, UpdatesOfNameAndScoreShowInTheProfile) {
+    EXPECT_EQ(update({{"fields", "user_name"}, {"values", "Ali"}}).code(), "0");
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "40"}}).code(), "0");
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "2"}}).code(), "0");
+    Answer answer = profile();
+    EXPECT_EQ(answer.body["userName"], "Ali");
+    EXPECT_EQ(answer.body["dbox_score"], 42);
+}
+
+TEST_F(AccountServerTest, OneUpdateMayCarrySeveralFieldsPairedInOrder) {
+    EXPECT_EQ(update({{"fields", "user_name"}, {"fields", "dbox_score"}, {"values", "Sara"}, {"values", "7"}})
+                  .code(),
+              "0");
+    Answer answer = profile();
+    EXPECT_EQ(answer.body["userName"], "Sara");
+    EXPECT_EQ(answer.body["dbox_score"], 7);
+}
+
+TEST_F(AccountServerTest, PersianNamesAndPlusSignsAreDecoded) {
+    ASSERT_EQ(postBody("User-Agent=okhttp%2F3.10.0&token=" + kToken +
+                       "&fields=user_name&values=%D8%B9%D9%84%DB%8C+%2B1&phoneNumber=" + kPhone)
+                  .code(),
+              "0");
+    EXPECT_EQ(profile().body["userName"], "علی +1");
+}
+
+TEST_F(AccountServerTest, LaterUpdatesMustCarryTheFirstToken) {
+    update({{"fields", "user_name"}, {"values", "Ali"}});
+    for (const std::string token : {"someone-else", ""}) {
+        Answer answer = update(
+            {{"fields", "user_name"}, {"values", "Mallory"}, {"fields", "dbox_score"}, {"values", "5"}},
+            token);
+        EXPECT_EQ(answer.status, 403) << token;
+        EXPECT_EQ(answer.code(), "1001") << token;
+    }
+    EXPECT_EQ(profile().body["userName"], "Ali");
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+}
+
+TEST_F(AccountServerTest, RefusedNamesGetCode3000AndChangeNothing) {
+    update({{"fields", "user_name"}, {"values", "Ali"}});
+    const std::string refused[] = {"",
+                                   "   ",
+                                   "\t \xC2\xA0",         // tab, space, no-break space
+                                   std::string(25, 'x'),  // one past the longest name
+                                   "The Admin",           // blocked word, any case
+                                   "s.h.i.t",             // blocked word behind punctuation
+                                   "ab\x01",              // control character
+                                   "abc\xE2\x80\xAE"
+                                   "cba"};  // right-to-left override
+    for (const auto& name : refused) {
+        Answer answer =
+            update({{"fields", "user_name"}, {"values", name}, {"fields", "dbox_score"}, {"values", "3"}});
+        EXPECT_EQ(answer.code(), "3000") << name;
+        EXPECT_EQ(answer.status, 200) << name;
+    }
+    EXPECT_EQ(profile().body["userName"], "Ali");
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+}
+
+TEST_F(AccountServerTest, AcceptableNamesAreStoredUnchanged) {
+    const std::string accepted[] = {"abc", std::string(24, 'x'), "علی‌رضا", " Ali ",
+                                    "Dots&Castles=1"};
+    for (const auto& name : accepted) {
+        ASSERT_EQ(update({{"fields", "user_name"}, {"values", name}}).code(), "0") << name;
+        EXPECT_EQ(profile().body["userName"], name);
+    }
+}
+
+struct BadRequestCase {
+    const char* what;
+    std::string body;
+    std::string contentType = "application/x-www-form-urlencoded";
+    std::string path = "updateUserProfile/";
+};
+
+TEST_F(AccountServerTest, BadUpdatesGetCode1000AndChangeNothing) {
+    const std::string head = "User-Agent=okhttp%2F3.10.0&token=" + kToken;
+    const std::string phone = "&phoneNumber=" + kPhone;
+    const BadRequestCase cases[] = {
+        {"no token", "User-Agent=x&fields=dbox_score&values=5" + phone},
+        {"no phone number", head + "&fields=dbox_score&values=5"},
+        {"no User-Agent", "token=" + kToken + "&fields=dbox_score&values=5" + phone},
+        {"repeated phone number", head + "&fields=dbox_score&values=5" + phone + phone},
+        {"repeated token", head + "&token=x&fields=dbox_score&values=5" + phone},
+        {"no fields", head + phone},
+        {"fields without values", head + "&fields=dbox_score" + phone},
+        {"values without fields", head + "&values=5" + phone},
+        {"repeated profile field", head + "&fields=dbox_score&values=5&fields=dbox_score&values=5" + phone},
+        {"unknown profile field", head + "&fields=total_score&values=5" + phone},
+        {"unknown form field", head + "&admin=1&fields=dbox_score&values=5" + phone},
+        {"negative score", head + "&fields=dbox_score&values=-5" + phone},
+        {"score with exponent", head + "&fields=dbox_score&values=1e3" + phone},
+        {"score with letters", head + "&fields=dbox_score&values=12a" + phone},
+        {"empty score", head + "&fields=dbox_score&values=" + phone},
+        {"score past the per-match limit", head + "&fields=dbox_score&values=1000001" + phone},
+        {"score past 64 bits", head + "&fields=dbox_score&values=99999999999999999999" + phone},
+        {"letters in the phone number", head + "&fields=dbox_score&values=5&phoneNumber=09x1234"},
+        {"short phone number", head + "&fields=dbox_score&values=5&phoneNumber=091"},
+        {"broken escape", head + "&fields=dbox_score&values=%G5" + phone},
+        {"cut-off escape", head + "&fields=dbox_score&values=5" + phone + "%2"},
+        {"pair without =", head + "&fields&values=5" + phone},
+        {"trailing &", head + "&fields=dbox_score&values=5" + phone + "&"},
+        {"non-UTF-8 name", head + "&fields=user_name&values=%FFAli" + phone},
+        {"overlong UTF-8 name", head + "&fields=user_name&values=%C0%AFAli" + phone},
+        {"surrogate in name", head + "&fields=user_name&values=%ED%A0%80" + phone},
+        {"cut-off UTF-8 name", head + "&fields=user_name&values=Ali%E2%82" + phone},
+        {"JSON body", R"({"fields":"dbox_score"})", "application/json"},
+        {"fields in the query", "", "application/x-www-form-urlencoded",
+         "updateUserProfile/?token=x&fields=dbox_score&values=5&phoneNumber=" + kPhone},
+    };
+    for (const auto& c : cases) {
+        Answer answer = postBody(c.body, c.contentType, c.path);
+        EXPECT_EQ(answer.status, 400) << c.what;
+        EXPECT_EQ(answer.code(), "1000") << c.what;
+    }
+    EXPECT_EQ(profile().body["userName"], "");
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+    EXPECT_TRUE(board().body.empty());
+}
+
+TEST_F(AccountServerTest, HugeFormsAreRefusedWithCode1013) {
+    std::string body = "User-Agent=x&token=" + kToken +
+                       "&fields=user_name&values=" + std::string(20000, 'a') + "&phoneNumber=" + kPhone;
+    Answer answer = postBody(body);
+    EXPECT_EQ(answer.status, 413);
+    EXPECT_EQ(answer.code(), "1013");
+    EXPECT_EQ(profile().body["userName"], "");
+}
+
+TEST_F(AccountServerTest, FormsWithTooManyPairsAreRefused) {
+    std::string body = "User-Agent=x&token=" + kToken;
+    for (int i = 0; i < 40; ++i)
+        body += "&fields=dbox_score&values=1";
+    EXPECT_EQ(postBody(body + "&phoneNumber=" + kPhone).code(), "1000");
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+}
+
+TEST_F(AccountServerTest, BadReadsGetCode1000) {
+    const char* reads[] = {
+        "getUserProfile?weekly=true",
+        "getUserProfile?phoneNumber=0912345&phoneNumber=0912346",
+        "getUserProfile?phoneNumber=0912345&weekly=yes",
+        "getUserProfile?phoneNumber=0912345&extra=1",
+        "getUserProfile?phoneNumber=%zz",
+        "getUserProfiles?start=-1&limit=30",
+        "getUserProfiles?start=10001&limit=30",
+        "getUserProfiles?start=0&limit=0",
+        "getUserProfiles?start=0&limit=101",
+        "getUserProfiles?start=0&limit=ten",
+        "getUserProfiles?start=0&limit=30&order=xp",
+        "getUserProfiles?start=0&limit=30&limit=31",
+    };
+    for (const char* read : reads) {
+        Answer answer = get(read);
+        EXPECT_EQ(answer.status, 400) << read;
+        EXPECT_EQ(answer.code(), "1000") << read;
+    }
+}
+
+TEST_F(AccountServerTest, UnknownRequestsGetCode1004) {
+    Answer answer = get("deleteEverything");
+    EXPECT_EQ(answer.status, 404);
+    EXPECT_EQ(answer.code(), "1004");
+}
+
+TEST_F(AccountServerTest, LeaderboardListsThisWeeksBestWithTheGamesFieldNames) {
+    update({{"fields", "user_name"}, {"values", "Ali"}, {"fields", "dbox_score"}, {"values", "10"}}, "t1",
+           "0911");
+    update({{"fields", "user_name"}, {"values", "Sara"}, {"fields", "dbox_score"}, {"values", "30"}}, "t2",
+           "0922");
+    Answer answer = board();
+    ASSERT_EQ(answer.status, 200);
+    ASSERT_TRUE(answer.body.is_array());
+    ASSERT_EQ(answer.body.size(), 2u);
+    EXPECT_EQ(answer.body[0], json({{"userName", "Sara"},
+                                    {"total_score", 30},
+                                    {"avatarURL", ""},
+                                    {"flagPattern", ""},
+                                    {"flagColor", ""}}));
+    EXPECT_EQ(answer.body[1]["userName"], "Ali");
+    EXPECT_EQ(board("start=1&limit=1&order=total_score&weekly=true").body[0]["userName"], "Ali");
+}
+
+TEST_F(AccountServerTest, LeaderboardNeverShowsPhoneNumbersOrTokens) {
+    update({{"fields", "dbox_score"}, {"values", "10"}});
+    std::string text = board().body.dump() + profile().body.dump();
+    EXPECT_EQ(text.find(kPhone), std::string::npos);
+    EXPECT_EQ(text.find(kToken), std::string::npos);
+}
+
+TEST_F(AccountServerTest, WeeklyBoardStartsEmptyOnMondayWhileTotalsStay) {
+    clock_.set(kMonday + 7 * 24 * 3600 - 1);  // Sunday 23:59:59
+    update({{"fields", "user_name"}, {"values", "Ali"}, {"fields", "dbox_score"}, {"values", "10"}});
+    EXPECT_EQ(board().body.size(), 1u);
+
+    clock_.advance(1);  // Monday 00:00:00
+    EXPECT_TRUE(board().body.empty());
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+    EXPECT_EQ(profile(kPhone, "false").body["dbox_score"], 10);
+    EXPECT_EQ(board("start=0&limit=30&order=total_score&weekly=false").body.size(), 1u);
+
+    update({{"fields", "dbox_score"}, {"values", "4"}});
+    EXPECT_EQ(board().body[0]["total_score"], 4);
+    EXPECT_EQ(profile().body["total_score"], 14);
+}
+
+TEST_F(AccountServerTest, DatabaseFailuresGetCode5000) {
+    FailingStorage failing;
+    startOn(failing);
+    for (const Answer& answer : {profile(), board(), update({{"fields", "dbox_score"}, {"values", "1"}})}) {
+        EXPECT_EQ(answer.status, 500);
+        EXPECT_EQ(answer.code(), "5000");
+    }
+}
+
+}  // namespace
+}  // namespace dcserver

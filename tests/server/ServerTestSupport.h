@@ -1,0 +1,42 @@
+// Shared pieces of the account server tests: temporary folders, storages to test against, forms.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Storage.h"
+
+namespace dcserver::testing {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A storage of one kind in a clean state: SQLite in a temporary file, or PostgreSQL in a schema of its
+// own inside the database named by DC_TEST_PG_URL (dropped afterwards).
+class StorageUnderTest {
+public:
+    virtual ~StorageUnderTest() = default;
+    virtual Storage& storage() = 0;
+    // Closes and opens the storage again on the same data.
+    virtual void reopen() = 0;
+};
+
+// Nothing when the kind is not available here (PostgreSQL without DC_TEST_PG_URL).
+std::unique_ptr<StorageUnderTest> makeStorage(const std::string& kind, int connections = 2);
+
+// "a=b&c=d" with every key and value percent-encoded.
+std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& pairs);
+
+// Monday 21 December 2026, 00:00 UTC.
+inline constexpr int64_t kMonday = 1797811200;
+
+}  // namespace dcserver::testing

@@ -1,0 +1,172 @@
+// The storage contract, run against SQLite and, when a test database is set up, PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ServerTestSupport.h"
+#include "TokenHash.h"
+
+namespace dcserver {
+namespace {
+
+using testing::makeStorage;
+using testing::StorageUnderTest;
+
+constexpr int64_t kWeek = 2975;
+const std::string kToken = hashToken("token-of-ali");
+const std::string kOtherToken = hashToken("token-of-someone-else");
+
+ProfileChange score(int64_t amount) {
+    return {std::nullopt, amount};
+}
+ProfileChange rename(std::string name) {
+    return {std::move(name), std::nullopt};
+}
+
+class StorageTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        under_ = makeStorage(GetParam(), 4);
+        if (!under_)
+            GTEST_SKIP() << "no PostgreSQL test database (set DC_TEST_PG_URL)";
+    }
+    Storage& storage() { return under_->storage(); }
+    UpdateResult update(const std::string& phone, const std::string& token, const ProfileChange& change,
+                        int64_t week = kWeek, int64_t now = 100) {
+        return storage().updateProfile(phone, token, change, week, now);
+    }
+
+    std::unique_ptr<StorageUnderTest> under_;
+};
+
+TEST_P(StorageTest, UnknownNumberHasNoAccount) {
+    EXPECT_FALSE(storage().findAccount("0912", kWeek));
+}
+
+TEST_P(StorageTest, FirstUpdateRegistersTheTokenAndAppliesTheChange) {
+    ASSERT_EQ(update("0912", kToken, rename("Ali")), UpdateResult::Applied);
+    auto account = storage().findAccount("0912", kWeek);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->userName, "Ali");
+    EXPECT_EQ(account->totalScore, 0);
+}
+
+TEST_P(StorageTest, WrongTokenChangesNothing) {
+    update("0912", kToken, {std::string("Ali"), 5});
+    EXPECT_EQ(update("0912", kOtherToken, {std::string("Mallory"), 50}), UpdateResult::WrongToken);
+    auto account = storage().findAccount("0912", kWeek);
+    EXPECT_EQ(account->userName, "Ali");
+    EXPECT_EQ(account->totalScore, 5);
+    EXPECT_EQ(account->weekScore, 5);
+}
+
+TEST_P(StorageTest, ScoresAddUpWithinAWeekAndStartAgainInTheNext) {
+    update("0912", kToken, score(10), kWeek);
+    update("0912", kToken, score(15), kWeek);
+    update("0912", kToken, score(7), kWeek + 1);
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->weekScore, 25);
+    EXPECT_EQ(storage().findAccount("0912", kWeek + 1)->weekScore, 7);
+    EXPECT_EQ(storage().findAccount("0912", kWeek + 2)->weekScore, 0);
+    EXPECT_EQ(storage().findAccount("0912", kWeek + 2)->totalScore, 32);
+}
+
+TEST_P(StorageTest, NameAndScoreOfOneUpdateAreAppliedTogether) {
+    update("0912", kToken, {std::string("Ali"), 9});
+    auto account = storage().findAccount("0912", kWeek);
+    EXPECT_EQ(account->userName, "Ali");
+    EXPECT_EQ(account->weekScore, 9);
+}
+
+TEST_P(StorageTest, LeaderboardRanksThisWeeksScoresBestFirstWithTiesToTheEarlierAccount) {
+    update("0001", hashToken("a"), {std::string("first"), 30}, kWeek, 1);
+    update("0002", hashToken("b"), {std::string("second"), 50}, kWeek, 2);
+    update("0003", hashToken("c"), {std::string("third"), 30}, kWeek, 3);
+    update("0004", hashToken("d"), {std::string("last week"), 99}, kWeek - 1, 4);
+    update("0005", hashToken("e"), {std::string("no score"), 0}, kWeek, 5);
+
+    auto rows = storage().leaderboard(kWeek, 0, 30);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].userName, "second");
+    EXPECT_EQ(rows[0].score, 50);
+    EXPECT_EQ(rows[1].userName, "first");
+    EXPECT_EQ(rows[2].userName, "third");
+}
+
+TEST_P(StorageTest, LeaderboardPagesWithStartAndLimit) {
+    for (int i = 0; i < 5; ++i) {
+        update("000" + std::to_string(i), hashToken(std::to_string(i)),
+               {"p" + std::to_string(i), 10 * (i + 1)}, kWeek, i);
+    }
+    auto page = storage().leaderboard(kWeek, 1, 2);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].userName, "p3");
+    EXPECT_EQ(page[1].userName, "p2");
+    EXPECT_TRUE(storage().leaderboard(kWeek, 5, 10).empty());
+}
+
+TEST_P(StorageTest, AllTimeLeaderboardUsesTotals) {
+    update("0001", hashToken("a"), {std::string("steady"), 20}, kWeek - 1);
+    update("0001", hashToken("a"), score(20), kWeek);
+    update("0002", hashToken("b"), {std::string("burst"), 30}, kWeek);
+    auto rows = storage().leaderboard(std::nullopt, 0, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].userName, "steady");
+    EXPECT_EQ(rows[0].score, 40);
+    EXPECT_EQ(rows[1].score, 30);
+}
+
+TEST_P(StorageTest, AccountsSurviveReopening) {
+    update("0912", kToken, {std::string("Ali"), 12});
+    under_->reopen();
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->weekScore, 12);
+    EXPECT_EQ(update("0912", kOtherToken, score(1)), UpdateResult::WrongToken);
+}
+
+TEST_P(StorageTest, ConcurrentUpdatesLoseNothing) {
+    constexpr int kThreads = 8;
+    constexpr int kUpdates = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kUpdates; ++i) {
+                // Half the threads share one account, the others race to register their own.
+                std::string phone = t % 2 == 0 ? "0999" : "09" + std::to_string(t);
+                update(phone, hashToken(phone), score(i + 1));
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    int64_t perThread = kUpdates * (kUpdates + 1) / 2;
+    EXPECT_EQ(storage().findAccount("0999", kWeek)->weekScore, perThread * kThreads / 2);
+    EXPECT_EQ(storage().findAccount("091", kWeek)->totalScore, perThread);
+}
+
+TEST_P(StorageTest, ConcurrentFirstUpdatesRegisterExactlyOneToken) {
+    constexpr int kThreads = 6;
+    std::vector<UpdateResult> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t, &results] {
+            results[t] = update("0777", hashToken("claimant " + std::to_string(t)), score(1));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::count(results.begin(), results.end(), UpdateResult::Applied), 1);
+    EXPECT_EQ(storage().findAccount("0777", kWeek)->totalScore, 1);
+}
+
+TEST_P(StorageTest, NamesAreStoredByteForByte) {
+    const std::string names[] = {"علی", "O'Brien; DROP TABLE accounts;--", "  spaced  ", "%41\\x"};
+    for (const auto& name : names) {
+        update("0912", kToken, rename(name));
+        EXPECT_EQ(storage().findAccount("0912", kWeek)->userName, name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, StorageTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace dcserver

@@ -1,0 +1,139 @@
+// Scroll views: drag, inertia, centring on the nearest child with a callback, and centring from code.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/input/TapArea.h"
+#include "platform/render/Canvas.h"
+#include "platform/ui/CenterOnTap.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ScrollView.h"
+#include "support/HeadlessHarness.h"
+
+namespace {
+
+// A carousel of five cards 200 pixels apart, its centre at (640, 360).
+struct Carousel {
+    dc::test::HeadlessHarness h;
+    eng::ScrollView* view = nullptr;
+    eng::Node* content = nullptr;
+    std::vector<std::string> centred;
+
+    Carousel() {
+        eng::Node& canvas = h.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        eng::Node& n = canvas.createChild("Armies");
+        n.setLocalPosition({640, 360, 0});
+        view = &n.addComponent<eng::ScrollView>();
+        content = &n.createChild("Content");
+        auto& grid = content->addComponent<eng::Grid>();
+        grid.cellWidth = 200;
+        grid.centred = false;
+        for (int i = 0; i < 5; ++i) {
+            eng::Node& card = content->createChild("Card" + std::to_string(i));
+            card.addComponent<eng::TapArea>().size = {180, 240};
+            card.addComponent<eng::CenterOnTap>();
+        }
+        view->onCentered.add([this](eng::Node& card) { centred.push_back(card.name()); });
+        h.advanceFrames(1);
+    }
+    float offset() const { return content->localPosition().x; }
+    void drag(std::vector<float> xs) {
+        eng::Input& input = h.engine().input();
+        input.pointerDown(0, {xs.front(), 360});
+        h.advanceFrames(1);
+        for (size_t i = 1; i < xs.size(); ++i) {
+            input.pointerMove(0, {xs[i], 360});
+            h.advanceFrames(1);
+        }
+        input.pointerUp(0, {xs.back(), 360});
+        h.advanceFrames(1);
+    }
+};
+
+TEST(ScrollView, MovesItsContentWithTheDragAlongItsAxisOnly) {
+    Carousel c;
+    eng::Input& input = c.h.engine().input();
+    input.pointerDown(0, {640, 360});
+    c.h.advanceFrames(1);
+    input.pointerMove(0, {600, 380});  // past the threshold: the drag begins
+    c.h.advanceFrames(1);
+    input.pointerMove(0, {560, 400});
+    c.h.advanceFrames(1);
+    EXPECT_TRUE(c.view->isDragging());
+    EXPECT_FLOAT_EQ(c.offset(), -40);
+    EXPECT_FLOAT_EQ(c.content->localPosition().y, 0);
+}
+
+TEST(ScrollView, KeepsMovingAfterAFlickAndThenCentresTheNearestCardOnce) {
+    Carousel c;
+    c.drag({640, 620, 580, 540, 500, 460});  // a fast flick to the left
+    const float atRelease = c.offset();
+    c.h.advanceFrames(5);
+    EXPECT_LT(c.offset(), atRelease - 10);  // inertia carried it further
+    ASSERT_TRUE(c.h.advanceUntil([&] { return !c.centred.empty(); }, 3));
+    ASSERT_EQ(c.centred.size(), 1u);
+    const eng::Node* card = c.view->centeredChild();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->name(), c.centred.front());
+    EXPECT_FLOAT_EQ(c.offset(), -card->localPosition().x);
+    EXPECT_NE(c.centred.front(), "Card0");
+    c.h.advance(1);
+    EXPECT_EQ(c.centred.size(), 1u);
+    EXPECT_FALSE(c.view->isMoving());
+}
+
+TEST(ScrollView, NeverScrollsPastTheFirstOrLastCard) {
+    Carousel c;
+    c.drag({640, 660, 700, 760, 820, 900});  // to the right, past card 0
+    c.h.advance(2);
+    EXPECT_FLOAT_EQ(c.offset(), 0);
+    EXPECT_EQ(c.centred.back(), "Card0");
+    c.drag({1200, 1180, 900, 600, 300, 0});
+    c.drag({1200, 1180, 900, 600, 300, 0});
+    c.h.advance(3);
+    EXPECT_FLOAT_EQ(c.offset(), -800);
+    EXPECT_EQ(c.centred.back(), "Card4");
+}
+
+TEST(ScrollView, CentresOnAChildFromCodeAndReportsItWhenItArrives) {
+    Carousel c;
+    eng::Node& card = c.content->child(3);
+    c.view->centerOn(card);
+    c.h.advanceFrames(1);
+    EXPECT_TRUE(c.centred.empty());
+    ASSERT_TRUE(c.h.advanceUntil([&] { return !c.centred.empty(); }, 2));
+    EXPECT_EQ(c.centred, (std::vector<std::string>{"Card3"}));
+    EXPECT_FLOAT_EQ(c.offset(), -600);
+    c.view->centerOn(c.content->child(1), true);
+    EXPECT_EQ(c.centred.back(), "Card1");
+    EXPECT_FLOAT_EQ(c.offset(), -200);
+}
+
+TEST(ScrollView, CentresATappedCardButNotOneThatWasDraggedOver) {
+    Carousel c;
+    eng::Input& input = c.h.engine().input();
+    input.pointerDown(0, {840, 360});  // card 1
+    input.pointerUp(0, {840, 360});
+    c.h.advanceFrames(1);
+    ASSERT_TRUE(c.h.advanceUntil([&] { return !c.centred.empty(); }, 2));
+    EXPECT_EQ(c.centred, (std::vector<std::string>{"Card1"}));
+}
+
+TEST(ScrollView, IgnoresARequestToCentreANodeOutsideItsContent) {
+    Carousel c;
+    eng::Node& stranger = c.h.root().createChild("Stranger");
+    c.view->centerOn(stranger, true);
+    EXPECT_TRUE(c.centred.empty());
+    EXPECT_FLOAT_EQ(c.offset(), 0);
+}
+
+TEST(ScrollView, ForgetsACentredCardThatWasRemoved) {
+    Carousel c;
+    c.view->centerOn(c.content->child(2), true);
+    c.content->child(2).destroy();
+    c.h.advanceFrames(1);
+    EXPECT_EQ(c.view->centeredChild(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Text inputs: focus by tap, committed text, input-method compositions, whole-character Backspace.
+#include <gtest/gtest.h>
+
+#include "platform/render/Canvas.h"
+#include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/TextInput.h"
+#include "support/HeadlessHarness.h"
+
+namespace {
+
+struct NameField {
+    dc::test::HeadlessHarness h;
+    eng::TextInput* field = nullptr;
+    eng::Label* label = nullptr;
+    std::vector<std::string> submitted;
+
+    NameField() {
+        eng::Node& canvas = h.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        eng::Node& n = canvas.createChild("Nickname");
+        n.setLocalPosition({640, 300, 0});
+        n.addComponent<eng::Sprite>().size = {400, 60};
+        label = &n.createChild("Text").addComponent<eng::Label>();
+        field = &n.addComponent<eng::TextInput>();
+        field->placeholder = "Your name";
+        field->characterLimit = 5;
+        field->onSubmit.add([this](const std::string& t) { submitted.push_back(t); });
+        h.advanceFrames(1);
+    }
+    void tap(eng::Vec2 at) {
+        h.engine().input().pointerDown(0, at);
+        h.engine().input().pointerUp(0, at);
+        h.advanceFrames(1);
+    }
+};
+
+TEST(TextInput, ShowsThePlaceholderUntilFocusedByATap) {
+    NameField f;
+    EXPECT_EQ(f.label->text, "Your name");
+    EXPECT_FALSE(f.h.engine().input().textInputWanted());
+    f.tap({640, 300});
+    EXPECT_TRUE(f.field->focused());
+    EXPECT_TRUE(f.h.engine().input().textInputWanted());
+}
+
+TEST(TextInput, AppendsCommittedTextUpToTheLimitInWholeCharacters) {
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("Ali");
+    f.h.advanceFrames(1);
+    f.h.engine().input().textInput("\xD9\xBE\xDA\xAF\xDA\x86");  // three Persian letters
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "Ali\xD9\xBE\xDA\xAF");
+    EXPECT_EQ(eng::TextInput::codePointCount(f.field->text), 5u);
+}
+
+TEST(TextInput, ShowsACompositionWithoutCommittingItAndLeavesItsKeysToTheInputMethod) {
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("ab");
+    f.h.advanceFrames(1);
+    f.h.engine().input().textEditing("ka");
+    f.h.engine().input().keyDown(eng::Key::Backspace);
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ab");
+    EXPECT_EQ(f.field->composition(), "ka");
+    EXPECT_EQ(f.label->text.substr(0, 4), "abka");
+    f.h.engine().input().textInput("\xE3\x81\x8B");  // the method commits its text
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ab\xE3\x81\x8B");
+    EXPECT_EQ(f.field->composition(), "");
+}
+
+TEST(TextInput, RemovesOneWholeCharacterOnBackspace) {
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("a\xD9\xBE");
+    f.h.advanceFrames(1);
+    f.h.engine().input().keyDown(eng::Key::Backspace);
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "a");
+}
+
+TEST(TextInput, SubmitsOnEnterAndStopsEditing) {
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("Sam");
+    f.h.engine().input().keyDown(eng::Key::Enter);
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.submitted, (std::vector<std::string>{"Sam"}));
+    EXPECT_FALSE(f.field->focused());
+    EXPECT_FALSE(f.h.engine().input().textInputWanted());
+    EXPECT_EQ(f.label->text, "Sam");
+}
+
+TEST(TextInput, StopsEditingWhenThePlayerTapsElsewhereAndIgnoresLineBreaks) {
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("a\nb");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ab");
+    f.tap({100, 650});
+    EXPECT_FALSE(f.field->focused());
+    f.h.engine().input().textInput("zz");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ab");
+}
+
+}  // namespace
