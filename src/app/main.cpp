@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EngineTestScene.h"
+#include "scenes/SoundSetup.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ int main(int, char**) {
         engine.setInputPump(eng::SdlInputPump(window));
         engine.scenes().registerScene(EngineTestScene::kName, EngineTestScene::build);
         engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
+        // The music player lives for the whole run and follows every scene change from the first one.
+        SoundSetup::createMusicElement(engine.scenes().persistentRoot());
         engine.scenes().loadScene(EngineTestScene::kName);
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
