@@ -230,14 +230,21 @@ void SdlRenderer::render(Engine& engine) {
 
     list_.collect(engine.scenes().persistentRoot(),
                   engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
-    drawWorld(list_);
-    for (const CanvasLayer& layer : list_.canvases()) {
-        for (const DrawItem& item : layer.items) {
-            setClip(item.clip);
-            drawItem(item, nullptr);
+    auto drawCanvases = [this](bool behindWorld) {
+        for (const CanvasLayer& layer : list_.canvases()) {
+            if (layer.canvas->behindWorld != behindWorld) {
+                continue;
+            }
+            for (const DrawItem& item : layer.items) {
+                setClip(item.clip);
+                drawItem(item, nullptr);
+            }
+            setClip(nullptr);
         }
-        setClip(nullptr);
-    }
+    };
+    drawCanvases(true);
+    drawWorld(list_);
+    drawCanvases(false);
     text_->endFrame();
 
     if (keepLastFrame_ && !options_.offscreen) {
@@ -307,6 +314,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     if (r.width < 0.01f || r.height < 0.01f) {
         return;
     }
+    // A mirrored picture turns about its own pivot, as a negative scale mirrors the node's space: the
+    // pivot moves to the mirrored side of the rectangle (a soldier's hand stays at its wrist).
+    const Vec2 pivot{r.flipX ? 1 - s.pivot.x : s.pivot.x, r.flipY ? 1 - s.pivot.y : s.pivot.y};
     const auto* fill = dynamic_cast<const FillSprite*>(&s);
     const float amount = fill ? std::clamp(fill->fillAmount, 0.0f, 1.0f) : 1;
     if (amount <= 0) {
@@ -338,7 +348,7 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         std::vector<SDL_Vertex> verts;
         auto vertex = [&](float u, float v) {
             SDL_Vertex out;
-            out.position = corner(r, s.pivot, u, v);
+            out.position = corner(r, pivot, u, v);
             out.color = vertexColor;
             out.tex_coord = {r.flipX ? 1 - u : u, r.flipY ? 1 - v : v};
             return out;
@@ -377,7 +387,7 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         }
     }
     if (!texture && r.angle == 0) {
-        const SDL_FPoint tl = corner(r, s.pivot, u0, v0);
+        const SDL_FPoint tl = corner(r, pivot, u0, v0);
         SDL_FRect dst{tl.x, tl.y, (u1 - u0) * r.width, (v1 - v0) * r.height};
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
@@ -387,7 +397,7 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         SDL_Vertex v[4];
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         for (int i = 0; i < 4; ++i) {
-            v[i].position = corner(r, s.pivot, uv[i][0], uv[i][1]);
+            v[i].position = corner(r, pivot, uv[i][0], uv[i][1]);
             v[i].color = color;
             v[i].tex_coord = {0, 0};
         }
@@ -401,9 +411,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)),
                  std::max(1, static_cast<int>(std::lround((su1 - su0) * texW))),
                  std::max(1, static_cast<int>(std::lround((sv1 - sv0) * texH)))};
-    const float left = r.anchor.x - s.pivot.x * r.width, top = r.anchor.y - s.pivot.y * r.height;
+    const float left = r.anchor.x - pivot.x * r.width, top = r.anchor.y - pivot.y * r.height;
     SDL_FRect dst{left + u0 * r.width, top + v0 * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height};
-    const SDL_FPoint centre{s.pivot.x * r.width - u0 * r.width, s.pivot.y * r.height - v0 * r.height};
+    const SDL_FPoint centre{pivot.x * r.width - u0 * r.width, pivot.y * r.height - v0 * r.height};
     const int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
