@@ -10,6 +10,7 @@
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
+#include "online/RegistrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/FillSprite.h"
 #include "platform/render/Label.h"
@@ -100,6 +101,18 @@ void MatchSceneDirector::WireMatch() {
     };
     links.battleFinished = [this](PlayersSide winner, bool fromResignMode) {
         ShowResult(winner, fromResignMode);
+    };
+
+    // Score posts and nickname changes go to the account server; the request runs as a routine of
+    // the match controller, which lives for the whole run.
+    g.results.callUpdateUserProfile = [&g](const std::vector<MatchResults::FieldAndValue>& fields,
+                                           MatchResults::TextDelegate ok, MatchResults::TextDelegate fail,
+                                           bool alsoShowProggressDialog) {
+        std::vector<RequestFieldAndValue> requests;
+        for (const auto& [field, value] : fields)
+            requests.push_back({field, value});
+        g.startRoutine(RegistrationManager::Get().CallUpdateUserProfile(
+            std::move(requests), std::move(ok), std::move(fail), alsoShowProggressDialog));
     };
 
     hud->showStarterDialog = [d] { d->showDialog(DialogTypes::StarterPlayer, true); };
