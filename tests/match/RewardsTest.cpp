@@ -90,6 +90,7 @@ protected:
     EnergyManager* energy = nullptr;
     std::vector<ServerCall> serverCalls;
     std::vector<std::string> loadedScenes, musicScenes;
+    bool tutorialWhenLoading = true;
     int advertsShown = 0;
 
     // A player of that level with that many finished matches, and the match between the players set up.
@@ -114,7 +115,10 @@ protected:
             ++advertsShown;
             done();
         };
-        r.loadSceneWithLoadingScreen = [this](const std::string& s) { loadedScenes.push_back(s); };
+        r.loadSceneWithLoadingScreen = [this](const std::string& s) {
+            loadedScenes.push_back(s);
+            tutorialWhenLoading = gameplay->showTutorial;
+        };
         r.changeSceneMusicIfNeeded = [this](const std::string& s) { musicScenes.push_back(s); };
         harness.advanceFrames(1);
         gameplay->InitializePlayers();
@@ -243,6 +247,7 @@ TEST_P(RewardsConfirmTest, ConfirmingTheResultDialogGoesToTheMainMenuThroughTheA
     EXPECT_EQ(loadedScenes, (std::vector<std::string>{"mainMenu"}));
     EXPECT_EQ(musicScenes, (std::vector<std::string>{"mainMenu"}));
     EXPECT_TRUE(log.Contains("Going To Scene : mainMenu"));
+    EXPECT_FALSE(tutorialWhenLoading);  // the tutorial ends before the main menu loads
     EXPECT_FALSE(gameplay->showTutorial);
 }
 
