@@ -8,6 +8,7 @@
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "shell/musicManager.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ void MatchResults::GoToScene(const std::string& sceneName) {
     }
     if (changeSceneMusicIfNeeded) {
         changeSceneMusicIfNeeded(sceneName);
+    } else if (musicManager::instance != nullptr) {
+        musicManager::instance->changeSceneMusicIfNeeded(sceneName);
     }
 }
 

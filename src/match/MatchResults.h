@@ -35,7 +35,7 @@ public:
         callUpdateUserProfile;
     // The scene loader with its loading screen. Unset: the engine loads the scene directly.
     std::function<void(const std::string&)> loadSceneWithLoadingScreen;
-    // The music player's changeSceneMusicIfNeeded(sceneName).
+    // The music player's changeSceneMusicIfNeeded(sceneName). Unset: musicManager's, when one runs.
     std::function<void(const std::string&)> changeSceneMusicIfNeeded;
 
     // --- coin rule (any CoinGiftStartValue) -------------------------------------------------------------
