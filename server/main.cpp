@@ -13,14 +13,15 @@
 namespace {
 
 void usage() {
-    std::fprintf(
-        stderr,
-        "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
-        "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
-        "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
-        "  --port     TCP port (default 8080)\n"
-        "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
-        "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n");
+    std::fprintf(stderr,
+                 "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
+                 "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
+                 "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
+                 "  --port     TCP port (default 8080)\n"
+                 "  --threads  request threads (default 16; each kept-alive connection holds one)\n"
+                 "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
+                 "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
+                 "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n");
 }
 
 }  // namespace
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--listen" && hasValue) {
+        if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else if (arg == "--listen" && hasValue) {
             host = argv[++i];
         } else if (arg == "--port" && hasValue) {
             port = std::atoi(argv[++i]);

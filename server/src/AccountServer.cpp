@@ -108,7 +108,7 @@ AccountServer::AccountServer(Storage& storage, const Clock& clock, ServerLimits 
     http_->set_payload_max_length(limits_.maxBodyBytes);
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
-    http_->set_keep_alive_timeout(2);
+    http_->set_keep_alive_timeout(limits_.keepAliveSeconds);
     http_->set_keep_alive_max_count(1000);
     // Headers and body go out in separate writes; without this, Nagle and delayed ACKs add ~40 ms.
     http_->set_tcp_nodelay(true);

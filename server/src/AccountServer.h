@@ -27,7 +27,9 @@ struct ServerLimits {
     int64_t maxScorePerUpdate = 1000000;  // one match never earns more
     int maxLeaderboardStart = 10000;
     int maxLeaderboardLimit = 100;
-    int threads = 16;  // request threads; each keeps one connection while it is alive
+    int threads = 16;
+    int keepAliveSeconds = 2;  // an idle kept-alive connection holds a request thread this long  // request
+                               // threads; each keeps one connection while it is alive
 };
 
 class AccountServer {

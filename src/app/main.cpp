@@ -15,6 +15,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/EngineTestScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/SoundSetup.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ int main(int, char**) {
         engine.scenes().registerScene(EngineTestScene::kName, EngineTestScene::build);
         engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
         engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+        // The music player lives for the whole run and follows every scene change from the first one.
+        SoundSetup::createMusicElement(engine.scenes().persistentRoot());
         // Until the start-up scenes exist the program opens straight into a match against a bot; the
         // match scene starts the next one once the result dialog is confirmed.
         engine.scenes().loadScene(MainGameScene::kName);

@@ -34,19 +34,32 @@ void BattleManager::onDestroy() {
 }
 
 void BattleManager::FillLinksFromReachableParts() {
+    // PlayerOne from the stored profile, PlayerTwo from the opponent's set-up (its Player's profile).
     links.getArmyType = [](PlayersSide side) {
-        if (side == PlayersSide::PlayerTwo || !ORMLayer::instance) {
-            throw std::logic_error("BattleManager: wire links.getArmyType to the opponent set-up");
+        if (side == PlayersSide::PlayerOne && ORMLayer::instance) {
+            auto profile = ORMLayer::instance->GetProfile(false);
+            if (profile) {
+                return ORMLayer::instance->GetArmyTypeById(profile->currentArmyId);
+            }
         }
-        auto profile = ORMLayer::instance->GetProfile(false);
-        return ORMLayer::instance->GetArmyTypeById(profile.value().currentArmyId);
+        if (Player* player =
+                GameplayManager::instance ? GameplayManager::instance->GetPlayer(side) : nullptr) {
+            return player->userProfile.armyType;
+        }
+        throw std::logic_error("BattleManager: no profile or player tells the army of a side");
     };
     links.getCastle = [](PlayersSide side) {
-        if (side == PlayersSide::PlayerTwo || !ORMLayer::instance) {
-            throw std::logic_error("BattleManager: wire links.getCastle to the opponent set-up");
+        if (side == PlayersSide::PlayerOne && ORMLayer::instance) {
+            auto profile = ORMLayer::instance->GetProfile(false);
+            if (profile) {
+                return ORMLayer::instance->GetCastleById(profile->currentCastleId);
+            }
         }
-        auto profile = ORMLayer::instance->GetProfile(false);
-        return ORMLayer::instance->GetCastleById(profile.value().currentCastleId);
+        if (Player* player =
+                GameplayManager::instance ? GameplayManager::instance->GetPlayer(side) : nullptr) {
+            return player->userProfile.castle;
+        }
+        throw std::logic_error("BattleManager: no profile or player tells the castle of a side");
     };
     links.getCharacter = [](ArmyType army, int rank) {
         if (!ORMLayer::instance) {
@@ -83,7 +96,12 @@ void BattleManager::FillLinksFromReachableParts() {
                 break;
         }
     };
-    links.castleHealthChanged = [](PlayersSide) {};
+    links.castleHealthChanged = [](PlayersSide side) {
+        if (Player* player =
+                GameplayManager::instance ? GameplayManager::instance->GetPlayer(side) : nullptr) {
+            player->CastleHealthChanged();
+        }
+    };
     links.playStartGameShieldAnimation = [](float) {};
     links.shakeCamera = [] {};
     links.shakeCameraInYDirections = [] {};
@@ -370,6 +388,7 @@ void BattleManager::WireInto(MatchLinks& match) {
     match.instantiateCharacter = [this](PlayersSide owner, int ownershipValue, eng::Vec3 position, XY xy) {
         return InstantiateCharacter(owner, ownershipValue, position, xy);
     };
+    match.getCastleObject = [this](PlayersSide side) { return GetCastleObject(side); };
     match.getReadyForBattle = [this](float duration) { GetReadyForBattle(duration); };
     match.startBattle = [this] { StartBattle(); };
     match.playerOneLost = [this](bool fromResignMode) { PlayerOneLost(fromResignMode); };

@@ -36,6 +36,14 @@ void BotManager::onDestroy() {
     releaseInstance(this);
 }
 
+void BotManager::ConnectTo(MatchLinks& links) {
+    links.initializeBot = [this](eng::Color color, int levelRange, const Arena& arena) {
+        return InitializeBot(color, levelRange, arena);
+    };
+    links.calculateAIHardness = [this](int levelRange) { return CalculateAIHardness(levelRange); };
+    links.getMinHardness = [this] { return GetMinHardness(); };
+}
+
 std::unique_ptr<Player> BotManager::InitializeBot(eng::Color color, int levelRange, const Arena& arena) {
     Bot row = orm().GetRandomBotInfo();
     Flag flag = orm().GetFlagById(row.flagId);

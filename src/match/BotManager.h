@@ -8,6 +8,7 @@
 #include "data/ArmyType.h"
 #include "data/Castle.h"
 #include "data/Player.h"
+#include "match/MatchLinks.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SingleInstance.h"
@@ -27,6 +28,9 @@ public:
 
     void awake() override;
     void onDestroy() override;
+
+    // Makes a match controller build its opponents here (called by the scene that assembles the managers).
+    void ConnectTo(MatchLinks& links);
 
     // Builds the opponent for a local player of level levelRange in the given arena.
     std::unique_ptr<Player> InitializeBot(eng::Color color, int levelRange, const Arena& arena);

@@ -26,6 +26,9 @@ constexpr double kBattleStartExtraDelay = 1.6;
 
 GameplayManager::GameplayManager() {
     thinParts.Install(*this);
+    links.battleFinished = [this](PlayersSide winnerSide, bool fromResignMode) {
+        startRoutine(results.BattleFinished(winnerSide, fromResignMode));
+    };
 }
 
 void GameplayManager::awake() {
@@ -380,6 +383,10 @@ void GameplayManager::PlaySound(const std::string& audioClip, bool looping) {
 }
 
 void GameplayManager::BattleFinished(PlayersSide winnerSide, bool fromResignMode) {
+    // A match ends once: a battle decided after a confirmed resignation must not pay out again.
+    if (gameState == GameState::ShowingResults) {
+        return;
+    }
     gameState = GameState::ShowingResults;
     winner = winnerSide;
     // The board's timers end with the match.

@@ -9,6 +9,7 @@
 
 #include "data/Player.h"
 #include "match/MatchLinks.h"
+#include "match/MatchResults.h"
 #include "match/MatchTypes.h"
 #include "match/ThinMatchParts.h"
 #include "platform/audio/AudioSource.h"
@@ -32,10 +33,11 @@ public:
     eng::Color playerOneColor = eng::Color::fromBytes(0x14, 0x28, 0xA5);
     eng::Color playerTwoColor = eng::Color::fromBytes(0xD9, 0x26, 0x26);
     int CoinGiftStartValue = 100;
-    int winnerXPGiftAmountOnLeaderboard = 0;
-    int looserXPGiftAmountOnLeaderboard = 0;
-    int winnerXPGiftAmount = 0;
-    int looserXPGiftAmount = 0;
+    // Three wins or twelve losses complete level 0 (60 XP); see docs/rewards.md.
+    int winnerXPGiftAmountOnLeaderboard = 20;
+    int looserXPGiftAmountOnLeaderboard = 5;
+    int winnerXPGiftAmount = 20;
+    int looserXPGiftAmount = 5;
     std::string countdownAudioClip = "sounds/countdown.wav";
     std::string switchTurnToPlayerAudioClip = "sounds/switch_turn_to_player.wav";
     std::string switchTurnToOpponentAudioClip = "sounds/switch_turn_to_opponent.wav";
@@ -153,6 +155,28 @@ public:
     void BattleFinished(PlayersSide winnerSide, bool fromResignMode);
     int GetGainedCoin() const { return gainedCoin; }
     int GetGainedXP() const { return gainedXP; }
+
+    // Results and rewards: the rules live in `results`; these are the controller's names for them.
+    MatchResults results{*this};
+    int CalculateGainedCoin(PlayersSide winnerSide, bool fromResignMode) const {
+        return results.CalculateGainedCoin(winnerSide, fromResignMode);
+    }
+    int CalculateGainedXP(PlayersSide winnerSide, bool fromResignMode) {
+        return results.CalculateGainedXP(winnerSide, fromResignMode);
+    }
+    void WinLooseDialogConfirmed(const std::string& text) { results.WinLooseDialogConfirmed(text); }
+    void LoadMainMenuFromResultScreen() { results.LoadMainMenuFromResultScreen(); }
+    void GoToScene(const std::string& sceneName) { results.GoToScene(sceneName); }
+    void AddCoinToMainPlayer(int val) { results.AddCoinToMainPlayer(val); }
+    void UpdateUserNameOnServerAndDB(const std::string& newName,
+                                     MatchResults::TextDelegate extraSuccessDelegate,
+                                     MatchResults::TextDelegate extraFailDelegate) {
+        results.UpdateUserNameOnServerAndDB(newName, std::move(extraSuccessDelegate),
+                                            std::move(extraFailDelegate));
+    }
+    void SuccessUpdatingUserNameOnServer(const std::string& text) {
+        results.SuccessUpdatingUserNameOnServer(text);
+    }
 
 private:
     void AttachPlayersCastles();

@@ -1,4 +1,5 @@
-// The engine test scene's layout and its small amount of behaviour (tweened bars, clicks, bursts).
+// The engine test scene's layout, drawn with the game's own pictures and its small amount of behaviour
+// (tweened bars, clicks, bursts).
 #include "scenes/EngineTestScene.h"
 
 #include <string>
@@ -61,6 +62,7 @@ eng::ParticleSystem& sparks(Node& parent, const std::string& name, Vec3 at, Colo
     Node& n = parent.createChild(name);
     n.setLocalPosition(at);
     auto& p = n.addComponent<eng::ParticleSystem>();
+    p.picture = "Particles/spark";
     p.burstCount = 60;
     p.speedMin = 3;
     p.speedMax = 7;
@@ -107,49 +109,64 @@ private:
 };
 
 void buildBattlefield(Node& root, EngineTestDirector& director) {
+    // The arena's sky and meadow behind everything.
+    Node& backdrop = root.createChild("Backdrop");
+    backdrop.addComponent<eng::Canvas>().behindWorld = true;
+    sprite(backdrop, "ArenaBackground", "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground", {1280, 720},
+           {640, 360});
+
     Node& cameraNode = root.createChild("Main3DCamera");
-    cameraNode.setLocalPosition({0, 0, 0});
     auto& camera = cameraNode.addComponent<eng::Camera>();
     camera.pixelsPerUnit = 46;
-    camera.screenCenter = {640, 420};
-    camera.backgroundColor = Color::parse("#6DB33F");
+    camera.screenCenter = {640, 430};
+    camera.clearBackground = false;
     director.shake = &cameraNode.addComponent<eng::CameraShake>();
 
     Node& field = root.createChild("Battlefield");
-    // The board: 5 x 3 tiles lying on the ground.
+    // The board: 5 x 3 tiles lying on the ground, two of the lines drawn and the corner dots.
     for (int x = 0; x < 5; ++x) {
         for (int z = 0; z < 3; ++z) {
-            Node& t = sprite(field, "Tile_" + std::to_string(x) + "-" + std::to_string(z), "EngineTest/tile",
+            Node& t = sprite(field, "Tile_" + std::to_string(x) + "-" + std::to_string(z), "Board/tile",
                              {2, 2}, {-4.0f + 2 * x, 0, -2.0f + 2 * z});
             auto& s = *t.getComponent<eng::Sprite>();
             s.lieOnGround = true;
             s.sortingOrder = -10;
-            if ((x + z) % 2) {
-                s.color = Color(0.92f, 0.97f, 0.88f);
-            }
         }
     }
     // Closed boxes tinted for their owners (tint with alpha over the tile).
     for (auto [x, z, c] : {std::tuple{0, 0, kBlue}, {1, 1, kBlue}, {3, 2, kRed}, {4, 0, kRed}}) {
-        Node& b =
-            sprite(field, "Closed", "", {1.8f, 1.8f}, {-4.0f + 2 * x, 0, -2.0f + 2 * z}, c.withAlpha(0.6f));
+        Node& b = sprite(field, "Closed", "Board/box_fill", {1.9f, 1.9f}, {-4.0f + 2 * x, 0, -2.0f + 2 * z},
+                         c.withAlpha(0.55f));
         b.getComponent<eng::Sprite>()->lieOnGround = true;
         b.getComponent<eng::Sprite>()->sortingOrder = -9;
     }
-    Node& blueCastle =
-        sprite(field, "CastlePlayerOne", "EngineTest/castle", {3.2f, 4}, {-9, 0, 0}, Color(0.85f, 0.9f, 1));
-    blueCastle.getComponent<eng::Sprite>()->pivot = {0.5f, 0.95f};
-    Node& redCastle =
-        sprite(field, "CastlePlayerTwo", "EngineTest/castle", {3.2f, 4}, {9, 0, 0}, Color(1, 0.88f, 0.86f));
-    redCastle.getComponent<eng::Sprite>()->pivot = {0.5f, 0.95f};
-    redCastle.getComponent<eng::Sprite>()->flipX = true;
+    for (int x = 0; x <= 5; ++x) {
+        for (int z = 0; z <= 3; ++z) {
+            Node& pin = sprite(field, "Pin", "Board/pin", {0.55f, 0.6f}, {-5.0f + 2 * x, 0, -3.0f + 2 * z});
+            pin.getComponent<eng::Sprite>()->pivot = {0.5f, 0.8f};
+        }
+    }
+    // Castles of four layers each, one picture per layer, standing at both ends.
+    for (int side = 0; side < 2; ++side) {
+        Node& castle = field.createChild(side == 0 ? "CastlePlayerOne" : "CastlePlayerTwo");
+        castle.setLocalPosition({side == 0 ? -9.3f : 9.3f, 0, 0});
+        for (int layer = 1; layer <= 4; ++layer) {
+            Node& l = sprite(castle, "Layer" + std::to_string(layer),
+                             "DotsAndBoxes/Themes/Castles/castle0" + std::to_string(side * 2) + "/Castle0" +
+                                 std::to_string(side * 2) + "_Layer0" + std::to_string(layer) + "_Healthy",
+                             {3.6f, 4.8f}, {0, 0, 0});
+            l.getComponent<eng::Sprite>()->pivot = {0.5f, 0.96f};
+            l.getComponent<eng::Sprite>()->sortingOrder = layer;
+        }
+    }
     // Soldiers in their rows: nearer ones (lower Z) are drawn over farther ones.
     for (int i = 0; i < 3; ++i) {
         for (int side = 0; side < 2; ++side) {
-            const float x = side == 0 ? -6.3f + 0.7f * i : 6.3f - 0.7f * i;
-            Node& s = sprite(field, "Soldier", "EngineTest/soldier", {1.1f, 1.4f}, {x, 0, -2.2f + 2.0f * i},
-                             side == 0 ? kBlueLight : kRedLight);
-            s.getComponent<eng::Sprite>()->pivot = {0.5f, 0.92f};
+            const float x = side == 0 ? -6.6f + 0.6f * i : 6.6f - 0.6f * i;
+            Node& s =
+                sprite(field, "Soldier", side == 0 ? "Soldiers/Knights/preview" : "Soldiers/Vikings/preview",
+                       {2.2f, 2.05f}, {x, 0, -2.0f + 2.0f * i});
+            s.getComponent<eng::Sprite>()->pivot = {0.5f, 0.94f};
             s.getComponent<eng::Sprite>()->flipX = side == 1;
         }
     }
@@ -160,20 +177,19 @@ void buildInterface(Node& root, EngineTestDirector& director) {
     Node& ui = root.createChild("Canvas");
     ui.addComponent<eng::Canvas>();
 
-    Node& title = sprite(ui, "TitlePanel", "EngineTest/panel", {560, 170}, {640, 100});
+    Node& title = sprite(ui, "TitlePanel", "Dialogs/panel_wide", {560, 180}, {640, 100});
     title.addComponent<eng::Panel>().depth = 1;
-    label(title, "Title", "Dots & Castles", {0, -38, 0}, 44, kText, "Bold");
-    label(title, "Subtitle", "Engine test scene: sprites, bars, text, buttons", {0, 6, 0}, 22);
-    eng::Label& persian = label(title, "Persian", kPersianHello, {-110, 44, 0}, 30, kBlue, "Bold");
-    persian.align = eng::TextAlign::Center;
-    label(title, "PersianFlag", kPersianFlag, {130, 44, 0}, 30, kRed, "Bold");
+    label(title, "Title", "Dots & Castles", {0, -40, 0}, 44, kText, "Bold");
+    label(title, "Subtitle", "Engine test scene: sprites, bars, text, buttons", {0, 4, 0}, 22);
+    label(title, "Persian", kPersianHello, {-110, 42, 0}, 30, kBlue, "Bold");
+    label(title, "PersianFlag", kPersianFlag, {130, 42, 0}, 30, kRed, "Bold");
 
     // Fill bars: a turn clock, a health bar that drains and refills, and half-filled samples.
     Node& bars = ui.createChild("Bars");
-    bars.setLocalPosition({0, 0, 0});
-    auto fill = [&](const std::string& name, const std::string& picture, Vec2 size, Vec3 at, Color c,
-                    eng::FillMethod method, float amount) -> eng::FillSprite& {
-        sprite(bars, name + "Back", picture, size, at, Color(0.17f, 0.11f, 0.05f, 0.55f));
+    auto fill = [&](const std::string& name, const std::string& back, const std::string& picture, Vec2 size,
+                    Vec3 at, Color c, eng::FillMethod method, float amount) -> eng::FillSprite& {
+        sprite(bars, name + "Back", back, size, at,
+               back == picture ? Color(0.17f, 0.11f, 0.05f, 0.6f) : Color::white());
         Node& n = bars.createChild(name);
         n.setLocalPosition(at);
         auto& f = n.addComponent<eng::FillSprite>();
@@ -184,28 +200,42 @@ void buildInterface(Node& root, EngineTestDirector& director) {
         f.fillAmount = amount;
         return f;
     };
-    director.radial = &fill("TurnClock", "EngineTest/ring", {84, 84}, {90, 86, 0}, kBlueLight,
+    director.radial = &fill("TurnClock", "UI/pageBullet", "UI/pageBullet", {90, 90}, {90, 86, 0}, kBlueLight,
                             eng::FillMethod::Radial360, 0.3f);
-    label(bars, "ClockLabel", "Turn", {90, 140, 0}, 20, Color::white()).outlineWidth = 2;
-    bars.find("ClockLabel")->getComponent<eng::Label>()->outlineColor = kText;
-    fill("RedClock", "EngineTest/ring", {84, 84}, {1190, 86, 0}, kRedLight, eng::FillMethod::Radial360, 0.5f);
-    label(bars, "RedClockLabel", "0.5", {1190, 86, 0}, 24, Color::white(), "Bold");
-    director.health = &fill("Health", "EngineTest/bar", {260, 30}, {180, 230, 0}, Color::parse("#5BD45B"),
-                            eng::FillMethod::Horizontal, 1);
-    fill("HalfBar", "EngineTest/bar", {260, 30}, {1100, 230, 0}, kRed, eng::FillMethod::Horizontal, 0.5f);
-    fill("Tower", "EngineTest/bar", {30, 120}, {1230, 310, 0}, kGold, eng::FillMethod::Vertical, 0.5f);
-    label(bars, "HealthLabel", "Castle 100%", {180, 262, 0}, 20, Color::white(), "Bold").outlineWidth = 2;
-    bars.find("HealthLabel")->getComponent<eng::Label>()->outlineColor = kText;
+    eng::Label& turn = label(bars, "ClockLabel", "Turn", {90, 146, 0}, 20, Color::white(), "Bold");
+    turn.outlineWidth = 2;
+    turn.outlineColor = kText;
+    fill("RedClock", "UI/pageBullet", "UI/pageBullet", {90, 90}, {1190, 86, 0}, kRedLight,
+         eng::FillMethod::Radial360, 0.5f);
+    eng::Label& half = label(bars, "RedClockLabel", "0.5", {1190, 146, 0}, 20, Color::white(), "Bold");
+    half.outlineWidth = 2;
+    half.outlineColor = kText;
+    director.health = &fill("Health", "HUD/progressBar_back", "HUD/progressBar_fill", {284, 22},
+                            {190, 240, 0}, Color::parse("#5BD45B"), eng::FillMethod::Horizontal, 1);
+    fill("HalfBar", "HUD/progressBar_back", "HUD/progressBar_fill", {284, 22}, {1090, 240, 0}, kRed,
+         eng::FillMethod::Horizontal, 0.5f);
+    eng::Label& health =
+        label(bars, "HealthLabel", "Castle health", {190, 272, 0}, 20, Color::white(), "Bold");
+    health.outlineWidth = 2;
+    health.outlineColor = kText;
+    eng::Label& halfBar =
+        label(bars, "HalfBarLabel", "Half full", {1090, 272, 0}, 20, Color::white(), "Bold");
+    halfBar.outlineWidth = 2;
+    halfBar.outlineColor = kText;
 
     // The button in its three looks: live (press it), its pressed look, and disabled.
     Node& buttons = ui.createChild("Buttons");
     buttons.addComponent<eng::Panel>().depth = 2;
     const char* names[] = {"Normal", "Pressed", "Disabled"};
     for (int i = 0; i < 3; ++i) {
-        Node& b = sprite(buttons, std::string("Button") + names[i], "EngineTest/button", {220, 74},
+        Node& b = sprite(buttons, std::string("Button") + names[i], "Dialogs/button_gold_normal", {234, 79},
                          {380.0f + 260 * i, 640, 0});
         auto& button = b.addComponent<eng::Button>();
-        label(b, "Label", names[i], {0, -3, 0}, 28, kText, "Bold");
+        button.pressed.picture = "Dialogs/button_gold_pressed";
+        button.pressed.color = Color::white();
+        button.disabled.picture = "Dialogs/button_gold_disabled";
+        button.disabled.color = Color::white();
+        label(b, "Label", names[i], {0, -4, 0}, 28, kText, "Bold");
         if (i == 0) {
             director.button = &button;
         } else if (i == 1) {
@@ -214,21 +244,22 @@ void buildInterface(Node& root, EngineTestDirector& director) {
             button.setInteractable(false);
         }
     }
-    director.clicks = &label(buttons, "Clicks", "Clicks: 0", {380, 692, 0}, 20, Color::white(), "Bold");
+    director.clicks = &label(buttons, "Clicks", "Clicks: 0", {380, 696, 0}, 20, Color::white(), "Bold");
     director.clicks->outlineWidth = 2;
     director.clicks->outlineColor = kText;
 
     Node& burstAt = ui.createChild("ClickBurst");
-    burstAt.setLocalPosition({380, 620, 0});
+    burstAt.setLocalPosition({380, 610, 0});
     auto& clickBurst = burstAt.addComponent<eng::ParticleSystem>();
+    clickBurst.picture = "Particles/star";
     clickBurst.burstCount = 40;
     clickBurst.direction = {0, -1, 0};  // screen space: up
     clickBurst.spreadDegrees = 70;
     clickBurst.speedMin = 200;
     clickBurst.speedMax = 420;
     clickBurst.gravity = {0, 700, 0};
-    clickBurst.startSize = 18;
-    clickBurst.endSize = 4;
+    clickBurst.startSize = 22;
+    clickBurst.endSize = 6;
     clickBurst.startColor = kGold;
     clickBurst.colorOverLifetime = eng::Gradient::between(Color::white(), Color(1, 1, 1, 0));
     director.clickBurst = &clickBurst;

@@ -75,7 +75,8 @@ TEST(SkeletonData, EverySoldierHasEveryBattleClipForBothSides) {
     }
 }
 
-TEST(SkeletonData, PlayerTwoClipsFaceLeftAndShowTheRedBanner) {
+// The soldier's node is flipped to face left for PlayerTwo; the clips themselves must not mirror again.
+TEST(SkeletonData, BothSidesClipsFaceRightAndDifferByTheirBanner) {
     for (const char* army : kArmies) {
         eng::SkeletonData data = loadSkeleton(army);
         int root = data.partIndex("root"), blue = data.partIndex("teamOne"), red = data.partIndex("teamTwo");
@@ -89,7 +90,7 @@ TEST(SkeletonData, PlayerTwoClipsFaceLeftAndShowTheRedBanner) {
         for (const char* base : kSoldierClips) {
             std::string one = std::string(base) + "_PlayerOne", two = std::string(base) + "_PlayerTwo";
             EXPECT_FLOAT_EQ(value(one, root, eng::kScaleX, 0.1f), 1.0f) << army << " " << one;
-            EXPECT_FLOAT_EQ(value(two, root, eng::kScaleX, 0.1f), -1.0f) << army << " " << two;
+            EXPECT_FLOAT_EQ(value(two, root, eng::kScaleX, 0.1f), 1.0f) << army << " " << two;
             EXPECT_FLOAT_EQ(value(one, blue, eng::kAlpha, 0.1f), 1.0f) << army << " " << one;
             EXPECT_FLOAT_EQ(value(one, red, eng::kAlpha, 0.1f), 0.0f) << army << " " << one;
             EXPECT_FLOAT_EQ(value(two, blue, eng::kAlpha, 0.1f), 0.0f) << army << " " << two;

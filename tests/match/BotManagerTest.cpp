@@ -120,7 +120,8 @@ TEST(BotManager, TheArmyIsTheNewestUnlockedFourTimesInFiveAndTheOlderOnesShareTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        expectShares(shares([&] { return static_cast<int>(BotManager::CalculateArmyType(c.level)); }), c.expected);
+        expectShares(shares([&] { return static_cast<int>(BotManager::CalculateArmyType(c.level)); }),
+                     c.expected);
     }
 }
 

@@ -475,17 +475,21 @@ def soldier_anims(army):
     return A
 
 
+# The soldier's node is flipped by its side's direction (X scale -1 for PlayerTwo, as the soldier's
+# initialisation does), which turns every PlayerTwo clip to face left. Mirroring the clips as well would
+# turn them back, so the clips of both sides face right and differ by their banner. Set this to True
+# only for a player that does not flip the node.
+MIRROR_PLAYER_TWO = False
+
+
 def sided(base, side):
-    """Adds the side's mirroring and banner to one clip."""
+    """Adds the side's banner (and, when asked, its mirroring) to one clip."""
     d, loop, tracks = base
     tr = {k: [dict(x) for x in v] for k, v in tracks.items()}
     show, hide = ("teamOne", "teamTwo") if side == "PlayerOne" else ("teamTwo", "teamOne")
     tr[hide] = [dict(x, a=0) for x in tr.get(hide, [{"t": 0}])]
     tr[show] = [dict(x, a=1) for x in tr.get(show, [{"t": 0}])]
-    if side == "PlayerTwo":
-        tr["root"] = [{"t": 0, "sx": -1}]
-    else:
-        tr["root"] = [{"t": 0, "sx": 1}]
+    tr["root"] = [{"t": 0, "sx": -1 if side == "PlayerTwo" and MIRROR_PLAYER_TWO else 1}]
     return {"duration": d, "loop": loop, "tracks": tr}
 
 

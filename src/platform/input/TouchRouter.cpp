@@ -15,14 +15,15 @@ void TouchRouter::collect() {
     cameras_.clear();
     dragHandlers_.clear();
     sequence_ = 0;
-    collectFrom(engine_.scenes().persistentRoot(), 0, false, 0, nullptr);
+    collectFrom(engine_.scenes().persistentRoot(), 0, 1, 0, nullptr);
     if (Scene* scene = engine_.scenes().activeScene()) {
-        collectFrom(scene->root(), 0, false, 0, nullptr);
+        collectFrom(scene->root(), 0, 1, 0, nullptr);
     }
-    // Topmost first: screen areas over world ones; then canvas order, panel depth, later in the tree.
+    // Topmost first: canvases over the battlefield over backdrops; then canvas order, panel depth,
+    // later in the tree.
     std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.screen != b.screen) {
-            return a.screen;
+        if (a.rank != b.rank) {
+            return a.rank > b.rank;
         }
         if (a.screen) {
             if (a.canvasOrder != b.canvasOrder) {
@@ -42,14 +43,14 @@ void TouchRouter::collect() {
                      [](Camera* a, Camera* b) { return a->depth > b->depth; });
 }
 
-void TouchRouter::collectFrom(const Node& node, int canvasOrder, bool underCanvas, int panelDepth,
+void TouchRouter::collectFrom(const Node& node, int canvasOrder, int rank, int panelDepth,
                               const Panel* clip) {
     if (!node.activeInHierarchy()) {
         return;
     }
     if (Canvas* canvas = node.getComponent<Canvas>(); canvas && canvas->enabled()) {
         canvasOrder = canvas->sortingOrder;
-        underCanvas = true;
+        rank = canvas->behindWorld ? 0 : 2;
         panelDepth = 0;
         clip = nullptr;
     }
@@ -66,14 +67,14 @@ void TouchRouter::collectFrom(const Node& node, int canvasOrder, bool underCanva
         } else if (auto* camera = dynamic_cast<Camera*>(&c)) {
             cameras_.push_back(camera);
         } else if (auto* area = dynamic_cast<TapArea*>(&c)) {
-            candidates_.push_back({area, underCanvas, canvasOrder, panelDepth, sequence_++, clip});
+            candidates_.push_back({area, rank != 1, rank, canvasOrder, panelDepth, sequence_++, clip});
         }
         if (auto* drag = dynamic_cast<DragHandler*>(&c)) {
             dragHandlers_.push_back(drag);
         }
     }
     for (size_t i = 0; i < node.childCount(); ++i) {
-        collectFrom(node.child(i), canvasOrder, underCanvas, panelDepth, clip);
+        collectFrom(node.child(i), canvasOrder, rank, panelDepth, clip);
     }
 }
 

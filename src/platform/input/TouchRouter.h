@@ -34,6 +34,7 @@ private:
     struct Candidate {
         TapArea* area;
         bool screen;
+        int rank;  // 2: canvas over the battlefield, 1: battlefield, 0: backdrop canvas
         int canvasOrder, panelDepth, sequence;
         const class Panel* clip;
     };
@@ -45,7 +46,7 @@ private:
         bool over = false;
     };
     void collect();
-    void collectFrom(const Node& node, int canvasOrder, bool underCanvas, int panelDepth, const Panel* clip);
+    void collectFrom(const Node& node, int canvasOrder, int rank, int panelDepth, const Panel* clip);
     bool alive(const TapArea* area) const;
     bool alive(const DragHandler* handler) const;
     DragHandler* dragHandlerAbove(Node* node) const;

@@ -9,6 +9,7 @@ namespace eng {
 class Canvas : public Cloneable<Canvas> {
 public:
     int sortingOrder = 0;  // canvases with higher orders draw over lower ones
+    bool behindWorld = false;  // a backdrop: drawn before the battlefield (its cameras should not clear)
 };
 
 }  // namespace eng

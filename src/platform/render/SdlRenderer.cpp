@@ -100,7 +100,7 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (options_.offscreen) {
         surface_ =
-            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGB888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         software_ = true;
     } else {
@@ -184,6 +184,16 @@ void SdlRenderer::toggleFullscreen() {
     }
 }
 
+void SdlRenderer::onDeviceReset() {
+    Log::info("graphics device reset: pictures and text are made again");
+    resources_->clear();
+    text_->clearCache();
+    if (dot_) {
+        SDL_DestroyTexture(dot_);
+        dot_ = nullptr;
+    }
+}
+
 Vec2 SdlRenderer::windowToLogical(Vec2 windowPixel) const {
     float x = 0, y = 0;
     SDL_RenderWindowToLogical(renderer_, static_cast<int>(windowPixel.x), static_cast<int>(windowPixel.y), &x,
@@ -230,14 +240,21 @@ void SdlRenderer::render(Engine& engine) {
 
     list_.collect(engine.scenes().persistentRoot(),
                   engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
-    drawWorld(list_);
-    for (const CanvasLayer& layer : list_.canvases()) {
-        for (const DrawItem& item : layer.items) {
-            setClip(item.clip);
-            drawItem(item, nullptr);
+    auto drawCanvases = [this](bool behindWorld) {
+        for (const CanvasLayer& layer : list_.canvases()) {
+            if (layer.canvas->behindWorld != behindWorld) {
+                continue;
+            }
+            for (const DrawItem& item : layer.items) {
+                setClip(item.clip);
+                drawItem(item, nullptr);
+            }
+            setClip(nullptr);
         }
-        setClip(nullptr);
-    }
+    };
+    drawCanvases(true);
+    drawWorld(list_);
+    drawCanvases(false);
     text_->endFrame();
 
     if (keepLastFrame_ && !options_.offscreen) {
@@ -260,8 +277,11 @@ void SdlRenderer::drawWorld(const DrawList& list) {
     for (Camera* camera : list.cameras()) {
         if (camera->clearBackground) {
             const Color& b = camera->backgroundColor;
+            // Opaque fills skip blending (the software renderer would blend every pixel).
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, byte(b.r), byte(b.g), byte(b.b), 255);
             SDL_RenderFillRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         for (const DrawItem& item : list.worldItemsFor(*camera)) {
             drawItem(item, camera);
@@ -307,6 +327,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     if (r.width < 0.01f || r.height < 0.01f) {
         return;
     }
+    // A mirrored picture turns about its own pivot, as a negative scale mirrors the node's space: the
+    // pivot moves to the mirrored side of the rectangle (a soldier's hand stays at its wrist).
+    const Vec2 pivot{r.flipX ? 1 - s.pivot.x : s.pivot.x, r.flipY ? 1 - s.pivot.y : s.pivot.y};
     const auto* fill = dynamic_cast<const FillSprite*>(&s);
     const float amount = fill ? std::clamp(fill->fillAmount, 0.0f, 1.0f) : 1;
     if (amount <= 0) {
@@ -316,8 +339,8 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     int texW = 1, texH = 1;
     if (!s.picture.empty()) {
         const Picture& pic =
-            resources_->picture(s.picture, static_cast<int>(std::ceil(r.width * outputScale_)),
-                                static_cast<int>(std::ceil(r.height * outputScale_)));
+            resources_->picture(s.picture, static_cast<int>(std::lround(r.width * outputScale_)),
+                                static_cast<int>(std::lround(r.height * outputScale_)));
         if (pic.empty()) {
             return;  // a missing picture draws nothing (the store has warned)
         }
@@ -338,7 +361,7 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         std::vector<SDL_Vertex> verts;
         auto vertex = [&](float u, float v) {
             SDL_Vertex out;
-            out.position = corner(r, s.pivot, u, v);
+            out.position = corner(r, pivot, u, v);
             out.color = vertexColor;
             out.tex_coord = {r.flipX ? 1 - u : u, r.flipY ? 1 - v : v};
             return out;
@@ -377,17 +400,19 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         }
     }
     if (!texture && r.angle == 0) {
-        const SDL_FPoint tl = corner(r, s.pivot, u0, v0);
+        const SDL_FPoint tl = corner(r, pivot, u0, v0);
         SDL_FRect dst{tl.x, tl.y, (u1 - u0) * r.width, (v1 - v0) * r.height};
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     if (!texture) {
         SDL_Vertex v[4];
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         for (int i = 0; i < 4; ++i) {
-            v[i].position = corner(r, s.pivot, uv[i][0], uv[i][1]);
+            v[i].position = corner(r, pivot, uv[i][0], uv[i][1]);
             v[i].color = color;
             v[i].tex_coord = {0, 0};
         }
@@ -401,9 +426,15 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     SDL_Rect src{static_cast<int>(std::lround(su0 * texW)), static_cast<int>(std::lround(sv0 * texH)),
                  std::max(1, static_cast<int>(std::lround((su1 - su0) * texW))),
                  std::max(1, static_cast<int>(std::lround((sv1 - sv0) * texH)))};
-    const float left = r.anchor.x - s.pivot.x * r.width, top = r.anchor.y - s.pivot.y * r.height;
+    const float left = r.anchor.x - pivot.x * r.width, top = r.anchor.y - pivot.y * r.height;
     SDL_FRect dst{left + u0 * r.width, top + v0 * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height};
-    const SDL_FPoint centre{s.pivot.x * r.width - u0 * r.width, s.pivot.y * r.height - v0 * r.height};
+    // A picture rasterised at its drawn size lands on whole pixels, so it is copied without scaling.
+    if (r.angle == 0 && std::abs(src.w - dst.w * outputScale_) < 1 &&
+        std::abs(src.h - dst.h * outputScale_) < 1) {
+        dst = {std::round(dst.x * outputScale_) / outputScale_,
+               std::round(dst.y * outputScale_) / outputScale_, src.w / outputScale_, src.h / outputScale_};
+    }
+    const SDL_FPoint centre{pivot.x * r.width - u0 * r.width, pivot.y * r.height - v0 * r.height};
     const int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }

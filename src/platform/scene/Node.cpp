@@ -308,7 +308,15 @@ Vec3 Node::worldScale() const {
 }
 
 Vec3 Node::worldEulerAngles() const {
-    return parent_ ? parent_->worldEulerAngles() + rotation_ : rotation_;
+    if (!parent_) {
+        return rotation_;
+    }
+    // Under a mirrored parent (one of its X and Y scales negative) a turn about Z shows the other way
+    // round: a PlayerTwo soldier flipped to face left must swing its arms mirrored, not the same way.
+    const Vec3 parentScale = parent_->worldScale();
+    const float turn = parentScale.x * parentScale.y < 0 ? -1.0f : 1.0f;
+    const Vec3 parentAngles = parent_->worldEulerAngles();
+    return {parentAngles.x + rotation_.x, parentAngles.y + rotation_.y, parentAngles.z + turn * rotation_.z};
 }
 
 void Node::collectActiveComponents(std::vector<Component*>& out) const {

@@ -68,7 +68,9 @@ public:
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
     Vec3 worldScale() const;
-    Vec3 worldEulerAngles() const;  // sum of the chain's angles (exact for rotations about one axis)
+    // Sum of the chain's angles (exact for rotations about one axis); a Z turn under a mirrored parent
+    // counts the other way round, as the mirror shows it.
+    Vec3 worldEulerAngles() const;
     // A point of this node's space in world space, and back.
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;

@@ -1,0 +1,210 @@
+// The results and rewards of a finished match.
+#include "match/MatchResults.h"
+
+#include <cmath>
+
+#include "data/ORMLayer.h"
+#include "economy/EnergyManager.h"
+#include "match/GameplayManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+
+constexpr int kLevelZeroWin = 80;
+constexpr float kCoinGrowth = 1.2f;  // the win grows by a fifth per level
+constexpr const char* kMainMenu = "mainMenu";
+
+}  // namespace
+
+float MatchResults::RoundHalfToEven(float value) {
+    float lower = std::floor(value);
+    float fraction = value - lower;
+    if (fraction > 0.5f) {
+        return lower + 1;
+    }
+    if (fraction < 0.5f) {
+        return lower;
+    }
+    return std::fmod(lower, 2.0f) == 0 ? lower : lower + 1;
+}
+
+int MatchResults::WinCoinAmount(int level, int coinGiftStartValue) {
+    if (level <= 0) {
+        return kLevelZeroWin;
+    }
+    // The growth factor is a float widened to double for the power, then narrowed back.
+    auto p = static_cast<float>(std::pow(static_cast<double>(kCoinGrowth), static_cast<double>(level - 1)));
+    float v = ((p * kCoinGrowth) * static_cast<float>(coinGiftStartValue)) / 10.0f;  // single precision
+    return 10 * static_cast<int>(RoundHalfToEven(v));
+}
+
+int MatchResults::LossCoinAmount(int winAmount) {
+    float tenths = static_cast<float>(winAmount / 4) / 10.0f;
+    return 10 * static_cast<int>(RoundHalfToEven(tenths));
+}
+
+Player* MatchResults::PlayerOne() const {
+    return gameplay_.GetPlayer(PlayersSide::PlayerOne);
+}
+
+eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResignMode) {
+    GameplayManager& g = gameplay_;
+    g.gainedCoin = CalculateGainedCoin(winnerSide, fromResignMode);
+    g.gainedXP = CalculateGainedXP(winnerSide, fromResignMode);
+    g.onGainedCoinChanged.raise();
+    g.onGainedXPChanged.raise();
+
+    if (ORMLayer::instance != nullptr && PlayerOne() != nullptr) {
+        UpdateCoin(g.gainedCoin, PlayersSide::PlayerOne);
+        UpdateXP(g.gainedXP, PlayersSide::PlayerOne);
+        AddTotalPlayedCount();
+        // The one write of the match's rewards.
+        ORMLayer::instance->SaveUserProfileAfterGameplay(PlayerOne()->userProfile);
+    } else {
+        eng::Log::info("Match results: no database, the rewards are not stored");
+    }
+
+    if (winnerSide == PlayersSide::PlayerTwo && EnergyManager::instance != nullptr) {
+        EnergyManager::instance->ReduceOfflineEnergy();
+    }
+
+    if (fromResignMode) {
+        co_await eng::WaitSeconds{kResignResultDelay};
+    } else {
+        co_await eng::NextFrame{};
+    }
+
+    MatchDialog dialog =
+        winnerSide == PlayersSide::PlayerOne ? MatchDialog::WinDialog : MatchDialog::LooseDialog;
+    g.links.showDialog(dialog);
+    // The record may be reused by a later match: one listener, never one per match.
+    g.links.replaceDialogConfirmedListeners(
+        dialog, [this](const std::string& text) { WinLooseDialogConfirmed(text); });
+    g.PlaySound(winnerSide == PlayersSide::PlayerTwo ? g.loseAudioClip : g.winAudioClip);
+}
+
+int MatchResults::CalculateGainedCoin(PlayersSide winnerSide, bool fromResignMode) const {
+    if (fromResignMode) {
+        return 0;
+    }
+    Player* player = PlayerOne();
+    int level = player != nullptr ? player->GetLevel() : 0;
+    int win = WinCoinAmount(level, gameplay_.CoinGiftStartValue);
+    return winnerSide == PlayersSide::PlayerOne ? win : LossCoinAmount(win);
+}
+
+int MatchResults::CalculateGainedXP(PlayersSide winnerSide, bool fromResignMode) {
+    bool lost = winnerSide == PlayersSide::PlayerTwo;
+    int amount = lost ? gameplay_.looserXPGiftAmount : gameplay_.winnerXPGiftAmount;
+    int score = lost ? gameplay_.looserXPGiftAmountOnLeaderboard : gameplay_.winnerXPGiftAmountOnLeaderboard;
+    if (!fromResignMode) {
+        UpdateHighScoreOnServer(score, false);
+    }
+    return amount;
+}
+
+void MatchResults::UpdateCoin(int amount, PlayersSide side) {
+    if (Player* player = gameplay_.GetPlayer(side)) {
+        player->UpdateCoin(amount, false);
+    }
+}
+
+void MatchResults::UpdateXP(int amount, PlayersSide side) {
+    if (Player* player = gameplay_.GetPlayer(side)) {
+        player->UpdateXP(amount);
+    }
+}
+
+void MatchResults::AddTotalPlayedCount() {
+    if (Player* player = PlayerOne()) {
+        player->AddTotalPlayedCount(false);
+    }
+}
+
+void MatchResults::UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog) {
+    if (gameplay_.gameDownloadType == GameDownloadType::GooglePlay) {
+        return;
+    }
+    if (!callUpdateUserProfile) {
+        eng::Log::debug("Match results: no account server client, the score is not posted");
+        return;
+    }
+    callUpdateUserProfile({{"fields", "dbox_score"}, {"values", std::to_string(xp)}}, nullptr, nullptr,
+                          alsoShowProggressDialog);
+}
+
+void MatchResults::WinLooseDialogConfirmed(const std::string&) {
+    if (gameplay_.showTutorial || gameplay_.gameDownloadType != GameDownloadType::GooglePlay) {
+        LoadMainMenuFromResultScreen();
+        return;
+    }
+    ResultScreenConfirmedDelegate toMainMenu = [this] { LoadMainMenuFromResultScreen(); };
+    if (showGameFinishAD) {
+        showGameFinishAD(toMainMenu);
+    } else {
+        toMainMenu();
+    }
+}
+
+void MatchResults::LoadMainMenuFromResultScreen() {
+    if (gameplay_.showTutorial) {
+        gameplay_.TutorialIsFinished();
+    }
+    GoToScene(kMainMenu);
+}
+
+void MatchResults::GoToScene(const std::string& sceneName) {
+    eng::Log::info("Going To Scene : ", sceneName);
+    if (loadSceneWithLoadingScreen) {
+        loadSceneWithLoadingScreen(sceneName);
+    } else if (gameplay_.engine().scenes().hasScene(sceneName)) {
+        gameplay_.engine().scenes().loadScene(sceneName);
+    } else {
+        eng::Log::warning("GoToScene: no scene named \"", sceneName, "\" is registered");
+    }
+    if (changeSceneMusicIfNeeded) {
+        changeSceneMusicIfNeeded(sceneName);
+    }
+}
+
+void MatchResults::AddCoinToMainPlayer(int val) {
+    if (Player* player = PlayerOne()) {
+        player->UpdateCoin(val, true);
+    } else if (ORMLayer::instance != nullptr) {
+        // No match set up yet: the coins still reach the profile.
+        ORMLayer::instance->UpdateCoin(val);
+    }
+    gameplay_.onGainedCoinChanged.raise();
+}
+
+void MatchResults::UpdateUserNameOnServerAndDB(const std::string& newName, TextDelegate extraSuccessDelegate,
+                                               TextDelegate extraFailDelegate) {
+    gameplay_.newNickName = newName;
+    if (!callUpdateUserProfile) {
+        eng::Log::warning("Nickname: no account server client, the name is not changed");
+        if (extraFailDelegate) {
+            extraFailDelegate("");
+        }
+        return;
+    }
+    // The confirmed name is the one this request sent, even if another change was started meanwhile.
+    TextDelegate success = [this, newName, extraSuccessDelegate](const std::string& text) {
+        gameplay_.newNickName = newName;
+        SuccessUpdatingUserNameOnServer(text);
+        if (extraSuccessDelegate) {
+            extraSuccessDelegate(text);
+        }
+    };
+    callUpdateUserProfile({{"fields", "user_name"}, {"values", newName}}, success, extraFailDelegate, true);
+}
+
+void MatchResults::SuccessUpdatingUserNameOnServer(const std::string&) {
+    if (ORMLayer::instance != nullptr) {
+        ORMLayer::instance->SetNickName(gameplay_.newNickName);
+    }
+    if (Player* player = PlayerOne()) {
+        player->userProfile.nickname = gameplay_.newNickName;
+        player->onNickNameChanged.raise();
+    }
+}

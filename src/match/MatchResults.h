@@ -1,0 +1,82 @@
+// The results of a finished match: the coin and XP rewards of the local player, the one profile write,
+// the energy a loss costs, the win or lose dialog, the leaderboard post and the way back to the main
+// menu; also coins added from outside a match and the nickname change sent to the account server.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "match/MatchTypes.h"
+#include "platform/core/Routine.h"
+
+class GameplayManager;
+class Player;
+
+// The reward rules of GameplayManager, kept apart from the match's turn logic. Every operation acts on
+// the controller it was built for; GameplayManager forwards its own operations of the same names here.
+// Without a database (the headless simulator) the rewards are computed and shown but nothing is stored.
+class MatchResults {
+public:
+    // One form field of an account server update (field name, value), in order.
+    using FieldAndValue = std::pair<std::string, std::string>;
+    using TextDelegate = std::function<void(const std::string&)>;
+    using ResultScreenConfirmedDelegate = std::function<void()>;
+
+    explicit MatchResults(GameplayManager& gameplay) : gameplay_(gameplay) {}
+    MatchResults(const MatchResults&) = delete;
+    MatchResults& operator=(const MatchResults&) = delete;
+
+    // --- the parts of the game the results call; the scene wires them, each has a safe default ----------
+    // The advert module's ShowGameFinishAD: calls the delegate at once (no advert after a match).
+    std::function<void(ResultScreenConfirmedDelegate)> showGameFinishAD;
+    // The account server client's CallUpdateUserProfile(requests, success, fail, alsoShowProggressDialog).
+    // Unset: nothing is sent and the failure delegate is called with an empty error code.
+    std::function<void(const std::vector<FieldAndValue>&, TextDelegate, TextDelegate, bool)>
+        callUpdateUserProfile;
+    // The scene loader with its loading screen. Unset: the engine loads the scene directly.
+    std::function<void(const std::string&)> loadSceneWithLoadingScreen;
+    // The music player's changeSceneMusicIfNeeded(sceneName).
+    std::function<void(const std::string&)> changeSceneMusicIfNeeded;
+
+    // --- coin rule (any CoinGiftStartValue) -------------------------------------------------------------
+    // The win at a level: 80 at level 0; above it 10 x round(1.2^level x CoinGiftStartValue / 10), with
+    // the power in double precision from the single-precision 1.2 and the rest in single precision.
+    static int WinCoinAmount(int level, int coinGiftStartValue);
+    // The loss for a win amount: 10 x round((win / 4 in integers) / 10).
+    static int LossCoinAmount(int winAmount);
+    // Nearest integer; an exact half goes to the even neighbour.
+    static float RoundHalfToEven(float value);
+
+    // --- the results routine and its steps ----------------------------------------------------------------
+    // Started by GameplayManager::BattleFinished once the state is ShowingResults and the menus are hidden.
+    eng::Routine BattleFinished(PlayersSide winnerSide, bool fromResignMode);
+    int CalculateGainedCoin(PlayersSide winnerSide, bool fromResignMode) const;
+    // Also posts the leaderboard score, except after a resignation.
+    int CalculateGainedXP(PlayersSide winnerSide, bool fromResignMode);
+    void UpdateCoin(int amount, PlayersSide side);
+    void UpdateXP(int amount, PlayersSide side);
+    void AddTotalPlayedCount();
+    // Fire and forget; nothing in the GooglePlay edition.
+    void UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog);
+
+    // The result dialog's confirmation (the text is not used).
+    void WinLooseDialogConfirmed(const std::string& text);
+    void LoadMainMenuFromResultScreen();
+    void GoToScene(const std::string& sceneName);
+
+    // Coins from outside a match (the rewarded advert): memory and database at once.
+    void AddCoinToMainPlayer(int val);
+    // Sends the nickname; it is stored only once the server has confirmed it.
+    void UpdateUserNameOnServerAndDB(const std::string& newName, TextDelegate extraSuccessDelegate,
+                                     TextDelegate extraFailDelegate);
+    void SuccessUpdatingUserNameOnServer(const std::string& text);
+
+    static constexpr double kResignResultDelay = 3;  // seconds before the result dialog after a resignation
+
+private:
+    Player* PlayerOne() const;
+
+    GameplayManager& gameplay_;
+};

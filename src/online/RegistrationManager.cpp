@@ -1,0 +1,227 @@
+// Account server requests as frame-driven routines, and the account's number and token.
+#include "online/RegistrationManager.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/ORMLayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SecureRandom.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlEncoding.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "ui/DialogManager.h"
+
+namespace {
+
+constexpr size_t kTokenBytes = 32;           // 256 bits, sent as 64 hexadecimal characters
+constexpr size_t kAccountNumberDigits = 15;  // after the leading "0"
+
+bool validToken(const std::string& token) {
+    return token.size() == 2 * kTokenBytes &&
+           token.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string readTokenFile(const std::string& path) {
+    std::ifstream in(path);
+    std::string token;
+    std::getline(in, token);
+    return validToken(token) ? token : std::string();
+}
+
+// Written to a temporary file readable by the user alone, then renamed over the old one, so that an
+// interrupted write never leaves half a token.
+bool writeTokenFile(const std::string& path, const std::string& token) {
+    std::string temporary = path + ".new";
+    mode_t old = umask(077);
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    umask(old);
+    if (!file)
+        return false;
+    bool ok = std::fputs((token + "\n").c_str(), file) >= 0;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && chmod(temporary.c_str(), 0600) == 0;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+RegistrationManager& RegistrationManager::Get() {
+    if (!instance) {
+        eng::Engine::current()
+            .scenes()
+            .persistentRoot()
+            .createChild("RegistrationManager")
+            .addComponent<RegistrationManager>();
+    }
+    return *instance;
+}
+
+void RegistrationManager::awake() {
+    claimInstance(this);
+}
+
+void RegistrationManager::onDestroy() {
+    releaseInstance(this);
+}
+
+std::string RegistrationManager::ReadErrorCode(const std::string& body) {
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object())
+        return "";
+    auto it = json.find("error_code");
+    if (it == json.end() || it->is_null())
+        return "";
+    if (it->is_string())
+        return it->get<std::string>();
+    return it->dump();  // a number (or another value) as its JSON text: 3000 -> "3000"
+}
+
+// The account needs a number and a token that belong together: when either is missing, both are made
+// anew (number first, so that a crash in between leaves no number paired with a lost token).
+void RegistrationManager::ensureAccount() {
+    if (accountChecked_ || !ORMLayer::instance)
+        return;
+    accountChecked_ = true;
+    const std::string path = eng::Paths::data(kTokenFile);
+    std::string token = readTokenFile(path);
+    auto profile = ORMLayer::instance->GetProfile(true);
+    std::string number = profile ? profile->mobileNumber : std::string();
+    if (token.empty() || number.empty() || number == "0") {
+        number = "0" + eng::SecureRandom::digits(kAccountNumberDigits);
+        ORMLayer::instance->UpdateMobileNumber(number);
+        token = eng::SecureRandom::hex(kTokenBytes);
+        if (!writeTokenFile(path, token)) {
+            eng::Log::warning("RegistrationManager: the account token could not be saved in the data folder");
+        }
+        eng::Log::info("RegistrationManager: created a new account number");
+    }
+    if (Token.empty())
+        Token = token;
+}
+
+std::string RegistrationManager::GrabMobileNumber() {
+    ensureAccount();
+    if (!ORMLayer::instance)
+        return "0";
+    auto profile = ORMLayer::instance->GetProfile(true);
+    std::string number = profile ? profile->mobileNumber : std::string();
+    if (!number.empty() && number[0] == '0')
+        return number;
+    return "0" + number;
+}
+
+eng::Routine RegistrationManager::CallGetUserProfile(std::vector<RequestFieldAndValue> requests,
+                                                     SuccessDelegate extraSuccessMethod,
+                                                     FailDelegate extraFailMethod) {
+    (void)requests;
+    std::string url = baseUrl + "getUserProfile?phoneNumber=" + eng::UrlEncoding::encode(GrabMobileNumber()) +
+                      "&weekly=true";
+    co_await RequestToSeverWithTimeout(url, "", {}, extraSuccessMethod, extraFailMethod, RequestMethod::GET);
+}
+
+void RegistrationManager::GetUserNameFromServer(SuccessDelegate extraSuccessMethod,
+                                                FailDelegate extraFailMethod) {
+    startRoutine(CallGetUserProfile({}, std::move(extraSuccessMethod), std::move(extraFailMethod)));
+}
+
+eng::Routine RegistrationManager::CallUpdateUserProfile(std::vector<RequestFieldAndValue> requests,
+                                                        SuccessDelegate extraSuccessDelegate,
+                                                        FailDelegate extraFailDelegate,
+                                                        bool alsoShowProggressDialog) {
+    requests.push_back({"phoneNumber", GrabMobileNumber()});
+    if (alsoShowProggressDialog)
+        ShowLoadingDialog();
+    co_await RequestToSeverWithTimeout(baseUrl + "updateUserProfile/", GetToken(), std::move(requests),
+                                       extraSuccessDelegate, extraFailDelegate, RequestMethod::POST);
+}
+
+eng::Routine RegistrationManager::CallGetUserProfilesForXPLeaderBoard(
+    std::vector<RequestFieldAndValue> requests, SuccessDelegate extraSuccessDelegate,
+    FailDelegate extraFailDelegate) {
+    (void)requests;
+    ShowLoadingDialog();
+    co_await RequestToSeverWithTimeout(
+        baseUrl + "getUserProfiles?start=0&limit=30&order=total_score&weekly=true", "", {},
+        extraSuccessDelegate, extraFailDelegate, RequestMethod::GET);
+}
+
+eng::Routine RegistrationManager::RequestToSeverWithTimeout(std::string url, std::string tokenValue,
+                                                            std::vector<RequestFieldAndValue> requests,
+                                                            SuccessDelegate successMethod,
+                                                            FailDelegate failMethod,
+                                                            RequestMethod requestMethod) {
+    eng::HttpRequest request;
+    request.url = url;
+    request.headers = {{"User-Agent", kUserAgent}};
+    request.maxResponseBytes = maxAnswerBytes;
+    if (requestMethod == RequestMethod::POST) {
+        std::vector<std::pair<std::string, std::string>> form = {{"User-Agent", kUserAgent},
+                                                                 {"token", tokenValue}};
+        for (auto& r : requests)
+            form.emplace_back(std::move(r.field), std::move(r.value));
+        request.method = eng::HttpMethod::Post;
+        request.body = eng::UrlEncoding::form(form);
+    }
+
+    // Owned by this routine frame: if the owner is destroyed mid-request, the transfer is aborted with it.
+    eng::HttpTransfer transfer(eng::HttpClient::shared(), request);
+    double timer = 0;
+    bool failed = false;
+    auto& clock = engine().clock();
+    while (!transfer.finished()) {
+        if (timer > timeOut) {
+            failed = true;
+            break;
+        }
+        // Real frame time, so that a paused game (time scale 0) cannot hold a request open forever;
+        // no frames run while the application is suspended, so the time-out does not advance then.
+        timer += clock.unscaledDeltaTime();
+        co_await eng::NextFrame{};
+        transfer.update(clock.frameCount());
+    }
+
+    const eng::HttpResponse* response = failed ? nullptr : transfer.response();
+    std::string body = response ? response->body : std::string();
+    std::string errorCode = ReadErrorCode(body);
+    bool success = response && response->transportOk() && !response->httpError() &&
+                   (errorCode.empty() || errorCode == "0");
+    if (success) {
+        HideLoadingDialog();
+        if (!successMethod.empty())
+            successMethod(body);
+        co_return;
+    }
+    if (failed) {
+        eng::Log::warning("RegistrationManager: no answer within ", timeOut, " s");
+    } else if (response && !response->transportOk()) {
+        eng::Log::warning("RegistrationManager: request failed: ", response->error);
+    } else if (response) {
+        eng::Log::warning("RegistrationManager: server answered status ", response->status,
+                          " with error code \"", errorCode, "\"");
+    }
+    transfer.reset();
+    HideLoadingDialog();
+    if (!failMethod.empty())
+        failMethod(errorCode);
+}
+
+// The shared loading dialog of the scene's dialog system; the first request to finish hides it even if
+// another is still running. Hiding a dialog that is not open does nothing.
+void RegistrationManager::ShowLoadingDialog() {
+    DialogManager::Instance().showDialog(DialogTypes::loading, true);
+}
+
+void RegistrationManager::HideLoadingDialog() {
+    if (DialogManager::instance)
+        DialogManager::instance->hideDialog(DialogTypes::loading);
+}

@@ -1,0 +1,113 @@
+// Scripted, silent and absent loopback servers.
+#include "LoopbackServers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace dc::test {
+
+namespace {
+
+const char* kApi = "/Palendra/api/v2/";
+
+// Binds 127.0.0.1 on a free port; returns the socket and sets `port`.
+int bindLoopback(int& port) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        throw std::runtime_error("cannot bind a loopback port");
+    }
+    socklen_t length = sizeof(address);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return s;
+}
+
+std::string urlFor(int port) {
+    return "http://127.0.0.1:" + std::to_string(port) + kApi;
+}
+
+}  // namespace
+
+ScriptedServer::ScriptedServer() {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        RecordedRequest recorded{req.method, req.target, req.body, req.get_header_value("Content-Type"), {}};
+        for (size_t i = 0; i < req.get_header_value_count("User-Agent"); ++i) {
+            recorded.userAgents.push_back(req.get_header_value("User-Agent", i));
+        }
+        requests_.push_back(recorded);
+        if (!location_.empty()) {
+            res.set_redirect(location_);
+            return;
+        }
+        res.status = status_;
+        res.set_content(body_, contentType_.c_str());
+    };
+    server_.set_keep_alive_max_count(1);  // one request per connection: stopping never waits
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0)
+        throw std::runtime_error("cannot bind the scripted server");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+    while (!server_.is_running())
+        std::this_thread::yield();
+    server_.stop();
+    thread_.join();
+}
+
+void ScriptedServer::answer(int status, std::string body, std::string contentType) {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    body_ = std::move(body);
+    contentType_ = std::move(contentType);
+    location_.clear();
+}
+
+void ScriptedServer::redirectTo(std::string location) {
+    std::lock_guard lock(mutex_);
+    location_ = std::move(location);
+}
+
+std::string ScriptedServer::baseUrl() const {
+    return urlFor(port_);
+}
+
+std::vector<RecordedRequest> ScriptedServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+SilentServer::SilentServer() {
+    socket_ = bindLoopback(port_);
+    ::listen(socket_, 16);
+}
+
+SilentServer::~SilentServer() {
+    ::close(socket_);
+}
+
+std::string SilentServer::baseUrl() const {
+    return urlFor(port_);
+}
+
+std::string refusedBaseUrl() {
+    int port = 0;
+    int s = bindLoopback(port);    // bound but not listening: connections are refused
+    static std::vector<int> keep;  // held open for the run so that no one else takes the port
+    keep.push_back(s);
+    return urlFor(port);
+}
+
+}  // namespace dc::test

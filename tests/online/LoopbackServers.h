@@ -1,0 +1,62 @@
+// Servers on 127.0.0.1 for the client tests: one that answers as scripted and records what it got,
+// one that accepts connections and never answers, and a port where nothing listens.
+#pragma once
+
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dc::test {
+
+struct RecordedRequest {
+    std::string method;
+    std::string target;  // path and query as sent
+    std::string body;
+    std::string contentType;
+    std::vector<std::string> userAgents;  // every User-Agent header
+};
+
+class ScriptedServer {
+public:
+    ScriptedServer();
+    ~ScriptedServer();
+
+    // The next answers (until changed).
+    void answer(int status, std::string body, std::string contentType = "application/json");
+    void redirectTo(std::string location);
+
+    std::string baseUrl() const;  // "http://127.0.0.1:PORT/Palendra/api/v2/"
+    int port() const { return port_; }
+    std::vector<RecordedRequest> requests() const;
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    int status_ = 200;
+    std::string body_ = "{}";
+    std::string contentType_ = "application/json";
+    std::string location_;
+    std::vector<RecordedRequest> requests_;
+};
+
+// Listens but never accepts, so a request is sent and no answer ever comes.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    std::string baseUrl() const;
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+// A loopback port on which nothing listens (connections are refused).
+std::string refusedBaseUrl();
+
+}  // namespace dc::test
