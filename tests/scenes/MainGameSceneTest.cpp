@@ -124,3 +124,17 @@ TEST(MainGameScene, EscapeOpensThePauseMenuAndResignConfirmedLosesTheMatch) {
 }
 
 }  // namespace dc::test
+
+namespace dc::test {
+
+TEST(MainGameScene, AClickQuickerThanAFramePlaysTheLineUnderIt) {
+    MainGameFixture f(21);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    const eng::Vec2 at = f.view().ScreenPointOf(XY(1, 2), LineSide::Left);
+    f.engine().input().pointerDown(1, at);
+    f.engine().input().pointerUp(1, at);
+    f.harness().advanceFrames(1);
+    EXPECT_TRUE(f.board().GetBox(XY(1, 2))->IsSideFilledPhysically(LineSide::Left));
+}
+
+}  // namespace dc::test
