@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EngineTestScene.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/SoundSetup.h"
 
 namespace {
@@ -62,9 +63,12 @@ int main(int, char**) {
         engine.setInputPump(eng::SdlInputPump(window));
         engine.scenes().registerScene(EngineTestScene::kName, EngineTestScene::build);
         engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
+        engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        engine.scenes().loadScene(EngineTestScene::kName);
+        // Until the start-up scenes exist the program opens straight into a match against a bot; the
+        // match scene starts the next one once the result dialog is confirmed.
+        engine.scenes().loadScene(MainGameScene::kName);
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

@@ -72,6 +72,8 @@ BattleReport BattleRehearsal::Play(const std::vector<ClosedBox>& boxes,
         report.castleHealth[size_t(i)] = field.castles[size_t(i)]->currentHealth;
         report.castleTotal[size_t(i)] = field.castles[size_t(i)]->totalHealth;
     }
+    // The soldiers' container lives beside the battlefield, at the scene's root.
+    battle.charactersParent->destroy();
     field.node().destroy();
     engine.frame(kFrame);
     return report;

@@ -29,7 +29,7 @@ struct BattlefieldLayout {
     int boardWidth = 6;
     int boardHeight = 4;
     float boxSize = 2;          // world units per box, on X and Z
-    float castleGap = 4;        // from the board's edge to a castle's front
+    float castleGap = 6;        // from the board's edge to a castle's front
     float endBeyondCastle = 3;  // from a castle to the end of the field behind it
 };
 

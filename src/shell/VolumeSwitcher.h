@@ -15,6 +15,13 @@ class Node;
 class Sprite;
 }  // namespace eng
 
+namespace eng {
+class Button;
+class FillSprite;
+class Node;
+class Sprite;
+}  // namespace eng
+
 enum class VolumeSwitcherTypes { SFXVolume = 0, MusicVolume = 1 };
 enum class OnOrOff { On = 0, Off = 1 };
 

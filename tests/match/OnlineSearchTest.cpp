@@ -130,7 +130,7 @@ TEST_F(OnlineSearchTest, TheCyclingShowsFivePicturesThreeToNineQuestionMarksAndR
     EXPECT_EQ(*flags.rbegin(), "Flag_26");
 }
 
-TEST_F(OnlineSearchTest, TheOpponentChangesFourToFiveTimesASecondWithItsSound) {
+TEST_F(OnlineSearchTest, TheOpponentChangesEveryTwoToThreeTenthsOfASecondWithItsSound) {
     openSearch(60);
     int before = played(kChange);
     EXPECT_GE(before, 1);  // the first change comes at once

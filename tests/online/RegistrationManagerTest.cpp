@@ -10,6 +10,7 @@
 #include "AccountServer.h"
 #include "LoopbackServers.h"
 #include "SqliteStorage.h"
+#include "TlsServer.h"
 #include "online/RegistrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -341,6 +342,15 @@ TEST_F(RegistrationManagerTest, RedirectToAnotherProtocolIsNotFollowed) {
     readProfile();
     ASSERT_TRUE(runUntilAnswered());
     EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+}
+
+TEST_F(RegistrationManagerTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
+    dc::test::UntrustedTlsServer server(harness_.dataFolder());
+    manager().baseUrl = server.baseUrl();
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+    EXPECT_TRUE(outcomes_.successes.empty());
 }
 
 TEST_F(RegistrationManagerTest, CallerDestroyedMidRequestGetsNoCallbackAndTheTransferEnds) {

@@ -49,6 +49,19 @@ TEST(ResourceStore, ResolvesAtlasNamesAndLeavesPathsAsTheyAre) {
     EXPECT_EQ(store.resolve("DotsAndBoxes/Themes/Arenas/1"), "DotsAndBoxes/Themes/Arenas/1");
 }
 
+TEST(ResourceStore, FindsABareSpriteNameInTheAtlasFolderUnlessTheTableSaysOtherwise) {
+    OffscreenScene scene;
+    scene.writeArt("UI/Flag_13.svg", kSvg);
+    scene.writeArt("Other/coin.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_NE(store.findFile("Flag_13").find("UI/Flag_13.svg"), std::string::npos);
+    EXPECT_EQ(store.findFile("coin"), "");
+    store.registerSprite("coin", "Other/coin");
+    EXPECT_NE(store.findFile("coin").find("Other/coin.svg"), std::string::npos);
+    store.setAtlasFolder("");
+    EXPECT_EQ(store.findFile("Flag_13"), "");
+}
+
 TEST(ResourceStore, ReadsAnAtlasTableAndRejectsOneThatIsNotAnObject) {
     OffscreenScene scene;
     scene.writeArt("atlas.json", R"({"coin": "UI/coin", "flag_1": "Flags/1", "bad": 3})");
@@ -74,21 +87,36 @@ TEST(ResourceStore, PrefersSvgOverPngAndKeepsPathsInsideTheArtFolder) {
     EXPECT_FALSE(store.exists("Nothing/here"));
 }
 
-TEST(ResourceStore, RasterisesAnSvgAtTheSteppedDrawnSizeAndCachesIt) {
+TEST(ResourceStore, RasterisesAnSvgAtTheDrawnSizeOnceAndCachesIt) {
     OffscreenScene scene;
     scene.writeArt("Pics/red.svg", kSvg);
     eng::ResourceStore& store = scene.renderer().resources();
     const eng::Picture& a = store.picture("Pics/red", 100, 50);
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a.width, eng::ResourceStore::sizeStep(100));
-    EXPECT_EQ(a.height, eng::ResourceStore::sizeStep(50));
-    const eng::Picture& b = store.picture("Pics/red", 97, 49);  // same steps: the same texture
-    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_EQ(a.width, 100);
+    EXPECT_EQ(a.height, 50);
+    EXPECT_EQ(store.picture("Pics/red", 100, 50).texture, a.texture);
     EXPECT_EQ(store.cachedPictureCount(), 1u);
     int w = 0, h = 0;
     EXPECT_TRUE(store.naturalSize("Pics/red", w, h));
     EXPECT_EQ(w, 40);
     EXPECT_EQ(h, 20);
+}
+
+TEST(ResourceStore, MovesAPictureAskedForAtManySizesToSizeSteps) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    // A scale tween asks for a new size every frame.
+    for (int size = 40; size < 100; ++size) {
+        store.picture("Pics/red", size, size / 2);
+    }
+    EXPECT_LT(store.cachedPictureCount(), 14u);
+    // Later sizes share the texture of their size step (the rasteriser keeps the picture's shape).
+    const eng::Picture& late = store.picture("Pics/red", 97, 48);
+    EXPECT_EQ(store.picture("Pics/red", 101, 47).texture, late.texture);
+    EXPECT_EQ(late.height, eng::ResourceStore::sizeStep(48));
+    EXPECT_EQ(store.picture("Pics/red", 40, 20).width, 40);  // sizes seen early stay exact
 }
 
 TEST(ResourceStore, StepsSizesAtPowersOfTwoAndHalfway) {

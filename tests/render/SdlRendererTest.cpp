@@ -242,6 +242,19 @@ TEST(SdlRenderer, ClipsWhatIsBelowAClippingPanelToItsRectangle) {
     expectNear(scene.pixel(640 + 80, 360), {0, 0, 0, 255});
 }
 
+TEST(SdlRenderer, DrawsPicturesAndTextAgainAfterTheGraphicsDeviceWasReset) {
+    OffscreenScene scene;
+    scene.writeArt("Fixtures/white.svg", kWhiteSvg);
+    eng::Node& canvas = scene.addCanvas();
+    addSprite(canvas, {200, 200, 0}, {100, 100}, Color(1, 1, 1), "Fixtures/white");
+    scene.draw();
+    EXPECT_EQ(scene.renderer().resources().cachedPictureCount(), 1u);
+    scene.renderer().onDeviceReset();
+    EXPECT_EQ(scene.renderer().resources().cachedPictureCount(), 0u);
+    scene.draw();
+    expectNear(scene.pixel(200, 200), {255, 255, 255, 255});
+}
+
 TEST(SdlRenderer, DrawsNothingOfInactiveNodesOrDisabledSprites) {
     OffscreenScene scene;
     eng::Node& canvas = scene.addCanvas();

@@ -7,6 +7,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/ui/CenterOnTap.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/ScrollView.h"
 #include "support/HeadlessHarness.h"
 
@@ -118,6 +119,34 @@ TEST(ScrollView, CentresATappedCardButNotOneThatWasDraggedOver) {
     c.h.advanceFrames(1);
     ASSERT_TRUE(c.h.advanceUntil([&] { return !c.centred.empty(); }, 2));
     EXPECT_EQ(c.centred, (std::vector<std::string>{"Card1"}));
+}
+
+TEST(ScrollView, StartsADragBetweenTheCardsInsideItsClippedWindow) {
+    dc::test::HeadlessHarness h;
+    eng::Node& canvas = h.root().createChild("Canvas");
+    canvas.addComponent<eng::Canvas>();
+    eng::Node& n = canvas.createChild("List");
+    n.setLocalPosition({640, 360, 0});
+    auto& panel = n.addComponent<eng::Panel>();
+    panel.clip = true;
+    panel.clipSize = {600, 300};
+    auto& view = n.addComponent<eng::ScrollView>();
+    view.centerOnChild = false;
+    view.restrictWithinChildren = false;
+    eng::Node& content = n.createChild("Content");
+    content.createChild("Card").setLocalPosition({300, 0, 0});
+    h.advanceFrames(1);
+    eng::Input& input = h.engine().input();
+    input.pointerDown(0, {640, 360});  // no card here
+    h.advanceFrames(1);
+    for (float x : {620.0f, 600.0f, 580.0f}) {
+        input.pointerMove(0, {x, 360});
+        h.advanceFrames(1);
+    }
+    EXPECT_TRUE(view.isDragging());
+    EXPECT_FLOAT_EQ(content.localPosition().x, -40);
+    input.pointerUp(0, {580, 360});
+    h.advanceFrames(1);
 }
 
 TEST(ScrollView, IgnoresARequestToCentreANodeOutsideItsContent) {

@@ -55,6 +55,23 @@ TEST(TextInput, AppendsCommittedTextUpToTheLimitInWholeCharacters) {
     EXPECT_EQ(eng::TextInput::codePointCount(f.field->text), 5u);
 }
 
+TEST(TextInput, TellsTheInputMethodWhereTheFieldIs) {
+    NameField f;
+    f.tap({640, 300});
+    EXPECT_EQ(f.h.engine().input().textInputAreaTopLeft(), (eng::Vec2{440, 270}));
+    EXPECT_EQ(f.h.engine().input().textInputAreaSize(), (eng::Vec2{400, 60}));
+}
+
+TEST(TextInput, ShowsTheTextThroughItsDisplayFilter) {
+    NameField f;
+    f.field->displayFilter = [](const std::string& t) { return "[" + t + "]"; };
+    f.tap({640, 300});
+    f.h.engine().input().textInput("ab");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ab");
+    EXPECT_EQ(f.label->text.substr(0, 4), "[ab]");
+}
+
 TEST(TextInput, ShowsACompositionWithoutCommittingItAndLeavesItsKeysToTheInputMethod) {
     NameField f;
     f.tap({640, 300});

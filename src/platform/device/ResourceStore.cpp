@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -55,6 +56,7 @@ void ResourceStore::setArtFolder(const std::string& folder) {
 
 void ResourceStore::registerSprite(const std::string& spriteName, const std::string& resourcePath) {
     atlas_[spriteName] = resourcePath;
+    files_.clear();
 }
 
 bool ResourceStore::loadAtlasTable(const std::string& jsonFile) {
@@ -73,6 +75,7 @@ bool ResourceStore::loadAtlasTable(const std::string& jsonFile) {
             atlas_[name] = path.get<std::string>();
         }
     }
+    files_.clear();
     return true;
 }
 
@@ -82,7 +85,23 @@ std::string ResourceStore::resolve(const std::string& nameOrPath) const {
 }
 
 std::string ResourceStore::findFile(const std::string& nameOrPath) const {
-    std::string path = resolve(nameOrPath);
+    if (auto it = files_.find(nameOrPath); it != files_.end()) {
+        return it->second;
+    }
+    std::string file = lookupFile(resolve(nameOrPath));
+    if (file.empty() && !atlasFolder_.empty() && nameOrPath.find('/') == std::string::npos &&
+        !atlas_.count(nameOrPath)) {
+        file = lookupFile(atlasFolder_ + "/" + nameOrPath);
+    }
+    return files_[nameOrPath] = file;
+}
+
+void ResourceStore::setAtlasFolder(const std::string& folder) {
+    atlasFolder_ = folder;
+    files_.clear();
+}
+
+std::string ResourceStore::lookupFile(const std::string& path) const {
     if (!isSafeRelative(path)) {
         return {};
     }
@@ -150,8 +169,24 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         return empty_;
     }
     const bool svg = endsWith(file, ".svg");
-    const int w = svg ? sizeStep(pixelWidth) : 0;
-    const int h = svg ? sizeStep(pixelHeight) : 0;
+    int w = 0, h = 0;
+    if (svg) {
+        // Exact sizes draw without scaling (much faster in software); a picture asked for at many
+        // sizes (a scale tween) moves to size steps so that it is not rasterised on every frame.
+        std::vector<std::pair<int, int>>& sizes = sizesAsked_[file];
+        const std::pair<int, int> exact{std::clamp(pixelWidth, 1, 4096), std::clamp(pixelHeight, 1, 4096)};
+        const bool known = std::find(sizes.begin(), sizes.end(), exact) != sizes.end();
+        if (known || sizes.size() < kExactSizesPerPicture) {
+            if (!known) {
+                sizes.push_back(exact);
+            }
+            w = exact.first;
+            h = exact.second;
+        } else {
+            w = sizeStep(pixelWidth);
+            h = sizeStep(pixelHeight);
+        }
+    }
     const std::string key = file + '@' + std::to_string(w) + 'x' + std::to_string(h);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         return it->second;
@@ -205,6 +240,8 @@ void ResourceStore::clear() {
         }
     }
     pictures_.clear();
+    files_.clear();
+    sizesAsked_.clear();
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,16 +41,19 @@ public:
     bool loadAtlasTable(const std::string& jsonFile);
     // The resource path for a sprite name, or the name itself when it is no atlas name.
     std::string resolve(const std::string& nameOrPath) const;
+    // A bare sprite name (no '/') that is not in the table is looked for in this folder of the art
+    // ("UI" by default: "Flag_13" finds UI/Flag_13.svg); empty switches that off.
+    void setAtlasFolder(const std::string& folder);
 
     // --- files ----------------------------------------------------------------------------------------
     // The file behind a name or path (".svg" preferred over ".png"), or "" when there is none.
     std::string findFile(const std::string& nameOrPath) const;
     bool exists(const std::string& nameOrPath) const { return !findFile(nameOrPath).empty(); }
 
-    // The picture for a name or path to be drawn at about pixelWidth x pixelHeight screen pixels. SVG
-    // is rasterised at that size rounded up to a size step (so a tweened scale does not rasterise every
-    // frame); PNG is loaded once at its own size. A missing or corrupt file logs one warning and gives
-    // an empty picture, never an exception.
+    // The picture for a name or path to be drawn at pixelWidth x pixelHeight screen pixels. SVG is
+    // rasterised at exactly that size for its first few sizes, and at that size rounded up to a size
+    // step once it has been asked for at many (a scale tween); PNG is loaded once at its own size. A missing
+    // or corrupt file logs one warning and gives an empty picture, never an exception.
     const Picture& picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
     // The picture's own size in pixels (SVG: its declared size), 0 x 0 when it cannot be read.
     bool naturalSize(const std::string& nameOrPath, int& width, int& height);
@@ -62,13 +66,19 @@ public:
 
 private:
     SDL_Surface* loadSurface(const std::string& file, int width, int height);
+    std::string lookupFile(const std::string& resourcePath) const;
     void warnOnce(const std::string& key, const std::string& message);
 
     SDL_Renderer* renderer_;
     std::string artFolder_;
     std::map<std::string, std::string> atlas_;
+    std::string atlasFolder_ = "UI";
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, std::pair<int, int>> naturalSizes_;
+    // Name or path -> file ("" when none), so drawing does not ask the file system every frame.
+    mutable std::unordered_map<std::string, std::string> files_;
+    static constexpr size_t kExactSizesPerPicture = 6;
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
     Picture empty_;
 };

@@ -55,6 +55,13 @@ public:
     // A focused text input asks for the on-screen keyboard / input method; the platform pump follows.
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
     bool textInputWanted() const { return textInputWanted_; }
+    // Where the focused field is (logical pixels), so an input method puts its candidates beside it.
+    void setTextInputArea(Vec2 topLeft, Vec2 size) {
+        textAreaTopLeft_ = topLeft;
+        textAreaSize_ = size;
+    }
+    Vec2 textInputAreaTopLeft() const { return textAreaTopLeft_; }
+    Vec2 textInputAreaSize() const { return textAreaSize_; }
 
     Event<> onBackKey;
     Event<bool> onFocusChanged;  // true when focus came back
@@ -87,6 +94,7 @@ private:
     std::string composition_;
     std::vector<Key> keys_;
     bool textInputWanted_ = false;
+    Vec2 textAreaTopLeft_, textAreaSize_;
 };
 
 }  // namespace eng

@@ -28,14 +28,34 @@ int SdlInputPump::fingerPointer(long long fingerId) {
     return -1;  // more than ten fingers: the rest are ignored
 }
 
+void SdlInputPump::placeTextInput(const Input& input) {
+    const Vec2 at = input.textInputAreaTopLeft(), size = input.textInputAreaSize();
+    if (at == placedAt_ && size == placedSize_) {
+        return;
+    }
+    placedAt_ = at;
+    placedSize_ = size;
+    int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    int right = static_cast<int>(at.x + size.x), bottom = static_cast<int>(at.y + size.y);
+    if (renderer_) {
+        SDL_RenderLogicalToWindow(renderer_->sdl(), at.x, at.y, &x, &y);
+        SDL_RenderLogicalToWindow(renderer_->sdl(), at.x + size.x, at.y + size.y, &right, &bottom);
+    }
+    SDL_Rect rect{x, y, right - x, bottom - y};
+    SDL_SetTextInputRect(&rect);
+}
+
 void SdlInputPump::operator()(Input& input) {
     if (input.textInputWanted() != textInputOn_) {
         textInputOn_ = input.textInputWanted();
         if (textInputOn_) {
+            placeTextInput(input);
             SDL_StartTextInput();
         } else {
             SDL_StopTextInput();
         }
+    } else if (textInputOn_) {
+        placeTextInput(input);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -49,6 +69,12 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
             input.requestQuit();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            if (renderer_) {
+                renderer_->onDeviceReset();
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             input.setPaused(true);

@@ -25,10 +25,12 @@ public:
 
 private:
     int fingerPointer(long long fingerId);
+    void placeTextInput(const Input& input);
 
     SdlRenderer* renderer_;
     bool textInputOn_ = false;
     bool minimized_ = false;
+    Vec2 placedAt_{-1, -1}, placedSize_;
     long long fingers_[10] = {};
     bool fingerUsed_[10] = {};
 };

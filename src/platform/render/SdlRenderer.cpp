@@ -100,7 +100,7 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (options_.offscreen) {
         surface_ =
-            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGB888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         software_ = true;
     } else {
@@ -181,6 +181,16 @@ void SdlRenderer::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning("full screen switch failed: ", SDL_GetError());
         fullscreen_ = !fullscreen_;
+    }
+}
+
+void SdlRenderer::onDeviceReset() {
+    Log::info("graphics device reset: pictures and text are made again");
+    resources_->clear();
+    text_->clearCache();
+    if (dot_) {
+        SDL_DestroyTexture(dot_);
+        dot_ = nullptr;
     }
 }
 
@@ -267,8 +277,11 @@ void SdlRenderer::drawWorld(const DrawList& list) {
     for (Camera* camera : list.cameras()) {
         if (camera->clearBackground) {
             const Color& b = camera->backgroundColor;
+            // Opaque fills skip blending (the software renderer would blend every pixel).
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, byte(b.r), byte(b.g), byte(b.b), 255);
             SDL_RenderFillRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         for (const DrawItem& item : list.worldItemsFor(*camera)) {
             drawItem(item, camera);
@@ -326,8 +339,8 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     int texW = 1, texH = 1;
     if (!s.picture.empty()) {
         const Picture& pic =
-            resources_->picture(s.picture, static_cast<int>(std::ceil(r.width * outputScale_)),
-                                static_cast<int>(std::ceil(r.height * outputScale_)));
+            resources_->picture(s.picture, static_cast<int>(std::lround(r.width * outputScale_)),
+                                static_cast<int>(std::lround(r.height * outputScale_)));
         if (pic.empty()) {
             return;  // a missing picture draws nothing (the store has warned)
         }
@@ -389,8 +402,10 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     if (!texture && r.angle == 0) {
         const SDL_FPoint tl = corner(r, pivot, u0, v0);
         SDL_FRect dst{tl.x, tl.y, (u1 - u0) * r.width, (v1 - v0) * r.height};
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     if (!texture) {
@@ -413,6 +428,12 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
                  std::max(1, static_cast<int>(std::lround((sv1 - sv0) * texH)))};
     const float left = r.anchor.x - pivot.x * r.width, top = r.anchor.y - pivot.y * r.height;
     SDL_FRect dst{left + u0 * r.width, top + v0 * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height};
+    // A picture rasterised at its drawn size lands on whole pixels, so it is copied without scaling.
+    if (r.angle == 0 && std::abs(src.w - dst.w * outputScale_) < 1 &&
+        std::abs(src.h - dst.h * outputScale_) < 1) {
+        dst = {std::round(dst.x * outputScale_) / outputScale_,
+               std::round(dst.y * outputScale_) / outputScale_, src.w / outputScale_, src.h / outputScale_};
+    }
     const SDL_FPoint centre{pivot.x * r.width - u0 * r.width, pivot.y * r.height - v0 * r.height};
     const int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));

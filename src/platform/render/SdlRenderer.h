@@ -42,6 +42,9 @@ public:
     TextRenderer& text() { return *text_; }
 
     void toggleFullscreen();
+    // The graphics device lost its textures (Android leaving the background, a driver reset): every
+    // cached picture and text is made again when next drawn.
+    void onDeviceReset();
     bool fullscreen() const { return fullscreen_; }
     bool offscreen() const { return options_.offscreen; }
     bool software() const { return software_; }

@@ -7,6 +7,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/Panel.h"
 
 namespace eng {
 
@@ -97,6 +98,15 @@ void ScrollView::centerOn(Node& child, bool instant) {
         target_ = nullptr;
         centered_ = &child;
         onCentered.raise(child);
+    }
+}
+
+void ScrollView::start() {
+    Panel* panel = node().getComponent<Panel>();
+    if (!node().getComponent<TapArea>() && panel && panel->clip) {
+        TapArea& area = node().addComponent<TapArea>();
+        area.size = panel->clipSize;
+        area.pivot = panel->clipPivot;
     }
 }
 

@@ -46,6 +46,9 @@ public:
     void onDragStart(const Touch& touch) override;
     void onDrag(const Touch& touch) override;
     void onDragEnd(const Touch& touch) override;
+    // A scroll view without a tap area of its own gets one over its clipping panel's window, so that
+    // a drag may start between the cards too.
+    void start() override;
     void update() override;
 
 private:

@@ -17,7 +17,8 @@ TextInput::TextInput(const TextInput& other)
       placeholder(other.placeholder),
       placeholderColor(other.placeholderColor),
       characterLimit(other.characterLimit),
-      submitBlurs(other.submitBlurs) {}
+      submitBlurs(other.submitBlurs),
+      displayFilter(other.displayFilter) {}
 
 size_t TextInput::codePointCount(const std::string& utf8) {
     size_t n = 0;
@@ -65,6 +66,11 @@ void TextInput::focus() {
     focused_ = true;
     caretTime_ = 0;
     engine().input().setTextInputWanted(true);
+    if (TapArea* area = node().getComponent<TapArea>()) {
+        const Vec3 p = node().worldPosition();
+        engine().input().setTextInputArea(
+            {p.x - area->pivot.x * area->size.x, p.y - area->pivot.y * area->size.y}, area->size);
+    }
     refreshLabel();
 }
 
@@ -91,6 +97,9 @@ void TextInput::setText(const std::string& value) {
 
 std::string TextInput::displayText() const {
     std::string shown = text + composition_;
+    if (displayFilter) {
+        shown = displayFilter(shown);
+    }
     if (focused_ && std::fmod(caretTime_, 1.0f) < 0.5f) {
         shown += "|";
     }

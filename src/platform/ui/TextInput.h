@@ -3,6 +3,7 @@
 // Backspace removes one whole character, Enter submits. The node's Label shows the text.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Color.h"
@@ -23,6 +24,8 @@ public:
     Color placeholderColor{0.45f, 0.4f, 0.35f, 0.8f};
     int characterLimit = 0;  // code points; 0 for no limit
     bool submitBlurs = true;
+    // Turns the typed text (logical order) into what the label shows, e.g. the Persian shaper.
+    std::function<std::string(const std::string&)> displayFilter;
 
     Event<const std::string&> onChange;
     Event<const std::string&> onSubmit;

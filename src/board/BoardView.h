@@ -1,0 +1,77 @@
+// The board's presentation: builds the look of every box the rules laid out (floor, lines, pins,
+// hover marker, touch areas), and keeps it in step with the board.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "match/MatchTypes.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vec.h"
+#include "platform/scene/Component.h"
+
+namespace eng {
+class Camera;
+class Node;
+}  // namespace eng
+class BoardManager;
+class BoxView;
+class Line;
+class LineView;
+
+class BoardView : public eng::Component {
+public:
+    // Settings of the scene.
+    std::vector<std::string> lineDrawSFXs{"sounds/line_draw_1.wav", "sounds/line_draw_2.wav",
+                                          "sounds/line_draw_3.wav"};
+    std::vector<std::string> lineHoverSFXs{"sounds/line_hover_1.wav", "sounds/line_hover_2.wav"};
+    std::string boxClosedSFX = "sounds/box_closed.wav";
+    float lineThickness = 0.32f;  // world units
+    float pinSize = 0.55f;
+    float touchWidth = 1.0f;         // world units across a line that touch it
+    float outOfBoundsMargin = 0.7f;  // world units around the board before the "OutOfBoundOfLines" areas
+    eng::Camera* camera = nullptr;   // whose projection the lines are drawn for
+
+    static inline BoardView* instance = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
+
+    // Builds the look of the board once the rules have laid it out (called from update otherwise).
+    void Build();
+    bool built() const { return builtFor_ != nullptr; }
+
+    // The screen point at the middle of a shown line (for tests and tools).
+    eng::Vec2 ScreenPointOf(XY coordinate, LineSide side) const;
+
+    eng::Node* hoverMarker() const { return hover_; }
+    const std::vector<LineView*>& lineViews() const { return lineViews_; }
+    const std::vector<eng::Node*>& pins() const { return pins_; }
+    BoxView* GetBoxView(XY coordinate) const;
+
+    // Tutorial hints.
+    void HighLightBox(XY coord);
+    void StopHighLightBox(XY coord);
+    void HighLightLine(XY coord, LineSide lineSide);
+    void StopHighLightLine(XY coord, LineSide lineSide);
+
+    const std::string& getLineDrawSFX() const;
+    const std::string& getLineHoverSFX() const;
+
+private:
+    LineView* ViewOf(const Line& line) const;
+    void BuildLine(Line& line, bool shown, float boxX, float boxZ);
+    void AddPin(eng::Node& parent, const std::string& name, eng::Vec3 local, float scale);
+    void FollowHover();
+
+    BoardManager* board_ = nullptr;
+    eng::Node* builtFor_ = nullptr;  // the "Boxes Parent" the look was built for
+    eng::Node* hover_ = nullptr;
+    Line* hoverShownOn_ = nullptr;
+    std::vector<LineView*> lineViews_;
+    std::vector<BoxView*> boxViews_;
+    std::vector<eng::Node*> pins_;
+    std::vector<eng::Node*> outOfBounds_;
+    float left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;  // board edges on the ground
+};

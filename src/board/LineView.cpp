@@ -1,0 +1,75 @@
+// The look and sound of one line.
+#include "board/LineView.h"
+
+#include "board/Line.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Node.h"
+
+namespace {
+constexpr const char* kHighlightDelayed = "HighlightDelayed";
+constexpr float kHighlightDelay = 0.5f;  // seconds before a hint starts blinking
+constexpr float kBlinkPeriod = 0.7f;     // seconds from white to red
+}  // namespace
+
+void LineView::HoverAction() {
+    if (audioSource != nullptr && !lineHoverSFX.empty()) {
+        audioSource->playOneShot(lineHoverSFX, 0.7f);
+    }
+}
+
+void LineView::HighLight() {
+    highlighted_ = true;
+    invoke(kHighlightDelayed, kHighlightDelay, [this] {
+        blinkShown_ = true;
+        cancelTween(blinkTween_);
+        blinkTween_ = tweenColor(eng::Color::white(), eng::Color::red(), kBlinkPeriod,
+                                 [this](eng::Color c) { blinkColor_ = c; }, {.pingPongCycles = -1});
+        blinkColor_ = eng::Color::white();
+    });
+}
+
+void LineView::StopHighLight() {
+    cancelInvoke(kHighlightDelayed);
+    cancelTween(blinkTween_);
+    blinkTween_ = 0;
+    highlighted_ = false;
+    // The mesh stays shown as the hint left it; on a line never drawn its colour is the clear lastColor.
+}
+
+void LineView::update() {
+    Sync();
+}
+
+void LineView::Sync() {
+    if (line == nullptr || meshRenderer == nullptr) {
+        return;
+    }
+    if (line->activated && !wasActivated_) {
+        wasActivated_ = true;
+        StopHighLight();
+        blinkShown_ = false;
+        if (lineDrawParticleEffect != nullptr) {
+            lineDrawParticleEffect->startColor = line->meshColor.withAlpha(1);
+            lineDrawParticleEffect->play();
+        }
+        if (audioSource != nullptr && !lineDrawSFX.empty()) {
+            audioSource->playOneShot(lineDrawSFX);
+        }
+    } else if (!line->activated) {
+        wasActivated_ = false;
+    }
+    const bool blinking = highlighted_ && blinkShown_ && blinkTween_ != 0;
+    const bool meshShown = line->meshShown || blinkShown_;
+    meshRenderer->setEnabled(meshShown);
+    meshRenderer->color = blinking ? blinkColor_ : (line->meshShown ? line->meshColor : line->lastColor);
+    if (shadowMeshRenderer != nullptr) {
+        shadowMeshRenderer->setEnabled(meshShown);
+        shadowMeshRenderer->color =
+            eng::Color(0, 0, 0, 0.35f * line->shadowTintColor.a * meshRenderer->color.a);
+    }
+    if (slotRenderer != nullptr) {
+        slotRenderer->setEnabled(!line->activated);
+    }
+}

@@ -1,0 +1,45 @@
+// What a line looks and sounds like: its mesh and shadow sprites follow the Line's drawn state and
+// colour; drawing it bursts a particle effect and plays its draw sound; the hint makes it blink.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/scene/Component.h"
+
+namespace eng {
+class AudioSource;
+class ParticleSystem;
+class Sprite;
+}  // namespace eng
+class Line;
+
+class LineView : public eng::Component {
+public:
+    Line* line = nullptr;
+    eng::Sprite* meshRenderer = nullptr;        // the drawn line
+    eng::Sprite* shadowMeshRenderer = nullptr;  // its "shadow" child
+    eng::Sprite* slotRenderer = nullptr;        // the faint guide of a line not drawn yet
+    eng::ParticleSystem* lineDrawParticleEffect = nullptr;
+    eng::AudioSource* audioSource = nullptr;
+    std::string lineDrawSFX, lineHoverSFX;  // chosen at creation from the board's lists
+    bool vertical = false;                  // runs along Z (a Left or Right line)
+    float length = 2;                       // world units
+
+    // The hover marker arrived on this line.
+    void HoverAction();
+    // Hint: starts blinking white-red 0.5 s from now, until StopHighLight().
+    void HighLight();
+    void StopHighLight();
+    bool isHighlighted() const { return highlighted_; }
+
+    void update() override;
+
+private:
+    void Sync();
+    bool wasActivated_ = false;
+    bool highlighted_ = false;
+    bool blinkShown_ = false;
+    eng::Color blinkColor_;
+    eng::TweenId blinkTween_ = 0;
+};

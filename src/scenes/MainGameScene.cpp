@@ -1,0 +1,372 @@
+// Assembling the match scene.
+#include "scenes/MainGameScene.h"
+
+#include <string>
+
+#include "battle/BattleManager.h"
+#include "battle/CastleObject.h"
+#include "battle/CharacterScript.h"
+#include "board/AIManager.h"
+#include "board/BoardManager.h"
+#include "board/BoardView.h"
+#include "board/TouchManager.h"
+#include "match/BotManager.h"
+#include "match/GameplayManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/FillSprite.h"
+#include "platform/render/Label.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkeletonAnimation.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "scenes/Battlefield.h"
+#include "scenes/CastleLook.h"
+#include "scenes/MatchDialogs.h"
+#include "scenes/MatchSceneDirector.h"
+#include "scenes/UiKit.h"
+#include "ui/DialogManager.h"
+#include "ui/HudManager.h"
+#include "ui/InGamePauseMenuDialogLuncher.h"
+
+using namespace ui_kit;
+
+namespace {
+
+// The battlefield camera: an oblique view that fits both castles and the board.
+constexpr float kPixelsPerUnit = 50;
+constexpr float kDepthRise = 0.7f;
+constexpr eng::Vec2 kScreenCentre{640, 410};
+
+const char* SkeletonOf(ArmyType army) {
+    switch (army) {
+        case ArmyType::Vikings:
+            return "Vikings";
+        case ArmyType::Ninjas:
+            return "Ninjas";
+        case ArmyType::Knights:
+            return "Knights";
+        case ArmyType::Wildlings:
+            return "Wildlings";
+        case ArmyType::ParsArmy:
+            return "ParsArmy";
+    }
+    return "Vikings";
+}
+
+const char* SoundNameOf(ArmyType army) {
+    switch (army) {
+        case ArmyType::Vikings:
+            return "vikings";
+        case ArmyType::Ninjas:
+            return "ninjas";
+        case ArmyType::Knights:
+            return "knights";
+        case ArmyType::Wildlings:
+            return "wildlings";
+        case ArmyType::ParsArmy:
+            return "parsarmy";
+    }
+    return "vikings";
+}
+
+eng::ParticleSystem& Burst(eng::Node& node, const std::string& picture, int count, eng::Color color,
+                           float size) {
+    auto& p = node.addComponent<eng::ParticleSystem>();
+    p.picture = picture;
+    p.burstCount = count;
+    p.duration = 0.1f;
+    p.lifetimeMin = 0.3f;
+    p.lifetimeMax = 0.7f;
+    p.speedMin = 1.5f;
+    p.speedMax = 3.5f;
+    p.spreadDegrees = 80;
+    p.gravity = {0, -6, 0};
+    p.startSize = size;
+    p.endSize = size * 0.2f;
+    p.startColor = color;
+    p.sortingOrder = 40;
+    return p;
+}
+
+// Gives every soldier template of the battlefield its army's skeleton, sounds and hit effects.
+void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>>& keep) {
+    for (ArmyCharacterPackage& package : battle.characterTemplates) {
+        const std::string army = SoundNameOf(package.armyType);
+        for (CharacterTemplate& t : package.charactersTemplates) {
+            eng::Node* soldier = t.soldierTemplate;
+            if (soldier == nullptr)
+                continue;
+            eng::Node& look = soldier->createChild("Skeleton");
+            auto& skeleton = look.addComponent<eng::SkeletonAnimation>();
+            skeleton.skeleton = SkeletonOf(package.armyType);
+            skeleton.unitsPerPixel = 0.011f + 0.0012f * static_cast<float>(t.rank);
+            skeleton.sortingOrder = 20;
+            if (eng::Node* badge = soldier->find("LevelUI")) {
+                if (auto* sprite = badge->getComponent<eng::Sprite>()) {
+                    sprite->picture = "Battle/rankBadge_" + std::to_string(t.rank);
+                    sprite->size = {0.5f, 0.5f};
+                    sprite->sortingOrder = 60;
+                }
+            }
+            if (eng::Node* bar = soldier->find("HealthBar/Filler")) {
+                if (auto* sprite = bar->getComponent<eng::Sprite>()) {
+                    sprite->picture = "Battle/healthBar_fill";
+                    sprite->sortingOrder = 61;
+                }
+            }
+            if (auto* script = soldier->getComponent<CharacterScript>()) {
+                const std::string base = "sounds/soldier_" + army + "_";
+                script->spawnAudioClips = {base + "spawn_1.wav", base + "spawn_2.wav"};
+                script->attackAudioClips = {base + "attack_1.wav", base + "attack_2.wav"};
+                script->damageAudioClips = {base + "damage_1.wav", base + "damage_2.wav"};
+                script->deathAudioClips = {base + "death.wav"};
+                script->rushCryAudioClips = {base + "rush.wav"};
+                auto hit = std::make_unique<eng::Node>("AttackParticle");
+                Burst(*hit, "Particles/hit", 6, eng::Color::white(), 0.4f);
+                script->attackParticle = hit.get();
+                keep.push_back(std::move(hit));
+                auto death = std::make_unique<eng::Node>("DeathParticle");
+                Burst(*death, "Particles/puff", 10, eng::Color(1, 1, 1, 0.9f), 0.6f);
+                script->deathParticle = death.get();
+                keep.push_back(std::move(death));
+                auto castleHit = std::make_unique<eng::Node>("AttackToCastleParticle");
+                Burst(*castleHit, "Particles/rubble", 12, eng::Color::white(), 0.45f);
+                script->attackToCastleParticle = castleHit.get();
+                keep.push_back(std::move(castleHit));
+            }
+        }
+    }
+    if (battle.spawnParticleEffect != nullptr) {
+        Burst(*battle.spawnParticleEffect, "Particles/dust", 18, eng::Color::white(), 0.6f).gravity = {0, -2,
+                                                                                                       0};
+    }
+}
+
+// Keeps the templates the scene made for the soldiers' effects.
+class SceneTemplates : public eng::Component {
+public:
+    std::vector<std::unique_ptr<eng::Node>> nodes;
+};
+
+void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide side) {
+    eng::Node& sprites = *castle.castleSpriteParent;
+    if (auto* old = sprites.getComponent<eng::Sprite>())
+        old->destroy();
+    auto& look = sprites.addComponent<CastleLook>();
+    look.castlePos = side == PlayersSide::PlayerOne ? 0 : 3;
+    for (int layer = 0; layer < 4; ++layer) {
+        auto& s = sprites.createChild("Layer0" + std::to_string(layer + 1)).addComponent<eng::Sprite>();
+        s.size = {6.0f, 8.0f};
+        s.pivot = {0.5f, 0.92f};
+        s.sortingOrder = 10 + layer;
+        s.flipX = side == PlayersSide::PlayerTwo;
+        look.layers[static_cast<size_t>(layer)] = &s;
+    }
+    auto& shadow = sprites.createChild("Shadow").addComponent<eng::Sprite>();
+    shadow.picture = "Board/pin_shadow";
+    shadow.size = {5.6f, 2.0f};
+    shadow.lieOnGround = true;
+    shadow.sortingOrder = 9;
+    if (castle.damageVisualEffect != nullptr) {
+        if (auto* flash = castle.damageVisualEffect->getComponent<eng::Sprite>()) {
+            flash->picture = "Battle/castleFlash";
+            flash->size = {6.0f, 8.0f};
+            flash->pivot = {0.5f, 0.92f};
+            flash->sortingOrder = 15;
+        }
+    }
+    if (castle.damageParticle != nullptr) {
+        castle.damageParticle->setLocalPosition({0, 2, 0});
+        Burst(*castle.damageParticle, "Particles/rubble", 14, eng::Color::white(), 0.5f);
+    }
+    director.castleLooks[static_cast<size_t>(ToIndex(side))] = &look;
+}
+
+}  // namespace
+
+namespace MainGameScene {
+
+void build(eng::Scene& scene) {
+    eng::Node& root = scene.root();
+    const Layout layout;
+
+    // The managers that live for the whole run claim their instance; later copies remove themselves.
+    root.createChild("GameplayManager").addComponent<GameplayManager>();
+    root.createChild("AIManager").addComponent<AIManager>();
+    root.createChild("BotManager").addComponent<BotManager>();
+
+    // Cameras: the rig carries the castle fly-over, the camera the shakes.
+    eng::Node& rig = root.createChild("Main2DCamera");
+    auto& animator = rig.addComponent<eng::Animator>();
+    eng::AnimatorState show{.name = "CameraShowCastles"};
+    show.tracks.push_back(
+        {"", eng::AnimatedProperty::Position, {{0, {-9, 0, 0}}, {0.9f, {9, 0, 0}}, {2.0f, {0, 0, 0}}}});
+    animator.states.push_back(show);
+    eng::Node& cameraNode = rig.createChild("Main3DCamera");
+    auto& camera = cameraNode.addComponent<eng::Camera>();
+    camera.pixelsPerUnit = kPixelsPerUnit;
+    camera.depthRise = kDepthRise;
+    camera.screenCenter = kScreenCentre;
+    camera.farClip = 69;
+    camera.clearBackground = true;
+    // The arena's picture fills the screen behind everything and moves with the camera.
+    eng::Node& backdrop = rig.createChild("ArenaBackground");
+    const float backZ = 12;
+    backdrop.setLocalPosition({0, -(backZ * kDepthRise) + (kScreenCentre.y - 360) / kPixelsPerUnit, backZ});
+    auto& background = backdrop.addComponent<eng::Sprite>();
+    background.picture = "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground";
+    background.size = {1280 / kPixelsPerUnit * 1.12f, 720 / kPixelsPerUnit * 1.12f};
+    background.sortingOrder = -100;
+
+    // The director starts before the battle sets itself up, so both sides' armies are known by then.
+    auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
+    director.arenaBackground = &background;
+
+    // The board between the castles.
+    eng::Node& boardNode = root.createChild("BoardManager");
+    auto& board = boardNode.addComponent<BoardManager>();
+    board.boardWidth = layout.boardWidth;
+    board.boardHeight = layout.boardHeight;
+    const float halfW = layout.boardWidth * layout.boxSize / 2,
+                halfH = layout.boardHeight * layout.boxSize / 2;
+    board.groundSides[0] = {-halfW, 0, -halfH};
+    board.groundSides[1] = {halfW, 0, halfH};
+    auto& boardView = boardNode.addComponent<BoardView>();
+    boardView.camera = &camera;
+    director.boardView = &boardView;
+    root.createChild("TouchManager").addComponent<TouchManager>();
+
+    // The battlefield: castles, soldiers, the battle controller.
+    BattlefieldLayout field;
+    field.boardWidth = layout.boardWidth;
+    field.boardHeight = layout.boardHeight;
+    field.boxSize = layout.boxSize;
+    Battlefield& battlefield = Battlefield::Build(root, field);
+    director.battlefield = &battlefield;
+    auto& keep = root.createChild("SceneTemplates").addComponent<SceneTemplates>();
+    DressSoldiers(*battlefield.battle, keep.nodes);
+    for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
+        DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
+    }
+
+    // Music of the match, looping.
+    auto& music = root.createChild("Music").addComponent<eng::AudioSource>();
+    music.clip = "sounds/music_match_1.wav";
+    music.loop = true;
+    music.volume = 0.55f;
+    music.mixerParameter = "MusicVolume";
+    music.playOnStart = true;
+    auto& ambience = root.createChild("Ambience").addComponent<eng::AudioSource>();
+    ambience.clip = "sounds/ambient_wind_loop.wav";
+    ambience.loop = true;
+    ambience.volume = 0.3f;
+    ambience.playOnStart = true;
+
+    // --- HUD --------------------------------------------------------------------------------------------
+    eng::Node& hudRoot = root.createChild("HUD");
+    hudRoot.addComponent<eng::Canvas>().sortingOrder = 0;
+    auto& hud = hudRoot.addComponent<HudManager>();
+    director.hud = &hud;
+    hud.main2DCamera = &rig;
+    hud.main3DCamera = &cameraNode;
+    hud.camera2DAnimator = &animator;
+    hud.uiIndicatorTweenDuration = 0.35f;
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        const float dir = left ? 1.0f : -1.0f;
+        const float edge = left ? 0.0f : 1280.0f;
+        const eng::Color colour =
+            left ? eng::Color::fromBytes(0x14, 0x28, 0xA5) : eng::Color::fromBytes(0xD9, 0x26, 0x26);
+        eng::Node& side = hudRoot.createChild(left ? "PlayerOneHud" : "PlayerTwoHud");
+        eng::Node& indicator =
+            PictureChild(side, "TurnIndicator", "HUD/turnIndicator", {250, 64}, {edge + dir * 200, 48}, 0);
+        hud.sprites[s] = indicator.getComponent<eng::Sprite>();
+        hud.sprites[s]->color = colour;
+        hud.sprites[s]->flipX = !left;
+        eng::Label& name = Text(side, "Name", "", 26, {edge + dir * 215, 46}, eng::Color::white(), 2);
+        name.font = "Bold";
+        name.outlineColor = kOutline;
+        name.outlineWidth = 2;
+        name.maxWidth = 190;
+        hud.textLabels[s] = &name;
+        director.nameLabels[s] = &name;
+        eng::Node& flag = side.createChild("Flag");
+        flag.setLocalPosition({edge + dir * 70, 52, 0});
+        PictureChild(flag, "Frame", "HUD/flagFrame", {84, 68}, {0, 0}, 3);
+        director.flagSprites[s] =
+            PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4).getComponent<eng::Sprite>();
+        hud.flags[s] = &flag;
+        PictureChild(side, "TimeBarBack", "HUD/timeBar_back", {220, 24}, {edge + dir * 210, 94}, 1);
+        eng::Node& bar = side.createChild("TimeBar");
+        bar.setLocalPosition({edge + dir * 210, 94, 0});
+        auto& fill = bar.addComponent<eng::FillSprite>();
+        fill.picture = "HUD/timeBar_fill";
+        fill.size = {212, 18};
+        fill.sortingOrder = 2;
+        fill.fillFromEnd = !left;
+        bar.setActive(false);
+        hud.playersTimeLimitSprite[s] = &fill;
+    }
+    // PlayerOne's share of both sides' attack.
+    eng::Node& progress = hudRoot.createChild("AttackProgress");
+    progress.setLocalPosition({640, 40, 0});
+    PictureChild(progress, "Back", "HUD/progressBar_back", {300, 34}, {0, 0}, 1)
+        .getComponent<eng::Sprite>()
+        ->color = eng::Color::fromBytes(0xFF, 0x6A, 0x5C);
+    auto& attack = progress.createChild("Fill").addComponent<eng::FillSprite>();
+    attack.picture = "HUD/progressBar_fill";
+    attack.size = {288, 24};
+    attack.sortingOrder = 2;
+    attack.color = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
+    PictureChild(progress, "Icon", "UI/ic_attack", {40, 40}, {0, 0}, 3);
+    progress.setActive(false);
+    hud.playersProgressBars.push_back(&progress);
+    director.attackBar = &attack;
+    // Pause.
+    eng::Node& pause = ButtonChild(hudRoot, "PauseButton", "HUD/pauseButton", {64, 64}, {640, 96}, 5);
+    // One launcher listens to the back key (Escape); the pause button calls the same launcher.
+    auto& pauseLauncher = root.createChild("PauseLauncher").addComponent<InGamePauseMenuDialogLuncher>();
+    pause.getComponent<eng::Button>()->onClick.add([&pauseLauncher] { pauseLauncher.ShowExitDialogue(); });
+    pause.setActive(false);
+    hud.pauseButtonGo = &pause;
+    // Count-down.
+    eng::Label& count = Text(hudRoot, "CountDown", "3", 64, {640, 330}, eng::Color::white(), 20);
+    count.font = "Bold";
+    count.outlineColor = kOutline;
+    count.outlineWidth = 3;
+    count.node().setActive(false);
+    hud.countDownLabel = &count;
+    // Battle start: the flash and the shield.
+    eng::Node& flash = PictureChild(hudRoot, "ScreenFlash", "", {1300, 740}, {640, 360}, 30);
+    flash.setActive(false);
+    hud.screenFlashGO = &flash;
+    eng::Node& shield = hudRoot.createChild("BattleStartShield");
+    shield.setLocalPosition({640, 330, 0});
+    shield.setLocalScale({0.2f, 0.2f, 1});
+    auto& shieldSkeleton = shield.addComponent<eng::SkeletonAnimation>();
+    shieldSkeleton.skeleton = "battleShield";
+    shieldSkeleton.unitsPerPixel = 1;
+    shieldSkeleton.sortingOrder = 25;
+    shield.setActive(false);
+    hud.battleStartShield = &shield;
+    hud.battleStartShieldGoalScaleVector = {1.2f, 1.2f, 1};
+    eng::Node& shieldGoal = hudRoot.createChild("ShieldOutOfScreen");
+    shieldGoal.setLocalPosition({640, -400, 0});
+    hud.shieldOutOfScreenPos = &shieldGoal;
+
+    // --- dialogs ----------------------------------------------------------------------------------------
+    eng::Node& uiRoot = root.createChild("UI Root");
+    uiRoot.addComponent<eng::Canvas>().sortingOrder = 10;
+    auto& dialogManager = uiRoot.createChild("DialogManager").addComponent<DialogManager>();
+    MatchDialogs::Build(uiRoot, dialogManager);
+    director.dialogs = &dialogManager;
+
+    director.onMatchOver = [] { eng::Engine::current().scenes().loadScene(kName); };
+}
+
+}  // namespace MainGameScene

@@ -1,0 +1,220 @@
+// Wiring and running the match scene.
+#include "scenes/MatchSceneDirector.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/BattleManager.h"
+#include "battle/CastleObject.h"
+#include "board/BoardManager.h"
+#include "board/TouchManager.h"
+#include "match/BotManager.h"
+#include "match/GameplayManager.h"
+#include "platform/core/Log.h"
+#include "platform/render/FillSprite.h"
+#include "platform/render/Label.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Node.h"
+#include "scenes/Battlefield.h"
+#include "scenes/CastleLook.h"
+#include "scenes/MatchDialogs.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+#include "ui/HudManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
+
+void MatchSceneDirector::start() {
+    GameplayManager* gameplay = GameplayManager::instance;
+    if (gameplay == nullptr) {
+        eng::Log::error("match scene: no GameplayManager");
+        return;
+    }
+    WireMatch();
+    if (battlefield != nullptr && battlefield->battle != nullptr) {
+        WireBattle(*battlefield->battle);
+    }
+    // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
+    gameplay->showTutorial = false;
+    gameplay->InitializePlayers();
+    ShowPlayers();
+    gameplay->GameplaySceneLoaded();
+}
+
+void MatchSceneDirector::update() {
+    if (attackBar != nullptr && GameplayManager::instance != nullptr) {
+        attackBar->fillAmount = GameplayManager::instance->getAttackProgress();
+    }
+}
+
+void MatchSceneDirector::WireMatch() {
+    GameplayManager& g = *GameplayManager::instance;
+    MatchLinks& links = g.links;
+    HudManager* h = hud;
+    DialogManager* d = dialogs;
+
+    links.doGameplayStartHudAnims = [h] { h->DoGameplayStartHudAnims(); };
+    links.tweenTimeBar = [h](PlayersSide side, float duration) { h->TweenTimeBar(side, duration); };
+    links.fillTimeBar = [h] { h->FillTimeBar(); };
+    links.updatePlayerHud = [h](PlayersSide side) { h->UpdatePlayerHud(side); };
+    links.resetHud = [h] { h->Reset(); };
+
+    links.activeDialogCount = [d] { return static_cast<int>(d->getActiveDialogs().size()); };
+    links.isDialogOpen = [d](MatchDialog k) {
+        return d->getActiveDialog(MatchDialogs::TypeOf(k)) != nullptr;
+    };
+    links.showDialog = [d](MatchDialog k) { d->showDialog(MatchDialogs::TypeOf(k), true); };
+    links.hideDialog = [d](MatchDialog k) { d->hideDialog(MatchDialogs::TypeOf(k)); };
+    links.addDialogClosedListener = [d](MatchDialog k, std::function<void()> fn) {
+        if (Dialog* dialog = d->findDialog(MatchDialogs::TypeOf(k))) {
+            dialog->OnDialogClosed.add(std::move(fn));
+        }
+    };
+    links.replaceDialogConfirmedListeners = [d](MatchDialog k, std::function<void(const std::string&)> fn) {
+        if (Dialog* dialog = d->findDialog(MatchDialogs::TypeOf(k))) {
+            dialog->OnDialogConfirmed.removeAll();
+            dialog->OnDialogConfirmed.add(std::move(fn));
+        }
+    };
+    // The connection-loss dialog's retry goes to the controller; it hides the dialog once it works.
+    if (Dialog* loss = d->findDialog(DialogTypes::ConnectionLoss)) {
+        loss->OnDialogConfirmed.removeAll();
+        loss->OnDialogConfirmed.add([](const std::string&) {
+            if (GameplayManager::instance != nullptr)
+                GameplayManager::instance->ConnectionRetry();
+        });
+    }
+
+    if (BotManager::instance != nullptr) {
+        BotManager* bots = BotManager::instance;
+        links.initializeBot = [bots](eng::Color color, int level, const Arena& arena) {
+            return bots->InitializeBot(color, level, arena);
+        };
+        links.calculateAIHardness = [bots](int level) { return bots->CalculateAIHardness(level); };
+        links.getMinHardness = [bots] { return bots->GetMinHardness(); };
+    }
+    links.resetLastHoveredLine = [] {
+        if (TouchManager::instance != nullptr)
+            TouchManager::instance->resetLastHoveredLine();
+    };
+    links.battleFinished = [this](PlayersSide winner, bool fromResignMode) {
+        ShowResult(winner, fromResignMode);
+    };
+
+    hud->showStarterDialog = [d] { d->showDialog(DialogTypes::StarterPlayer, true); };
+    hud->hideStarterDialog = [d] { d->hideDialog(DialogTypes::StarterPlayer); };
+}
+
+void MatchSceneDirector::WireBattle(BattleManager& battle) {
+    GameplayManager& g = *GameplayManager::instance;
+    battle.WireInto(g.links);
+    g.links.getCastleObject = [&battle](PlayersSide side) { return battle.GetCastleObject(side); };
+    BattleLinks& links = battle.links;
+    HudManager* h = hud;
+    DialogManager* d = dialogs;
+    links.getArmyType = [](PlayersSide side) {
+        Player* p = GameplayManager::instance->GetPlayer(side);
+        return p != nullptr ? p->userProfile.armyType : ArmyType::Vikings;
+    };
+    links.getCastle = [](PlayersSide side) {
+        Player* p = GameplayManager::instance->GetPlayer(side);
+        return p != nullptr ? p->userProfile.castle : Castle{};
+    };
+    links.castleHealthChanged = [](PlayersSide side) {
+        if (Player* p = GameplayManager::instance->GetPlayer(side))
+            p->CastleHealthChanged();
+    };
+    links.playStartGameShieldAnimation = [h](float duration) { h->PlayStartGameShieldAnimation(duration); };
+    links.shakeCamera = [h] { h->shakeCamera(); };
+    links.shakeCameraInYDirections = [h] { h->shakeCameraInYDirections(); };
+    links.showConfirmDialog = [d](const std::string& title, std::function<void()> confirm,
+                                  std::function<void()> cancel) {
+        d->showDialog(DialogTypes::ConfirmDialog, true);
+        Dialog* dialog = d->getActiveDialog(DialogTypes::ConfirmDialog);
+        if (dialog == nullptr)
+            return;
+        dialog->title = title;
+        dialog->setTitle();
+        dialog->OnDialogConfirmed.removeAll();
+        dialog->OnDialogConfirmed.add([confirm](const std::string&) { confirm(); });
+        dialog->OnDialogCanceled.removeAll();
+        dialog->OnDialogCanceled.add([cancel] { cancel(); });
+    };
+    links.hideConfirmDialog = [d] { d->hideDialog(DialogTypes::ConfirmDialog); };
+    links.localizedText = [](const std::string& key) {
+        return LanguageManager::Get().GetLanguageTextText(key);
+    };
+    links.playParticle = [](eng::Node& effect, float push) {
+        if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>()) {
+            particles->force = {push * 0.3f, 0, 0};
+            particles->play();
+        }
+    };
+    links.setSpawnGradient = [](eng::Node& effect, const SpawnEffectGradient& gradient) {
+        auto* particles = effect.getComponentInChildren<eng::ParticleSystem>();
+        if (particles == nullptr || gradient.colorKeys.empty())
+            return;
+        std::vector<eng::GradientKey> keys;
+        for (const auto& k : gradient.colorKeys) {
+            float alpha = 1;
+            for (const auto& a : gradient.alphaKeys) {
+                if (a.time <= k.time)
+                    alpha = a.alpha;
+            }
+            keys.push_back({k.time, k.color.withAlpha(alpha)});
+        }
+        particles->colorOverLifetime.setKeys(std::move(keys));
+    };
+    hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
+    for (size_t s = 0; s < 2; ++s) {
+        if (castleLooks[s] != nullptr)
+            castleLooks[s]->castleObject = battle.GetCastleObject(static_cast<PlayersSide>(s));
+    }
+}
+
+void MatchSceneDirector::ShowPlayers() {
+    GameplayManager& g = *GameplayManager::instance;
+    for (size_t s = 0; s < 2; ++s) {
+        Player* player = g.GetPlayer(static_cast<PlayersSide>(s));
+        if (player == nullptr)
+            continue;
+        const UserProfile& p = player->userProfile;
+        if (nameLabels[s] != nullptr) {
+            // A player who has not chosen a nickname yet is shown as "You".
+            nameLabels[s]->text = p.nickname.empty() ? std::string(s == 0 ? "You" : "Opponent")
+                                                     : PersianShaper::Shape(p.nickname);
+        }
+        if (flagSprites[s] != nullptr) {
+            flagSprites[s]->picture = p.flag.flagPattern.empty() ? "UI/Flag_01" : "UI/" + p.flag.flagPattern;
+            eng::Color c = eng::Color::white();
+            if (!p.flag.flagColor.empty())
+                eng::Color::tryParse(p.flag.flagColor, c);
+            flagSprites[s]->color = c;
+        }
+    }
+    if (arenaBackground != nullptr) {
+        Player* one = g.GetPlayer(PlayersSide::PlayerOne);
+        const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
+        arenaBackground->picture =
+            "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
+    }
+}
+
+void MatchSceneDirector::ShowResult(PlayersSide winner, bool fromResignMode) {
+    (void)fromResignMode;
+    finished_ = true;
+    winner_ = winner;
+    GameplayManager& g = *GameplayManager::instance;
+    const bool won = winner == PlayersSide::PlayerOne;
+    g.PlaySound(won ? g.winAudioClip : g.loseAudioClip);
+    const DialogTypes type = won ? DialogTypes::WinDialog : DialogTypes::LooseDialog;
+    dialogs->showDialog(type, true);
+    if (Dialog* dialog = dialogs->getActiveDialog(type)) {
+        dialog->OnDialogConfirmed.removeAll();
+        dialog->OnDialogConfirmed.add([this](const std::string&) {
+            if (onMatchOver)
+                onMatchOver();
+        });
+    }
+}

@@ -1,0 +1,38 @@
+// Small helpers the match scene uses to assemble its screen-space widgets: pictures, labels with a
+// text key or a fixed text, and buttons with a tap area and a label.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vec.h"
+#include "ui/TextType.h"
+
+namespace eng {
+class Label;
+class Node;
+class Sprite;
+}  // namespace eng
+
+namespace ui_kit {
+
+inline const eng::Color kPanelText = eng::Color::fromBytes(0x2B, 0x1B, 0x0E);
+inline const eng::Color kOutline = eng::Color::fromBytes(0x2B, 0x1B, 0x0E);
+
+eng::Sprite& Picture(eng::Node& node, const std::string& picture, eng::Vec2 size, int order = 0);
+eng::Node& PictureChild(eng::Node& parent, const std::string& name, const std::string& picture,
+                        eng::Vec2 size, eng::Vec2 position, int order = 0);
+// A label child showing a fixed text.
+eng::Label& Text(eng::Node& parent, const std::string& name, const std::string& text, float size,
+                 eng::Vec2 position, eng::Color color = kPanelText, int order = 0);
+// A label child showing the text of a key in the current language (and following language changes).
+eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, eng::Vec2 position,
+                    eng::Color color = kPanelText, int order = 0, float sizeScale = 1);
+// White text with a dark outline, for use over the battlefield.
+void OutlineForField(eng::Label& label, float width = 3);
+// A button child: picture, tap area, press look, an optional key label; clicks reach a DialogAction or
+// the caller's own listener on the node's Button.
+eng::Node& ButtonChild(eng::Node& parent, const std::string& name, const std::string& picture, eng::Vec2 size,
+                       eng::Vec2 position, int order = 0);
+
+}  // namespace ui_kit

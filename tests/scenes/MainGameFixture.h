@@ -1,0 +1,109 @@
+// The real match scene "mainGame" on the headless engine with a real database in a temporary folder;
+// optionally drawn offscreen by the SDL2 software renderer. Moves are made by touch events at the
+// screen points of the line nodes.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "board/BoardManager.h"
+#include "board/BoardView.h"
+#include "match/GameplayManager.h"
+#include "platform/input/Input.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/MatchSceneDirector.h"
+#include "support/HeadlessHarness.h"
+#include "support/TestDatabase.h"
+#include "ui/DialogManager.h"
+
+namespace dc::test {
+
+class MainGameFixture {
+public:
+    explicit MainGameFixture(uint64_t seed = 7, bool draw = false) : harness_(seed) {
+        if (draw) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            auto renderer = std::make_unique<eng::SdlRenderer>(
+                eng::SdlRendererOptions{.offscreen = true, .vsync = false, .software = true});
+            sdl_ = renderer.get();
+            harness_.engine().setRenderer(std::move(renderer));
+        }
+        database_ = std::make_unique<TestDatabase>();
+        harness_.loadScene(MainGameScene::kName, MainGameScene::build);
+    }
+
+    HeadlessHarness& harness() { return harness_; }
+    eng::Engine& engine() { return harness_.engine(); }
+    eng::SdlRenderer* sdl() { return sdl_; }
+    TestDatabase& database() { return *database_; }
+    GameplayManager& gameplay() { return *GameplayManager::instance; }
+    BoardManager& board() { return *BoardManager::instance; }
+    BoardView& view() { return *BoardView::instance; }
+    DialogManager& dialogs() { return *DialogManager::instance; }
+    MatchSceneDirector& director() {
+        return *engine()
+                    .scenes()
+                    .activeScene()
+                    ->root()
+                    .find("MatchDirector")
+                    ->getComponent<MatchSceneDirector>();
+    }
+
+    bool WaitForHumanTurn(double limit = 30) {
+        return harness_.advanceUntil(
+            [this] {
+                return gameplay().gameState == GameState::BoardPlay &&
+                       gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
+                       dialogs().getActiveDialogs().empty();
+            },
+            limit);
+    }
+
+    // A finger down at a screen point, held for `frames`, then lifted at another point.
+    void Drag(eng::Vec2 from, eng::Vec2 to, int frames = 3) {
+        engine().input().pointerDown(1, from);
+        harness_.advanceFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            engine().input().pointerMove(1, from + (to - from) * t);
+            harness_.advanceFrames(1);
+        }
+        engine().input().pointerUp(1, to);
+        harness_.advanceFrames(1);
+    }
+    void Tap(eng::Vec2 at) { Drag(at, at, 1); }
+
+    // The first free line of the board, in board order.
+    bool FirstFreeLine(XY& xy, LineSide& side) {
+        for (int x = 0; x < board().boardWidth; ++x) {
+            for (int y = 0; y < board().boardHeight; ++y) {
+                auto free = board().GetFreeSidesOf(XY(x, y), false);
+                if (free && !free->empty()) {
+                    xy = XY(x, y);
+                    side = free->front();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The screen centre of a node under a canvas (a button).
+    static eng::Vec2 ScreenOf(const eng::Node& node) {
+        const eng::Vec3 p = node.worldPosition();
+        return {p.x, p.y};
+    }
+
+    bool Screenshot(const std::string& path) { return sdl_ != nullptr && sdl_->saveScreenshot(path); }
+
+private:
+    HeadlessHarness harness_;
+    std::unique_ptr<TestDatabase> database_;
+    eng::SdlRenderer* sdl_ = nullptr;
+};
+
+}  // namespace dc::test
