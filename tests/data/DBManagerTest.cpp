@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -155,6 +157,52 @@ TEST_F(DBManagerTest, AWorkingFileThatIsNotADatabaseIsReportedAndKept) {
     }
     EXPECT_EQ(readBytes(working), garbage);
     EXPECT_THAT(log.lines, ::testing::Contains("error: " + expected));
+}
+
+struct UnusableFileCase {
+    const char* name;
+    std::function<std::string(const std::string& shipped)> bytes;  // the working file's content
+    const char* reason;                                            // SQLite's words, or the missing table
+};
+
+// A file SQLite opens but the game cannot play from: caught at start, not by the first query mid-game.
+TEST_F(DBManagerTest, AWorkingFileTheGameCannotUseIsReportedAndKept) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string shipped = dc::test::TestDatabase::shippedPath();
+    const std::vector<UnusableFileCase> cases = {
+        {"an empty file", [](const std::string&) { return std::string(); }, "no such table: UserProfile"},
+        {"a damaged page",
+         [](const std::string& path) {
+             std::string bytes = readBytes(path);
+             std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, 'x');
+             return bytes;
+         },
+         "database disk image is malformed"},
+        {"a table missing",
+         [&](const std::string& path) {
+             const std::string copy = harness.dataFolder() + "/copy.db";
+             fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+             SqlConnection(copy, SqlConnection::Mode::ReadWrite).execute("drop table Bot");
+             return readBytes(copy);
+         },
+         "no such table: Bot"},
+    };
+    for (const UnusableFileCase& c : cases) {
+        const std::string bytes = c.bytes(shipped);
+        writeBytes(working, bytes);
+        const std::string expected = "The saved game database " + working + " cannot be used (" + c.reason +
+                                     "). The file has been kept as it is; move it away to start afresh.";
+        try {
+            DBManager::open(shipped, harness.dataFolder());
+            ADD_FAILURE() << c.name << ": the file must not pass";
+        } catch (const DatabaseUnavailable& error) {
+            EXPECT_EQ(error.what(), expected) << c.name;
+        }
+        EXPECT_TRUE(readBytes(working) == bytes) << c.name << ": kept byte for byte";
+        EXPECT_THAT(log.lines, ::testing::Contains("error: " + expected)) << c.name;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
 }
 
 TEST_F(DBManagerTest, AMissingShippedFileIsReported) {
