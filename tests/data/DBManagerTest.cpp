@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,37 @@ TEST_F(DBManagerTest, DBVersionComesFromTheCurrentRowOrIsOne) {
     EXPECT_EQ(db.dbManager().getDBVersion(), 1) << "an empty table counts as absent";
     db.exec("drop table DBINFO");
     EXPECT_EQ(db.dbManager().getDBVersion(), 1);
+}
+
+struct VersionCase {
+    const char* name;
+    const char* change;  // applied to the working file before the start
+    const char* reason;
+};
+
+// The version is only written to the log at start; an odd DBINFO must not stop the game.
+TEST_F(DBManagerTest, TheGameStartsWhenTheContentVersionCannotBeRead) {
+    const std::vector<VersionCase> cases = {
+        {"no current version row", "update DBINFO set status = 0",
+         "no row for \"SELECT *  FROM DBINFO  WHERE status = 1 \""},
+        {"no status column",
+         "drop table DBINFO; create table DBINFO (id integer primary key, version integer);"
+         "insert into DBINFO values (1, 3)",
+         "no such column: status"},
+    };
+    for (const VersionCase& c : cases) {
+        const std::string working = DatabaseInstaller::install(
+            dc::test::TestDatabase::shippedPath(), eng::Paths::dataFolder(), DBManager::kWorkingFileName);
+        SqlConnection(working, SqlConnection::Mode::ReadWrite).execute(c.change);
+        std::unique_ptr<GameDatabase> database;
+        EXPECT_NO_THROW(database = GameDatabase::openForGame()) << c.name;
+        EXPECT_THAT(log.lines, ::testing::Contains("info: Game database open, content version unknown (" +
+                                                   std::string(c.reason) + "): " + working))
+            << c.name;
+        database.reset();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
 }
 
 TEST_F(DBManagerTest, TheGameDatabaseOpensAtStartAndClosesAtQuit) {
