@@ -1,8 +1,8 @@
 // Wiring and running the match scene.
 #include "scenes/MatchSceneDirector.h"
 
-#include <optional>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "battle/BattleManager.h"
