@@ -10,6 +10,8 @@
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
+#include "economy/EnergyManager.h"
+#include "economy/PushNotificationManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
@@ -196,9 +198,14 @@ void build(eng::Scene& scene) {
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    root.createChild("GameplayManager").addComponent<GameplayManager>();
+    eng::Node& gameplayNode = root.createChild("GameplayManager");
+    gameplayNode.addComponent<GameplayManager>();
+    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
+    energy.interval = 20;  // minutes per life
+    energy.maxOfflineEnergy = 5;
 
     // Cameras: the rig carries the castle fly-over, the camera the shakes.
     eng::Node& rig = root.createChild("Main2DCamera");
