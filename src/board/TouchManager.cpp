@@ -19,7 +19,15 @@ void TouchManager::onDestroy() {
 void TouchManager::onEnable() {
     eng::TouchRouter& router = engine().touchRouter();
     downListener_ = router.onTouchDown.add([this](const eng::Touch& touch) { OnTouchDown(touch); });
-    upListener_ = router.onTouchUp.add([this](const eng::Touch&) { TouchUp(); });
+    upListener_ = router.onTouchUp.add([this](const eng::Touch& touch) {
+        // A click quicker than a frame goes down and up at once: it still touched what lies under it.
+        for (const eng::Pointer& p : engine().input().pointers()) {
+            if (p.id == touch.pointerId && p.pressedThisFrame) {
+                OnTouchDown(touch);
+            }
+        }
+        TouchUp();
+    });
 }
 
 void TouchManager::onDisable() {

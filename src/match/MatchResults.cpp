@@ -60,6 +60,12 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
         UpdateCoin(g.gainedCoin, PlayersSide::PlayerOne);
         UpdateXP(g.gainedXP, PlayersSide::PlayerOne);
         AddTotalPlayedCount();
+        // The sound switches may have been used in the pause menu since the profile was read for the
+        // match: write the player's current choice, not the one from before the match.
+        if (musicManager::instance != nullptr) {
+            PlayerOne()->userProfile.musicVolume = musicManager::instance->MusicStatus;
+            PlayerOne()->userProfile.sfxVolume = musicManager::instance->SFXStatus;
+        }
         // The one write of the match's rewards.
         ORMLayer::instance->SaveUserProfileAfterGameplay(PlayerOne()->userProfile);
     } else {

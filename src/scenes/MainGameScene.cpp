@@ -30,6 +30,7 @@
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
+#include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
@@ -206,6 +207,8 @@ void build(eng::Scene& scene) {
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = 20;  // minutes per life
     energy.maxOfflineEnergy = 5;
+    // Wind and birds for as long as the match scene lives.
+    SoundSetup::createAmbience(root);
 
     // Cameras: the rig carries the castle fly-over, the camera the shakes.
     eng::Node& rig = root.createChild("Main2DCamera");

@@ -12,6 +12,8 @@
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "platform/scene/Node.h"
+#include "scenes/SoundSetup.h"
+#include "shell/musicManager.h"
 #include "support/MatchScene.h"
 #include "support/StatementTrace.h"
 #include "support/TestDatabase.h"
@@ -329,4 +331,16 @@ TEST(RewardsOfAWholeMatch, ABoardPlayedToItsEndStoresTheRewardsInOneProfileUpdat
     EXPECT_EQ(db.value("select offlineEnergy from UserProfile"), won ? 5 : 4);
     EXPECT_TRUE(
         gameplay.thinParts.openDialogs.count(won ? MatchDialog::WinDialog : MatchDialog::LooseDialog));
+}
+
+TEST_F(RewardsTest, SoundSwitchesUsedDuringTheMatchSurviveTheEndOfMatchSave) {
+    SoundSetup::createMusicElement(harness.engine().scenes().persistentRoot());
+    harness.advanceFrames(1);
+    Open(0);
+    musicManager::instance->muteMusicVolume();  // in the pause menu, after the players were built
+    musicManager::instance->muteSFXVolume();
+    gameplay->BattleFinished(kOne, false);
+    EXPECT_EQ(stored("musicVolume"), 0);
+    EXPECT_EQ(stored("sfxVolume"), 0);
+    EXPECT_EQ(stored("coin"), 180);
 }

@@ -22,14 +22,36 @@
 
 namespace dc::test {
 
+// Draws through the SDL2 software renderer only on the frames a test asks for, so that a whole match
+// runs at headless speed between its pictures.
+class DrawOnRequestRenderer : public eng::Renderer {
+public:
+    explicit DrawOnRequestRenderer(std::unique_ptr<eng::SdlRenderer> sdl) : sdl_(std::move(sdl)) {}
+    void render(eng::Engine& engine) override {
+        if (drawNext_) {
+            sdl_->render(engine);
+            drawNext_ = false;
+        }
+    }
+    bool drawsPixels() const override { return true; }
+    eng::ResourceStore& resources() override { return sdl_->resources(); }
+    void drawNextFrame() { drawNext_ = true; }
+    eng::SdlRenderer& sdl() { return *sdl_; }
+
+private:
+    std::unique_ptr<eng::SdlRenderer> sdl_;
+    bool drawNext_ = false;
+};
+
 class MainGameFixture {
 public:
     explicit MainGameFixture(uint64_t seed = 7, bool draw = false) : harness_(seed) {
         if (draw) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
-            auto renderer = std::make_unique<eng::SdlRenderer>(
-                eng::SdlRendererOptions{.offscreen = true, .vsync = false, .software = true});
-            sdl_ = renderer.get();
+            auto renderer = std::make_unique<DrawOnRequestRenderer>(std::make_unique<eng::SdlRenderer>(
+                eng::SdlRendererOptions{.offscreen = true, .vsync = false, .software = true}));
+            drawer_ = renderer.get();
+            sdl_ = &renderer->sdl();
             harness_.engine().setRenderer(std::move(renderer));
         }
         database_ = std::make_unique<TestDatabase>();
@@ -61,6 +83,19 @@ public:
                        dialogs().getActiveDialogs().empty();
             },
             limit);
+    }
+
+    // Until the human may move, or the board is full; false when the board is full.
+    bool WaitForHumanTurnOrFullBoard(double limit = 30) {
+        harness_.advanceUntil(
+            [this] {
+                return board().IsCompletelyFilled() ||
+                       (gameplay().gameState == GameState::BoardPlay &&
+                        gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
+                        dialogs().getActiveDialogs().empty());
+            },
+            limit);
+        return !board().IsCompletelyFilled();
     }
 
     // A finger down at a screen point, held for `frames`, then lifted at another point.
@@ -98,12 +133,27 @@ public:
         return {p.x, p.y};
     }
 
-    bool Screenshot(const std::string& path) { return sdl_ != nullptr && sdl_->saveScreenshot(path); }
+    // One frame, updated and drawn.
+    void DrawFrame() {
+        if (drawer_ != nullptr)
+            drawer_->drawNextFrame();
+        harness_.advanceFrames(1);
+    }
+
+    // Draws one frame and saves it as PNG.
+    bool Screenshot(const std::string& path) {
+        if (drawer_ == nullptr)
+            return false;
+        drawer_->drawNextFrame();
+        harness_.advanceFrames(1);
+        return sdl_->saveScreenshot(path);
+    }
 
 private:
     HeadlessHarness harness_;
     std::unique_ptr<TestDatabase> database_;
     eng::SdlRenderer* sdl_ = nullptr;
+    DrawOnRequestRenderer* drawer_ = nullptr;
 };
 
 }  // namespace dc::test

@@ -119,8 +119,25 @@ TEST(MainGameScene, EscapeOpensThePauseMenuAndResignConfirmedLosesTheMatch) {
     f.Tap(MainGameFixture::ScreenOf(*confirm->_instantiatedGO->find("Panel/ConfirmButton")));
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 5));
     EXPECT_EQ(f.director().winner(), PlayersSide::PlayerTwo);
-    f.harness().advance(0.5);
+    // A resignation shows the lose dialog after 3 s.
+    f.harness().advance(2.5);
+    EXPECT_EQ(f.dialogs().getActiveDialog(DialogTypes::LooseDialog), nullptr);
+    f.harness().advance(0.6);
     EXPECT_NE(f.dialogs().getActiveDialog(DialogTypes::LooseDialog), nullptr);
+}
+
+}  // namespace dc::test
+
+namespace dc::test {
+
+TEST(MainGameScene, AClickQuickerThanAFramePlaysTheLineUnderIt) {
+    MainGameFixture f(21);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    const eng::Vec2 at = f.view().ScreenPointOf(XY(1, 2), LineSide::Left);
+    f.engine().input().pointerDown(1, at);
+    f.engine().input().pointerUp(1, at);
+    f.harness().advanceFrames(1);
+    EXPECT_TRUE(f.board().GetBox(XY(1, 2))->IsSideFilledPhysically(LineSide::Left));
 }
 
 }  // namespace dc::test

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts the game under Xvfb, waits for the match's opening to end, clicks lines of the board with
+# xdotool until one of them is drawn, and checks that the picture around it changed.
+set -u
+GAME=$1
+for tool in Xvfb xdotool import compare; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+WORK=$(mktemp -d)
+DISPLAY_NUM=$((90 + RANDOM % 400))
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x720x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+GAME_PID=
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    kill "$XVFB" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+export DISPLAY=":$DISPLAY_NUM" XDG_DATA_HOME="$WORK/data" HOME="$WORK" SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_DATA_HOME"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+"$GAME" >"$WORK/game.log" 2>&1 &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name "Dots & Castles" | head -1)
+[ -n "$WINDOW" ] || { echo "no game window"; cat "$WORK/game.log"; exit 1; }
+# The opening (castles, roulette, starter, count-down) takes 14 to 16 s.
+sleep 17
+# Lines of the top row, as the 1280 x 720 window shows them.
+for x in 390 490 590 690 790 890; do
+    y=270
+    xdotool mousemove "$x" "$y"
+    sleep 0.3
+    import -window root -crop "60x24+$((x - 30))+$((y - 12))" "$WORK/before.png"
+    xdotool click 1
+    sleep 0.6
+    import -window root -crop "60x24+$((x - 30))+$((y - 12))" "$WORK/after.png"
+    diff=$(compare -metric AE -fuzz 8% "$WORK/before.png" "$WORK/after.png" null: 2>&1)
+    echo "line at $x,$y: $diff pixels changed"
+    if [ "${diff%%.*}" -gt 60 ] 2>/dev/null; then
+        kill -0 "$GAME_PID" || { echo "the game stopped"; exit 1; }
+        echo "a clicked line was drawn"
+        exit 0
+    fi
+    # Probably the computer's turn: give it time to answer.
+    sleep 3
+done
+echo "no click changed the picture"
+cat "$WORK/game.log"
+exit 1
