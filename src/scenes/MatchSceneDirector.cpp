@@ -1,6 +1,7 @@
 // Wiring and running the match scene.
 #include "scenes/MatchSceneDirector.h"
 
+#include <optional>
 #include <algorithm>
 #include <string>
 
@@ -10,7 +11,6 @@
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
-#include "online/RegistrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/FillSprite.h"
 #include "platform/render/Label.h"
@@ -103,18 +103,6 @@ void MatchSceneDirector::WireMatch() {
         ShowResult(winner, fromResignMode);
     };
 
-    // Score posts and nickname changes go to the account server; the request runs as a routine of
-    // the match controller, which lives for the whole run.
-    g.results.callUpdateUserProfile = [&g](const std::vector<MatchResults::FieldAndValue>& fields,
-                                           MatchResults::TextDelegate ok, MatchResults::TextDelegate fail,
-                                           bool alsoShowProggressDialog) {
-        std::vector<RequestFieldAndValue> requests;
-        for (const auto& [field, value] : fields)
-            requests.push_back({field, value});
-        g.startRoutine(RegistrationManager::Get().CallUpdateUserProfile(
-            std::move(requests), std::move(ok), std::move(fail), alsoShowProggressDialog));
-    };
-
     hud->showStarterDialog = [d] { d->showDialog(DialogTypes::StarterPlayer, true); };
     hud->hideStarterDialog = [d] { d->hideDialog(DialogTypes::StarterPlayer); };
 }
@@ -158,9 +146,11 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     links.localizedText = [](const std::string& key) {
         return LanguageManager::Get().GetLanguageTextText(key);
     };
-    links.playParticle = [](eng::Node& effect, float push) {
+    links.playParticle = [](eng::Node& effect, std::optional<float> push) {
         if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>()) {
-            particles->force = {push * 0.3f, 0, 0};
+            if (push) {
+                particles->force = {*push * 0.3f, 0, 0};
+            }
             particles->play();
         }
     };
