@@ -61,22 +61,6 @@ const char* SkeletonOf(ArmyType army) {
     return "Vikings";
 }
 
-const char* SoundNameOf(ArmyType army) {
-    switch (army) {
-        case ArmyType::Vikings:
-            return "vikings";
-        case ArmyType::Ninjas:
-            return "ninjas";
-        case ArmyType::Knights:
-            return "knights";
-        case ArmyType::Wildlings:
-            return "wildlings";
-        case ArmyType::ParsArmy:
-            return "parsarmy";
-    }
-    return "vikings";
-}
-
 eng::ParticleSystem& Burst(eng::Node& node, const std::string& picture, int count, eng::Color color,
                            float size) {
     auto& p = node.addComponent<eng::ParticleSystem>();
@@ -99,7 +83,6 @@ eng::ParticleSystem& Burst(eng::Node& node, const std::string& picture, int coun
 // Gives every soldier template of the battlefield its army's skeleton, sounds and hit effects.
 void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>>& keep) {
     for (ArmyCharacterPackage& package : battle.characterTemplates) {
-        const std::string army = SoundNameOf(package.armyType);
         for (CharacterTemplate& t : package.charactersTemplates) {
             eng::Node* soldier = t.soldierTemplate;
             if (soldier == nullptr)
@@ -123,12 +106,7 @@ void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>
                 }
             }
             if (auto* script = soldier->getComponent<CharacterScript>()) {
-                const std::string base = "sounds/soldier_" + army + "_";
-                script->spawnAudioClips = {base + "spawn_1.wav", base + "spawn_2.wav"};
-                script->attackAudioClips = {base + "attack_1.wav", base + "attack_2.wav"};
-                script->damageAudioClips = {base + "damage_1.wav", base + "damage_2.wav"};
-                script->deathAudioClips = {base + "death.wav"};
-                script->rushCryAudioClips = {base + "rush.wav"};
+                // The clips are the battlefield's: sounds/<army>_spawn.wav and the like, as sfxgen names them.
                 auto hit = std::make_unique<eng::Node>("AttackParticle");
                 Burst(*hit, "Particles/hit", 6, eng::Color::white(), 0.4f);
                 script->attackParticle = hit.get();
