@@ -254,13 +254,7 @@ void build(eng::Scene& scene) {
         DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
     }
 
-    // Music of the match, looping.
-    auto& music = root.createChild("Music").addComponent<eng::AudioSource>();
-    music.clip = "sounds/music_match_1.wav";
-    music.loop = true;
-    music.volume = 0.55f;
-    music.mixerParameter = "MusicVolume";
-    music.playOnStart = true;
+    // The match music loop comes from the music player (it follows the scene change); the wind stays.
     auto& ambience = root.createChild("Ambience").addComponent<eng::AudioSource>();
     ambience.clip = "sounds/ambient_wind_loop.wav";
     ambience.loop = true;
