@@ -120,10 +120,10 @@ void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>
                 }
             }
             if (auto* script = soldier->getComponent<CharacterScript>()) {
-                const std::string base = "sounds/soldier_" + army + "_";
-                script->spawnAudioClips = {base + "spawn_1.wav", base + "spawn_2.wav"};
+                const std::string base = "sounds/" + army + "_";
+                script->spawnAudioClips = {base + "spawn.wav", base + "spawn_2.wav"};
                 script->attackAudioClips = {base + "attack_1.wav", base + "attack_2.wav"};
-                script->damageAudioClips = {base + "damage_1.wav", base + "damage_2.wav"};
+                script->damageAudioClips = {base + "damage.wav", base + "damage_2.wav"};
                 script->deathAudioClips = {base + "death.wav"};
                 script->rushCryAudioClips = {base + "rush.wav"};
                 auto hit = std::make_unique<eng::Node>("AttackParticle");
@@ -213,7 +213,7 @@ void build(eng::Scene& scene) {
     camera.depthRise = kDepthRise;
     camera.screenCenter = kScreenCentre;
     camera.farClip = 69;
-    camera.clearBackground = true;
+    camera.clearBackground = false;  // the arena's picture covers the whole screen
     // The arena's picture fills the screen behind everything and moves with the camera.
     eng::Node& backdrop = rig.createChild("ArenaBackground");
     const float backZ = 12;
