@@ -22,15 +22,18 @@ namespace {
 const eng::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 
 ::testing::AssertionResult Near(eng::Color a, eng::Color b) {
-    const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-    if (d < 1e-3f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.r << "," << a.g << "," << a.b << "," << a.a << ") vs (" << b.r
-                                         << "," << b.g << "," << b.b << "," << b.a << ")";
+    const float d =
+        std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    if (d < 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.r << "," << a.g << "," << a.b << "," << a.a << ") vs ("
+                                         << b.r << "," << b.g << "," << b.b << "," << b.a << ")";
 }
 
 class HudFixture {
 public:
-    explicit HudFixture(bool tutorial = false) : match_({.width = 3, .height = 3, .seed = 4, .tutorial = tutorial}) {
+    explicit HudFixture(bool tutorial = false)
+        : match_({.width = 3, .height = 3, .seed = 4, .tutorial = tutorial}) {
         eng::Node& root = match_.harness().root();
         rig = &root.createChild("Main2DCamera");
         rig->addComponent<eng::Animator>();
@@ -45,11 +48,13 @@ public:
         for (int s = 0; s < 2; ++s) {
             hud->flags[s] = &canvas.createChild("Flag" + std::to_string(s));
             hud->flags[s]->setLocalScale({2, 2, 1});
-            hud->sprites[s] = &canvas.createChild("Indicator" + std::to_string(s)).addComponent<eng::Sprite>();
+            hud->sprites[s] =
+                &canvas.createChild("Indicator" + std::to_string(s)).addComponent<eng::Sprite>();
             hud->sprites[s]->color = s == 0 ? eng::Color(0, 0, 1, 1) : eng::Color(1, 0, 0, 1);
             hud->textLabels[s] = &canvas.createChild("Name" + std::to_string(s)).addComponent<eng::Label>();
             hud->textLabels[s]->color = eng::Color(0.2f, 0.2f, 0.2f, 1);
-            hud->playersTimeLimitSprite[s] = &canvas.createChild("Bar" + std::to_string(s)).addComponent<eng::FillSprite>();
+            hud->playersTimeLimitSprite[s] =
+                &canvas.createChild("Bar" + std::to_string(s)).addComponent<eng::FillSprite>();
         }
         hud->countDownLabel = &canvas.createChild("CountDown").addComponent<eng::Label>();
         hud->countDownLabel->node().setActive(false);
@@ -106,7 +111,8 @@ TEST(HudManager, TheOpeningShowsTheStarterCountsDownAndHandsOverToBoardPlayAfter
             digits.push_back(text);
         }
         for (int s = 0; s < 2; ++s) {
-            if (f.hud->flags[s]->localScale().x > 2.05f) sawBothSidesHighlighted[s] = true;
+            if (f.hud->flags[s]->localScale().x > 2.05f)
+                sawBothSidesHighlighted[s] = true;
         }
     }
     const double length = f.h().engine().clock().time() - start;
@@ -122,7 +128,8 @@ TEST(HudManager, TheOpeningShowsTheStarterCountsDownAndHandsOverToBoardPlayAfter
     EXPECT_TRUE(f.hud->pauseButtonGo->activeSelf());
     EXPECT_FLOAT_EQ(f.camera->getComponent<eng::Camera>()->farClip, 69);
     f.h().advance(1);
-    EXPECT_TRUE(Near(f.hud->textLabels[1]->color, kYellow)) << "the side the controller chose ends highlighted";
+    EXPECT_TRUE(Near(f.hud->textLabels[1]->color, kYellow))
+        << "the side the controller chose ends highlighted";
 }
 
 TEST(HudManager, InTutorialModeTheStarterDialogIsNotShownAndThePauseButtonStaysHidden) {
