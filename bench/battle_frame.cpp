@@ -1,5 +1,6 @@
-// Frame cost of a running battle (physics step plus the soldiers' ticks, routines and tweens) with 24,
-// 64 and 144 soldiers, on boards of 6 x 4, 8 x 8 and 12 x 12: the first 10 s of the battle, frame by frame.
+// Frame cost of a running battle with 24, 64 and 144 soldiers, on boards of 6 x 4, 8 x 8 and 12 x 12: the
+// first 10 s of the battle, frame by frame. presentation:0 is the battle's rules alone (physics step, the
+// soldiers' ticks, routines and tweens); presentation:1 adds the skeletons' posing and the particles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "scenes/Battlefield.h"
 #include "support/HeadlessHarness.h"
 
+// range(1): 1 with the soldiers' skeletons and particle effects, 0 with the rules only.
 static void BM_BattleFrame(benchmark::State& state) {
     const int soldiers = int(state.range(0));
     const int side = soldiers == 24 ? 0 : int(std::lround(std::sqrt(double(soldiers))));
@@ -16,6 +18,7 @@ static void BM_BattleFrame(benchmark::State& state) {
     BattlefieldLayout layout;
     layout.boardWidth = width;
     layout.boardHeight = height;
+    layout.presentation = state.range(1) != 0;
     Battlefield& field = Battlefield::Build(h.root(), layout);
     BattleManager& battle = *field.battle;
     battle.links.getArmyType = [](PlayersSide) { return ArmyType::Vikings; };
@@ -48,4 +51,8 @@ static void BM_BattleFrame(benchmark::State& state) {
     }
     state.counters["left"] = double(battle.instantiatedCharacters.size());
 }
-BENCHMARK(BM_BattleFrame)->Arg(24)->Arg(64)->Arg(144)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BattleFrame)
+    ->ArgNames({"soldiers", "presentation"})
+    ->ArgsProduct({{24, 64, 144}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);

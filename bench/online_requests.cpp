@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "AccountServer.h"
 #include "SqliteStorage.h"
+#include "TlsServer.h"
 #include "online/RegistrationManager.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
@@ -25,9 +27,18 @@ double msSince(Clock::time_point begin) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
+// CPU time of this thread: the work a frame did, without the time the machine gave to other programs.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
     std::vector<double> frames;
+    std::vector<double> frameCpu;
     std::vector<double> starts;
+    std::vector<double> startCpu;
     void report(benchmark::State& state) {
         auto p99 = [](std::vector<double> v) {
             if (v.empty())
@@ -38,9 +49,12 @@ struct Figures {
         state.counters["frames"] = static_cast<double>(frames.size());
         state.counters["frame_p99_ms"] = p99(frames);
         state.counters["frame_max_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
-        state.counters["start4_p99_ms"] = p99(starts);
-        state.counters["start4_max_ms"] =
-            starts.empty() ? 0 : *std::max_element(starts.begin(), starts.end());
+        state.counters["frame_cpu_max_ms"] =
+            frameCpu.empty() ? 0 : *std::max_element(frameCpu.begin(), frameCpu.end());
+        state.counters["start_p99_ms"] = p99(starts);
+        state.counters["start_cpu_max_ms"] =
+            startCpu.empty() ? 0 : *std::max_element(startCpu.begin(), startCpu.end());
+        state.counters["start_max_ms"] = starts.empty() ? 0 : *std::max_element(starts.begin(), starts.end());
     }
 };
 
@@ -76,17 +90,21 @@ void BM_FramesWithRequestsInFlight(benchmark::State& state) {
     for (auto _ : state) {
         answered = 0;
         auto begin = Clock::now();
+        double cpuBegin = threadCpuMs();
         caller.startRoutine(
             manager.CallUpdateUserProfile({{"fields", "dbox_score"}, {"values", "7"}}, count, fail, true));
         caller.startRoutine(
             manager.CallUpdateUserProfile({{"fields", "dbox_score"}, {"values", "3"}}, count, fail, false));
         caller.startRoutine(manager.CallGetUserProfile({}, count, fail));
         caller.startRoutine(manager.CallGetUserProfilesForXPLeaderBoard({}, count, fail));
+        figures.startCpu.push_back(threadCpuMs() - cpuBegin);
         figures.starts.push_back(msSince(begin));  // all four starts together
         while (answered < 4) {
             eng::HttpClient::shared().waitForActivity(50);
             auto frameBegin = Clock::now();
+            double cpuBegin = threadCpuMs();
             harness.advanceFrames(1);
+            figures.frameCpu.push_back(threadCpuMs() - cpuBegin);
             figures.frames.push_back(msSince(frameBegin));
         }
     }
@@ -96,6 +114,58 @@ void BM_FramesWithRequestsInFlight(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FramesWithRequestsInFlight)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// One request after another over https on loopback. Untrusted: the server's certificate fails the
+// check against the system's store, so every request makes a new connection (handshake, verification).
+// Trusted: the certificate file names the server's; each request on a new connection (resuming the
+// TLS session), or all on one kept-alive connection.
+void BM_FramesWithHttps(benchmark::State& state) {
+    bool trusted = state.range(0) != 0;
+    bool keepAlive = state.range(0) == 2;
+    eng::Log::setEchoToStderr(false);
+    dc::test::HeadlessHarness harness;
+    dc::test::TestDatabase database;
+    dc::test::UntrustedTlsServer server(harness.dataFolder(), keepAlive);
+    if (trusted)
+        eng::HttpClient::shared().setCaFile(server.certificateFile());
+    RegistrationManager& manager = RegistrationManager::Get();
+    manager.baseUrl = server.baseUrl();
+    auto& caller = harness.root().createChild("Caller").addComponent<Caller>();
+    manager.GrabMobileNumber();
+
+    Figures figures;
+    int answered = 0;
+    int succeeded = 0;
+    auto success = [&](const std::string&) { ++answered, ++succeeded; };
+    auto failure = [&](const std::string&) { ++answered; };
+    for (auto _ : state) {
+        answered = 0;
+        auto begin = Clock::now();
+        double cpuBegin = threadCpuMs();
+        caller.startRoutine(manager.CallGetUserProfile({}, success, failure));
+        figures.startCpu.push_back(threadCpuMs() - cpuBegin);
+        figures.starts.push_back(msSince(begin));
+        while (answered < 1) {
+            eng::HttpClient::shared().waitForActivity(50);
+            auto frameBegin = Clock::now();
+            double cpuBegin = threadCpuMs();
+            harness.advanceFrames(1);
+            figures.frameCpu.push_back(threadCpuMs() - cpuBegin);
+            figures.frames.push_back(msSince(frameBegin));
+        }
+    }
+    figures.report(state);
+    state.counters["succeeded"] = succeeded;
+    eng::HttpClient::shared().setCaFile("");
+}
+// 0: untrusted certificate, 1: trusted, a new connection per request, 2: trusted and kept alive.
+BENCHMARK(BM_FramesWithHttps)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 // A frame with no request, for comparison.
 void BM_FrameWithoutRequests(benchmark::State& state) {

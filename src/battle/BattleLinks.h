@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct SpawnEffectGradient {
     std::vector<AlphaKey> alphaKeys;
 };
 
+namespace eng {
+class Gradient;
+}
+
+// The same colour over lifetime as one gradient of colours with alpha (at 0.6, 0.7 and 1.0).
+eng::Gradient ToGradient(const SpawnEffectGradient& gradient);
+
 struct BattleLinks {
     // Data: the side's army and castle, a soldier kind by army and rank (DataOutOfRange when missing).
     std::function<ArmyType(PlayersSide)> getArmyType;
@@ -60,8 +68,10 @@ struct BattleLinks {
     std::function<void()> hideConfirmDialog;
     std::function<std::string(const std::string&)> localizedText;
 
-    // Effects: play a particle effect node (a fresh copy, or a castle's own effect restarted) with a push
-    // along X; colour a soldier's landing effect.
-    std::function<void(eng::Node&, float)> playParticle;
+    // Effects: play a fresh copy of a particle effect with a push along X (none: as the template has it),
+    // restart an effect of its own (stop, then play), colour a soldier's landing effect. Errors while
+    // playing an effect are ignored.
+    std::function<void(eng::Node&, std::optional<float>)> playParticle;
+    std::function<void(eng::Node&)> restartParticle;
     std::function<void(eng::Node&, const SpawnEffectGradient&)> setSpawnGradient;
 };

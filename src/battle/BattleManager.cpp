@@ -13,9 +13,61 @@
 #include "match/GameplayManager.h"
 #include "match/MatchLinks.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gradient.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "ui/LanguageManager.h"
+
+eng::Gradient ToGradient(const SpawnEffectGradient& g) {
+    // Each key time of either list becomes one key, with the colour and the alpha each list has there.
+    auto colorAt = [&](float t) {
+        const auto& k = g.colorKeys;
+        if (k.empty()) {
+            return eng::Color::white();
+        }
+        if (t <= k.front().time) {
+            return k.front().color;
+        }
+        for (size_t i = 1; i < k.size(); ++i) {
+            if (t <= k[i].time) {
+                return eng::Color::lerp(k[i - 1].color, k[i].color,
+                                        (t - k[i - 1].time) / (k[i].time - k[i - 1].time));
+            }
+        }
+        return k.back().color;
+    };
+    auto alphaAt = [&](float t) {
+        const auto& k = g.alphaKeys;
+        if (k.empty()) {
+            return 1.f;
+        }
+        if (t <= k.front().time) {
+            return k.front().alpha;
+        }
+        for (size_t i = 1; i < k.size(); ++i) {
+            if (t <= k[i].time) {
+                float f = (t - k[i - 1].time) / (k[i].time - k[i - 1].time);
+                return k[i - 1].alpha + (k[i].alpha - k[i - 1].alpha) * f;
+            }
+        }
+        return k.back().alpha;
+    };
+    std::vector<float> times;
+    for (const auto& k : g.colorKeys) {
+        times.push_back(k.time);
+    }
+    for (const auto& k : g.alphaKeys) {
+        times.push_back(k.time);
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    std::vector<eng::GradientKey> keys;
+    for (float t : times) {
+        keys.push_back({t, colorAt(t).withAlpha(alphaAt(t))});
+    }
+    return eng::Gradient(std::move(keys));
+}
 
 BattleManager::BattleManager() {
     FillLinksFromReachableParts();
@@ -137,8 +189,25 @@ void BattleManager::FillLinksFromReachableParts() {
     links.localizedText = [](const std::string& key) {
         return LanguageManager::instance ? LanguageManager::instance->GetLanguageTextText(key) : key;
     };
-    links.playParticle = [](eng::Node&, float) {};
-    links.setSpawnGradient = [](eng::Node&, const SpawnEffectGradient&) {};
+    links.playParticle = [](eng::Node& effect, std::optional<float> forceX) {
+        if (auto* particles = effect.getComponent<eng::ParticleSystem>()) {
+            if (forceX) {
+                particles->force.x = *forceX;
+            }
+            particles->play();
+        }
+    };
+    links.restartParticle = [](eng::Node& effect) {
+        if (auto* particles = effect.getComponent<eng::ParticleSystem>()) {
+            particles->stop();
+            particles->play();
+        }
+    };
+    links.setSpawnGradient = [](eng::Node& effect, const SpawnEffectGradient& gradient) {
+        if (auto* particles = effect.getComponent<eng::ParticleSystem>()) {
+            particles->colorOverLifetime = ToGradient(gradient);
+        }
+    };
 }
 
 void BattleManager::SetUp() {
@@ -219,7 +288,7 @@ float BattleManager::InstantiateCharacter(PlayersSide owner, int ownershipValue,
         effect = &eng::Node::instantiate(*spawnParticleEffect, *charactersParent, dropPoint);
         effect->setActive(true);
         links.setSpawnGradient(*effect, SpawnGradientFor(owner));
-        links.playParticle(*effect, 0);
+        links.playParticle(*effect, std::nullopt);
     }
 
     // Soldiers shrink as the board gets more rows.

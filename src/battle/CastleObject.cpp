@@ -114,6 +114,6 @@ void CastleObject::Play(const std::string& clip) {
 
 void CastleObject::RestartParticle() {
     if (damageParticle && BattleManager::instance) {
-        BattleManager::instance->links.playParticle(*damageParticle, 0);
+        BattleManager::instance->links.restartParticle(*damageParticle);
     }
 }

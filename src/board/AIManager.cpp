@@ -53,6 +53,13 @@ eng::Routine AIManager::DoAIAction(bool isPrize) {
     co_await eng::WaitSeconds{delay};
     while (GameplayManager::instance == nullptr ||
            GameplayManager::instance->gameState != GameState::BoardPlay) {
+        // A lost connection or a turn switch holds the move; any other state means its match is over.
+        // This object outlives the match, so a move left waiting would be played in the next one.
+        if (GameplayManager::instance != nullptr &&
+            GameplayManager::instance->gameState != GameState::ConnectionLost &&
+            GameplayManager::instance->gameState != GameState::SwitchingTurns) {
+            co_return;
+        }
         co_await eng::NextFrame{};
     }
     GameplayManager* gameplay = GameplayManager::instance;

@@ -21,6 +21,11 @@ int SideIndex(LineSide side) {
     return value;
 }
 
+bool IsLineSide(LineSide side) {
+    int value = static_cast<int>(side);
+    return value >= 0 && value <= 3;
+}
+
 }  // namespace
 
 void BoardManager::awake() {
@@ -129,12 +134,12 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
           gameplay->GetCurrentPlayerSide() != PlayersSide::PlayerOne)) {
         return;
     }
-    // Every caller offers free lines; a line that is already drawn (or off the board) would break the
-    // side counts, so it is dropped like any other refused move.
+    // Every caller offers free lines; a line that is already drawn (or off the board, or of no side)
+    // would break the side counts, so it is dropped like any other refused move.
     Box* box = GetBox(coordinate);
-    if (box == nullptr || box->IsSideFilledPhysically(lineSide)) {
-        eng::Log::warning("Board: ignored a line that is off the board or already drawn: (", coordinate.x,
-                          ", ", coordinate.y, ") side ", static_cast<int>(lineSide));
+    if (box == nullptr || !IsLineSide(lineSide) || box->IsSideFilledPhysically(lineSide)) {
+        eng::Log::warning("Board: ignored a line that is off the board, of no side or already drawn: (",
+                          coordinate.x, ", ", coordinate.y, ") side ", static_cast<int>(lineSide));
         return;
     }
     bool gotExtraMove = FillAndUpdateBoxSide(coordinate, lineSide, playerSide);
@@ -177,6 +182,7 @@ UpdateBoardBoxResult BoardManager::UpdateBoardBox(const BoardMatrix& boardBox, X
 
 bool BoardManager::UpdateBoardBoxInto(const BoardMatrix& boardBox, XY xy, LineSide side, bool isVirtually,
                                       PlayersSide currentPlayerSide, BoardMatrix& result) {
+    SideIndex(side);  // a bad side is refused before the first box takes it
     result = boardBox;
     bool first = UpdateOneBox(result, xy.x, xy.y, side, isVirtually, currentPlayerSide);
     bool second = false;

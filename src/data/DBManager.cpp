@@ -1,6 +1,8 @@
 // Owns the default-layout database and the working database, and offers two maintenance queries.
 #include "data/DBManager.h"
 
+#include <sqlite3.h>
+
 #include "data/DBInfo.h"
 #include "data/DataOutOfRange.h"
 #include "data/DatabaseInstaller.h"
@@ -27,10 +29,30 @@ bool isPlainIdentifier(std::string_view name) {
     return true;
 }
 
-SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, const std::string& what) {
+// An empty file is a valid SQLite database too: without these tables the first query would fail mid-game.
+void requireGameTables(SqlConnection& connection) {
+    SqlStatement table = connection.prepare(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    for (const char* name : {"UserProfile", "Army", "Character", "Castle", "Arena", "Flag", "Bot"}) {
+        table.bindAll(name);
+        const bool found = table.step() && table.int64At(0) > 0;
+        table.reset();
+        if (!found) {
+            throw SqlError(SQLITE_ERROR, std::string("no such table: ") + name);
+        }
+    }
+}
+
+// pragmas (if any) run once the file has passed the checks, so a refused file is never written to.
+SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, const std::string& what,
+                          const char* pragmas = nullptr) {
     try {
         SqlConnection connection(path, mode);
         connection.validate();
+        requireGameTables(connection);
+        if (pragmas) {
+            connection.execute(pragmas);
+        }
         return connection;
     } catch (const SqlError& error) {
         const std::string message = "The " + what + " " + path + " cannot be used (" + error.what() +
@@ -54,11 +76,11 @@ std::unique_ptr<DBManager> DBManager::open(const std::string& shippedPath, const
         eng::Log::error(error.what());
         throw;
     }
-    SqlConnection working = openChecked(workingPath, SqlConnection::Mode::ReadWrite, "saved game database");
     // Write-ahead log with normal syncing: every save is atomic and the file never tears; a save is
     // forced to the disk at the next checkpoint rather than at each commit, which keeps a save far
     // below a frame (see docs/performance.md). A crash of the game itself loses nothing.
-    working.execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    SqlConnection working = openChecked(workingPath, SqlConnection::Mode::ReadWrite, "saved game database",
+                                        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     return std::make_unique<DBManager>(std::move(shipped), std::move(working));
 }
 

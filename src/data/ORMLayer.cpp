@@ -336,7 +336,11 @@ void ORMLayer::UpgradeCastleOneLevel() {
         updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
         dbManager_.cached("COMMIT").run();
     } catch (...) {
-        dbManager_.cached("ROLLBACK").run();
+        // SQLite may have ended the transaction itself (a full disk, an I/O error); a second rollback
+        // would then fail and hide the reason.
+        if (!sqlite3_get_autocommit(dbManager_.handle())) {
+            dbManager_.cached("ROLLBACK").run();
+        }
         throw;
     }
 }

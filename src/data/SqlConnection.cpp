@@ -56,6 +56,12 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept {
 
 void SqlConnection::validate() {
     execute("SELECT count(*) FROM sqlite_master");
+    // The schema alone can be intact while later pages are not; a damaged page must show here and not
+    // in the middle of a game.
+    SqlStatement check = prepare("PRAGMA quick_check(1)");
+    if (!check.step() || check.textAt(0) != "ok") {
+        throw SqlError(SQLITE_CORRUPT, sqlite3_errstr(SQLITE_CORRUPT), check.sql());
+    }
 }
 
 void SqlConnection::execute(std::string_view sql) {

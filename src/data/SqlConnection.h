@@ -24,8 +24,8 @@ public:
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
-    // Reads the schema once; throws SqlError (e.g. "file is not a database") when SQLite cannot use
-    // the file.
+    // Reads the schema and checks every page (quick_check); throws SqlError (e.g. "file is not a
+    // database", "database disk image is malformed") when SQLite cannot use the file.
     void validate();
 
     // Runs one or more statements without parameters (schema, pragmas, transactions). Throws SqlError.

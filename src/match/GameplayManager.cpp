@@ -159,6 +159,11 @@ eng::Routine GameplayManager::TimeFinished() {
     while (gameState == GameState::ConnectionLost) {
         co_await eng::NextFrame{};
     }
+    // A line played since (the computer's move held by the same lost connection) cancelled this time-out
+    // and started a fresh limit; the forced line would be a second move for the turn.
+    if (isInvoking(kTimeFinishedInvoke)) {
+        co_return;
+    }
     int linesBefore = stats.lines;
     doingRandomAction = true;
     if (BoardManager::instance != nullptr) {

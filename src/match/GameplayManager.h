@@ -168,9 +168,8 @@ public:
     void LoadMainMenuFromResultScreen() { results.LoadMainMenuFromResultScreen(); }
     void GoToScene(const std::string& sceneName) { results.GoToScene(sceneName); }
     void AddCoinToMainPlayer(int val) { results.AddCoinToMainPlayer(val); }
-    void UpdateUserNameOnServerAndDB(const std::string& newName,
-                                     MatchResults::TextDelegate extraSuccessDelegate,
-                                     MatchResults::TextDelegate extraFailDelegate) {
+    void UpdateUserNameOnServerAndDB(const std::string& newName, SuccessDelegate extraSuccessDelegate,
+                                     FailDelegate extraFailDelegate) {
         results.UpdateUserNameOnServerAndDB(newName, std::move(extraSuccessDelegate),
                                             std::move(extraFailDelegate));
     }

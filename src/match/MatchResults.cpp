@@ -8,6 +8,7 @@
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "shell/musicManager.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
         UpdateCoin(g.gainedCoin, PlayersSide::PlayerOne);
         UpdateXP(g.gainedXP, PlayersSide::PlayerOne);
         AddTotalPlayedCount();
+        // The sound switches may have been used in the pause menu since the profile was read for the
+        // match: write the player's current choice, not the one from before the match.
+        if (musicManager::instance != nullptr) {
+            PlayerOne()->userProfile.musicVolume = musicManager::instance->MusicStatus;
+            PlayerOne()->userProfile.sfxVolume = musicManager::instance->SFXStatus;
+        }
         // The one write of the match's rewards.
         ORMLayer::instance->SaveUserProfileAfterGameplay(PlayerOne()->userProfile);
     } else {
@@ -126,12 +133,20 @@ void MatchResults::UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog)
     if (gameplay_.gameDownloadType == GameDownloadType::GooglePlay) {
         return;
     }
-    if (!callUpdateUserProfile) {
-        eng::Log::debug("Match results: no account server client, the score is not posted");
+    // Fire and forget: no callbacks, nothing retried.
+    CallUpdateUserProfile({{"fields", "dbox_score"}, {"values", std::to_string(xp)}}, {}, {},
+                          alsoShowProggressDialog);
+}
+
+void MatchResults::CallUpdateUserProfile(std::vector<RequestFieldAndValue> requests, SuccessDelegate success,
+                                         FailDelegate fail, bool alsoShowProggressDialog) {
+    if (callUpdateUserProfile) {
+        callUpdateUserProfile(std::move(requests), std::move(success), std::move(fail),
+                              alsoShowProggressDialog);
         return;
     }
-    callUpdateUserProfile({{"fields", "dbox_score"}, {"values", std::to_string(xp)}}, nullptr, nullptr,
-                          alsoShowProggressDialog);
+    gameplay_.startRoutine(RegistrationManager::Get().CallUpdateUserProfile(
+        std::move(requests), std::move(success), std::move(fail), alsoShowProggressDialog));
 }
 
 void MatchResults::WinLooseDialogConfirmed(const std::string&) {
@@ -165,6 +180,8 @@ void MatchResults::GoToScene(const std::string& sceneName) {
     }
     if (changeSceneMusicIfNeeded) {
         changeSceneMusicIfNeeded(sceneName);
+    } else if (musicManager::instance != nullptr) {
+        musicManager::instance->changeSceneMusicIfNeeded(sceneName);
     }
 }
 
@@ -178,25 +195,18 @@ void MatchResults::AddCoinToMainPlayer(int val) {
     gameplay_.onGainedCoinChanged.raise();
 }
 
-void MatchResults::UpdateUserNameOnServerAndDB(const std::string& newName, TextDelegate extraSuccessDelegate,
-                                               TextDelegate extraFailDelegate) {
+void MatchResults::UpdateUserNameOnServerAndDB(const std::string& newName,
+                                               SuccessDelegate extraSuccessDelegate,
+                                               FailDelegate extraFailDelegate) {
     gameplay_.newNickName = newName;
-    if (!callUpdateUserProfile) {
-        eng::Log::warning("Nickname: no account server client, the name is not changed");
-        if (extraFailDelegate) {
-            extraFailDelegate("");
-        }
-        return;
-    }
     // The confirmed name is the one this request sent, even if another change was started meanwhile.
-    TextDelegate success = [this, newName, extraSuccessDelegate](const std::string& text) {
+    SuccessDelegate success = [this, newName](const std::string& text) {
         gameplay_.newNickName = newName;
         SuccessUpdatingUserNameOnServer(text);
-        if (extraSuccessDelegate) {
-            extraSuccessDelegate(text);
-        }
     };
-    callUpdateUserProfile({{"fields", "user_name"}, {"values", newName}}, success, extraFailDelegate, true);
+    success += extraSuccessDelegate;
+    CallUpdateUserProfile({{"fields", "user_name"}, {"values", newName}}, std::move(success),
+                          std::move(extraFailDelegate), true);
 }
 
 void MatchResults::SuccessUpdatingUserNameOnServer(const std::string&) {

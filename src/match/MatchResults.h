@@ -5,10 +5,11 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "match/MatchTypes.h"
+#include "online/RegistrationManager.h"
+#include "online/RequestDelegate.h"
 #include "platform/core/Routine.h"
 
 class GameplayManager;
@@ -19,9 +20,6 @@ class Player;
 // Without a database (the headless simulator) the rewards are computed and shown but nothing is stored.
 class MatchResults {
 public:
-    // One form field of an account server update (field name, value), in order.
-    using FieldAndValue = std::pair<std::string, std::string>;
-    using TextDelegate = std::function<void(const std::string&)>;
     using ResultScreenConfirmedDelegate = std::function<void()>;
 
     explicit MatchResults(GameplayManager& gameplay) : gameplay_(gameplay) {}
@@ -31,13 +29,13 @@ public:
     // --- the parts of the game the results call; the scene wires them, each has a safe default ----------
     // The advert module's ShowGameFinishAD: calls the delegate at once (no advert after a match).
     std::function<void(ResultScreenConfirmedDelegate)> showGameFinishAD;
-    // The account server client's CallUpdateUserProfile(requests, success, fail, alsoShowProggressDialog).
-    // Unset: nothing is sent and the failure delegate is called with an empty error code.
-    std::function<void(const std::vector<FieldAndValue>&, TextDelegate, TextDelegate, bool)>
+    // Sends a profile update to the account server (requests, success, fail, alsoShowProggressDialog).
+    // Unset: RegistrationManager's CallUpdateUserProfile, run as a routine of the match controller.
+    std::function<void(std::vector<RequestFieldAndValue>, SuccessDelegate, FailDelegate, bool)>
         callUpdateUserProfile;
     // The scene loader with its loading screen. Unset: the engine loads the scene directly.
     std::function<void(const std::string&)> loadSceneWithLoadingScreen;
-    // The music player's changeSceneMusicIfNeeded(sceneName).
+    // The music player's changeSceneMusicIfNeeded(sceneName). Unset: musicManager's, when one runs.
     std::function<void(const std::string&)> changeSceneMusicIfNeeded;
 
     // --- coin rule (any CoinGiftStartValue) -------------------------------------------------------------
@@ -69,14 +67,16 @@ public:
     // Coins from outside a match (the rewarded advert): memory and database at once.
     void AddCoinToMainPlayer(int val);
     // Sends the nickname; it is stored only once the server has confirmed it.
-    void UpdateUserNameOnServerAndDB(const std::string& newName, TextDelegate extraSuccessDelegate,
-                                     TextDelegate extraFailDelegate);
+    void UpdateUserNameOnServerAndDB(const std::string& newName, SuccessDelegate extraSuccessDelegate,
+                                     FailDelegate extraFailDelegate);
     void SuccessUpdatingUserNameOnServer(const std::string& text);
 
     static constexpr double kResignResultDelay = 3;  // seconds before the result dialog after a resignation
 
 private:
     Player* PlayerOne() const;
+    void CallUpdateUserProfile(std::vector<RequestFieldAndValue> requests, SuccessDelegate success,
+                               FailDelegate fail, bool alsoShowProggressDialog);
 
     GameplayManager& gameplay_;
 };

@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "match/GameplayManager.h"
+#include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/net/Reachability.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "ui/DialogManager.h"
@@ -23,13 +25,13 @@ constexpr const char* kQuestionMarks = "??????????";
 constexpr int kFlagCount = 26;              // Flag_01 .. Flag_26
 constexpr float kSmallestLoadStep = 0.01f;  // a bar that never grows would never open the match
 
-// The device's reachability as the search screen sees it.
+// The device's reachability, the same test as the network manager's.
 bool Connected(const std::function<bool()>& check) {
     if (check) {
         return check();
     }
-    GameplayManager* gameplay = GameplayManager::instance;
-    return gameplay == nullptr || !gameplay->links.checkForConnection || gameplay->links.checkForConnection();
+    return NetworkCoreManager::instance != nullptr ? NetworkCoreManager::instance->checkForConnection()
+                                                   : eng::Reachability::networkAvailable();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ public:
 
     bool searchIsFinished = false;
 
-    // The device's internet reachability. Unset: the match controller's connection test.
+    // The device's internet reachability. Unset: NetworkCoreManager's checkForConnection.
     std::function<bool()> checkForConnection;
     // The main camera's scene change (sets its sceneName, then OnClick). Unset: the engine loads it.
     std::function<void(const std::string&)> changeScene;

@@ -11,10 +11,52 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkeletonAnimation.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 
 namespace {
+// A particle burst template: `count` particles of `color` thrown up in a cone (an empty node without
+// presentation).
+std::unique_ptr<eng::Node> Burst(const std::string& name, int count, eng::Color color, float speed,
+                                 float size, bool presentation) {
+    auto node = std::make_unique<eng::Node>(name);
+    node->setActive(false);  // a template never runs; its copies are switched on
+    if (!presentation) {
+        return node;
+    }
+    auto& p = node->addComponent<eng::ParticleSystem>();
+    p.burstCount = count;
+    p.duration = 0.2f;
+    p.lifetimeMin = 0.4f;
+    p.lifetimeMax = 0.8f;
+    p.speedMin = speed * 0.5f;
+    p.speedMax = speed;
+    p.spreadDegrees = 70;
+    p.startColor = color;
+    p.startSize = size;
+    p.endSize = size * 0.2f;
+    return node;
+}
+
+// The skeleton file of an army (assets/anim/<name>.skel.json).
+const char* SkeletonName(ArmyType army) {
+    switch (army) {
+        case ArmyType::Vikings:
+            return "Vikings";
+        case ArmyType::Ninjas:
+            return "Ninjas";
+        case ArmyType::Knights:
+            return "Knights";
+        case ArmyType::Wildlings:
+            return "Wildlings";
+        case ArmyType::ParsArmy:
+            return "ParsArmy";
+    }
+    return "Vikings";
+}
+
 const char* ArmyName(ArmyType army) {
     switch (army) {
         case ArmyType::Vikings:
@@ -35,11 +77,11 @@ const char* ArmyName(ArmyType army) {
 const std::array<ArmySoldierSettings, 5>& Battlefield::ArmySettings() {
     // Tuned with the simulator: a 6 x 4 battle lasts 10 to 40 s and more boxes usually win it.
     static const std::array<ArmySoldierSettings, 5> settings{{
-        {ArmyType::Vikings, 0.8f, 1.4f, 0.20f, 0.8f, 0.5f},
-        {ArmyType::Ninjas, 0.9f, 1.6f, 0.17f, 0.7f, 0.4f},
-        {ArmyType::Knights, 0.7f, 1.3f, 0.22f, 0.9f, 0.6f},
-        {ArmyType::Wildlings, 0.85f, 1.5f, 0.19f, 0.8f, 0.5f},
-        {ArmyType::ParsArmy, 0.75f, 1.35f, 0.21f, 0.8f, 0.5f},
+        {ArmyType::Vikings, 0.8f, 1.2f, 0.20f, 0.8f, 0.5f},
+        {ArmyType::Ninjas, 0.9f, 1.4f, 0.17f, 0.7f, 0.4f},
+        {ArmyType::Knights, 0.7f, 1.15f, 0.22f, 0.9f, 0.6f},
+        {ArmyType::Wildlings, 0.85f, 1.3f, 0.19f, 0.8f, 0.5f},
+        {ArmyType::ParsArmy, 0.75f, 1.2f, 0.21f, 0.8f, 0.5f},
     }};
     return settings;
 }
@@ -72,7 +114,13 @@ Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layo
         castle.damageVisualEffect = &castleNode.createChild("DamageFlash");
         castle.damageVisualEffect->addComponent<eng::Sprite>().size = {3, 4};
         castle.damageParticle = &castleNode.createChild("DamageParticle");
-        castle.damageAudioClips = {"sounds/castle_hit_1.wav", "sounds/castle_hit_2.wav"};
+        if (layout.presentation) {
+            auto& dust = castle.damageParticle->addComponent<eng::ParticleSystem>();
+            dust.burstCount = 25;
+            dust.startColor = eng::Color::parse("#B9B2A5");
+        }
+        castle.damageAudioClips = {"sounds/castle_hit_1.wav", "sounds/castle_hit_2.wav",
+                                   "sounds/castle_hit_3.wav"};
         castle.destroyedAudioClip = "sounds/castle_destroyed.wav";
         self.castles[size_t(ToIndex(side))] = &castle;
 
@@ -87,9 +135,18 @@ Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layo
     auto& battle = field.addComponent<BattleManager>();
     self.battle = &battle;
     battle.castles = {self.castles[0], self.castles[1]};
-    auto spawn = std::make_unique<eng::Node>("SpawnEffect");
+    auto spawn = Burst("SpawnEffect", 30, eng::Color::white(), 4, 0.35f, layout.presentation);
     battle.spawnParticleEffect = spawn.get();
     self.templates_.push_back(std::move(spawn));
+    self.templates_.push_back(
+        Burst("AttackParticle", 8, eng::Color::parse("#FFE08A"), 3, 0.15f, layout.presentation));
+    self.attackParticle_ = self.templates_.back().get();
+    self.templates_.push_back(
+        Burst("DeathParticle", 20, eng::Color::parse("#8C857A"), 2.5f, 0.3f, layout.presentation));
+    self.deathParticle_ = self.templates_.back().get();
+    self.templates_.push_back(
+        Burst("AttackToCastleParticle", 16, eng::Color::parse("#B9B2A5"), 4, 0.25f, layout.presentation));
+    self.attackToCastleParticle_ = self.templates_.back().get();
     for (const ArmySoldierSettings& settings : ArmySettings()) {
         ArmyCharacterPackage package;
         package.armyType = settings.army;
@@ -119,11 +176,18 @@ std::unique_ptr<eng::Node> Battlefield::MakeSoldierTemplate(const ArmySoldierSet
     script.fastRunDelay = settings.fastRunDelay;
     script.rayCastEmitPoint = {0.45f, 0.5f, 0};
     const std::string army = ArmyName(settings.army);
-    script.spawnAudioClips = {"sounds/" + army + "_spawn.wav"};
+    script.attackParticle = attackParticle_;
+    script.deathParticle = deathParticle_;
+    script.attackToCastleParticle = attackToCastleParticle_;
+    script.spawnAudioClips = {"sounds/" + army + "_spawn.wav", "sounds/" + army + "_spawn_2.wav"};
     script.attackAudioClips = {"sounds/" + army + "_attack_1.wav", "sounds/" + army + "_attack_2.wav"};
-    script.damageAudioClips = {"sounds/" + army + "_damage.wav"};
+    script.damageAudioClips = {"sounds/" + army + "_damage.wav", "sounds/" + army + "_damage_2.wav"};
     script.deathAudioClips = {"sounds/" + army + "_death.wav"};
     script.rushCryAudioClips = {"sounds/" + army + "_rush.wav"};
+    if (layout.presentation) {
+        auto& skeleton = soldier->createChild("Body").addComponent<eng::SkeletonAnimation>();
+        skeleton.skeleton = SkeletonName(settings.army);
+    }
     eng::Node& badge = soldier->createChild("LevelUI");
     badge.setLocalPosition({0, 2.1f, 0});
     badge.addComponent<eng::Sprite>().picture = "ui/rank" + std::to_string(rank);

@@ -29,8 +29,11 @@ struct BattlefieldLayout {
     int boardWidth = 6;
     int boardHeight = 4;
     float boxSize = 2;          // world units per box, on X and Z
-    float castleGap = 6;        // from the board's edge to a castle's front
+    float castleGap = 9;        // from the board's edge to a castle's front
     float endBeyondCastle = 3;  // from a castle to the end of the field behind it
+    // Skeletons and particle effects on the soldiers and castles; off only to measure the battle's rules
+    // apart from their drawing.
+    bool presentation = true;
 };
 
 // Owns the templates (kept outside the scene) for as long as the battlefield lives.
@@ -54,4 +57,7 @@ public:
 private:
     std::unique_ptr<eng::Node> MakeSoldierTemplate(const ArmySoldierSettings& settings, int rank);
     std::vector<std::unique_ptr<eng::Node>> templates_;
+    eng::Node* attackParticle_ = nullptr;
+    eng::Node* deathParticle_ = nullptr;
+    eng::Node* attackToCastleParticle_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
+#include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
@@ -199,6 +200,8 @@ void build(eng::Scene& scene) {
     root.createChild("GameplayManager").addComponent<GameplayManager>();
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    // Wind and birds for as long as the match scene lives.
+    SoundSetup::createAmbience(root);
 
     // Cameras: the rig carries the castle fly-over, the camera the shakes.
     eng::Node& rig = root.createChild("Main2DCamera");

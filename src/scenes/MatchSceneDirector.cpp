@@ -2,6 +2,7 @@
 #include "scenes/MatchSceneDirector.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "battle/BattleManager.h"
@@ -145,9 +146,11 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     links.localizedText = [](const std::string& key) {
         return LanguageManager::Get().GetLanguageTextText(key);
     };
-    links.playParticle = [](eng::Node& effect, float push) {
+    links.playParticle = [](eng::Node& effect, std::optional<float> push) {
         if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>()) {
-            particles->force = {push * 0.3f, 0, 0};
+            if (push) {
+                particles->force = {*push * 0.3f, 0, 0};
+            }
             particles->play();
         }
     };

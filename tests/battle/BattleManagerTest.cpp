@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "platform/render/Gradient.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 
@@ -74,6 +76,36 @@ TEST_F(BattleManagerTest, SpawnEffectFadesFromTheOwnersColourToWhite) {
     };
     Spawn(P::PlayerTwo, 1, {0, 0});
     EXPECT_EQ(coloured, 1);
+}
+
+TEST_F(BattleManagerTest, SpawnGradientBecomesTheParticlesColourOverLifetime) {
+    eng::Gradient g = ToGradient(BattleManager::SpawnGradientFor(P::PlayerTwo));
+    ASSERT_EQ(g.keys().size(), 3u);
+    EXPECT_EQ(g.evaluate(0.6f), eng::Color(1, 0, 0, 1));
+    eng::Color at07 = g.evaluate(0.7f);  // a quarter of the way to white, still opaque
+    EXPECT_NEAR(at07.g, 0.25f, 1e-5);
+    EXPECT_NEAR(at07.a, 1, 1e-5);
+    EXPECT_EQ(g.evaluate(1.0f), eng::Color(1, 1, 1, 0));
+    EXPECT_NEAR(g.evaluate(0.85f).a, 0.5f, 1e-5);
+
+    Spawn(P::PlayerOne, 1, {0, 0});
+    eng::Node* effect = battle->charactersParent->find("SpawnEffect");
+    ASSERT_NE(effect, nullptr);
+    auto* particles = effect->getComponent<eng::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->isPlaying());
+    EXPECT_EQ(particles->colorOverLifetime.evaluate(0.6f), eng::Color::fromBytes(20, 40, 165, 255));
+}
+
+TEST_F(BattleManagerTest, FightStepParticlesArePushedTowardsTheEnemyAndGoAfterTheirBurst) {
+    CharacterScript& s = Spawn(P::PlayerTwo, 4, {3, 0});
+    h.advance(3.0);  // the landing effect is gone
+    s.Damage(1);
+    eng::Node* burst = battle->charactersParent->find("AttackParticle");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FLOAT_EQ(burst->getComponent<eng::ParticleSystem>()->force.x, -10);
+    h.advance(2.5);
+    EXPECT_EQ(battle->charactersParent->find("AttackParticle"), nullptr);
 }
 
 TEST_F(BattleManagerTest, GetReadyForBattleSortsTheSoldiersBySideAndStartsTheShield) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -386,6 +387,34 @@ TEST_F(AIManagerTest, AMoveDueWhileTheConnectionIsLostIsPlayedWhenBoardPlayRetur
     gameplay().gameState = GameState::BoardPlay;
     scene_->harness().advanceFrames(2);
     EXPECT_EQ(gameplay().stats.lines, 1);
+}
+
+TEST_F(AIManagerTest, AMoveStillThinkingWhenTheMatchEndsIsDroppedAndNeverPlaysInTheNextMatch) {
+    // The opponent lives for the whole run; the next match is a new board with the same opponent.
+    struct Case {
+        const char* end;
+        std::function<void(GameplayManager&)> finish;
+    };
+    const std::vector<Case> cases = {
+        {"resignation", [](GameplayManager& g) { g.links.playerOneLost(true); }},
+        {"battle decided", [](GameplayManager& g) { g.BattleFinished(kOne, false); }},
+    };
+    for (const Case& c : cases) {
+        Open(3, 3);
+        ASSERT_EQ(gameplay().currentPlayerSide, kTwo);
+        c.finish(gameplay());  // while the computer is still thinking about its first line
+        scene_->harness().advance(4);
+        EXPECT_EQ(gameplay().stats.lines, 0) << c.end;
+        board().BuildBoard();
+        scene_->StartMatch(kTwo);
+        // The new match's own move comes after a think delay of at least one second.
+        scene_->harness().advance(1.0 - 2 * dc::test::HeadlessHarness::kFrame);
+        EXPECT_EQ(gameplay().stats.lines, 0) << c.end << ": the old match's move was played in the new one";
+        ASSERT_TRUE(scene_->harness().advanceUntil([&] { return gameplay().stats.lines == 1; }, 2.1));
+        scene_->harness().advance(0.6);
+        EXPECT_EQ(gameplay().stats.lines, 1) << c.end << ": one line for one turn";
+        EXPECT_EQ(gameplay().currentPlayerSide, kOne);
+    }
 }
 
 }  // namespace

@@ -282,6 +282,29 @@ TEST_F(BoardManagerTest, ALineAlreadyDrawnNeverReachesTheRulesTwice) {
     EXPECT_EQ(gameplay().stats.lines, 1);
 }
 
+TEST_F(BoardManagerTest, ALineWithASideOutsideZeroToThreeIsDroppedAndLeavesTheBoxUntouched) {
+    for (int bad : {4, -1, 7}) {
+        Open(2, 2);
+        LogCapture log;
+        EXPECT_NO_THROW(scene_->Play(0, 0, static_cast<LineSide>(bad), kOne)) << bad;
+        EXPECT_EQ(gameplay().stats.lines, 0) << bad;
+        EXPECT_EQ(gameplay().gameState, GameState::BoardPlay) << "the turn goes on";
+        EXPECT_TRUE(log.Contains("ignored a line")) << bad;
+        Box* box = board().GetBox(0, 0);
+        EXPECT_EQ(Count(0, 0), 0);
+        EXPECT_TRUE(box->filledSidesPhysically.empty()) << bad;
+        EXPECT_EQ(box->GetOwnershipValueOf(kOne), 0) << bad;
+        // The rule update itself raises the error before it changes anything.
+        EXPECT_THROW(
+            board().UpdateBoardBox(board().boardMatrix, XY(0, 0), static_cast<LineSide>(bad), false, kOne),
+            std::out_of_range);
+        EXPECT_TRUE(box->filledSidesPhysically.empty()) << bad;
+        EXPECT_EQ(box->GetOwnershipValueOf(kOne), 0) << bad;
+        EXPECT_EQ(*board().GetFreeSidesOf(XY(0, 0), false),
+                  (std::vector<LineSide>{LineSide::Left, LineSide::Top, LineSide::Right, LineSide::Bottom}));
+    }
+}
+
 TEST(BoardManagerRules, ASideOutsideZeroToThreeIsAnOutOfRangeErrorNamingSide) {
     const LineSide bad = static_cast<LineSide>(4);
     BoardMatrix matrix(2, 2);

@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,52 @@ TEST_F(DBManagerTest, AWorkingFileThatIsNotADatabaseIsReportedAndKept) {
     EXPECT_THAT(log.lines, ::testing::Contains("error: " + expected));
 }
 
+struct UnusableFileCase {
+    const char* name;
+    std::function<std::string(const std::string& shipped)> bytes;  // the working file's content
+    const char* reason;                                            // SQLite's words, or the missing table
+};
+
+// A file SQLite opens but the game cannot play from: caught at start, not by the first query mid-game.
+TEST_F(DBManagerTest, AWorkingFileTheGameCannotUseIsReportedAndKept) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string shipped = dc::test::TestDatabase::shippedPath();
+    const std::vector<UnusableFileCase> cases = {
+        {"an empty file", [](const std::string&) { return std::string(); }, "no such table: UserProfile"},
+        {"a damaged page",
+         [](const std::string& path) {
+             std::string bytes = readBytes(path);
+             std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, 'x');
+             return bytes;
+         },
+         "database disk image is malformed"},
+        {"a table missing",
+         [&](const std::string& path) {
+             const std::string copy = harness.dataFolder() + "/copy.db";
+             fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+             SqlConnection(copy, SqlConnection::Mode::ReadWrite).execute("drop table Bot");
+             return readBytes(copy);
+         },
+         "no such table: Bot"},
+    };
+    for (const UnusableFileCase& c : cases) {
+        const std::string bytes = c.bytes(shipped);
+        writeBytes(working, bytes);
+        const std::string expected = "The saved game database " + working + " cannot be used (" + c.reason +
+                                     "). The file has been kept as it is; move it away to start afresh.";
+        try {
+            DBManager::open(shipped, harness.dataFolder());
+            ADD_FAILURE() << c.name << ": the file must not pass";
+        } catch (const DatabaseUnavailable& error) {
+            EXPECT_EQ(error.what(), expected) << c.name;
+        }
+        EXPECT_TRUE(readBytes(working) == bytes) << c.name << ": kept byte for byte";
+        EXPECT_THAT(log.lines, ::testing::Contains("error: " + expected)) << c.name;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
+}
+
 TEST_F(DBManagerTest, AMissingShippedFileIsReported) {
     const std::string shipped = harness.dataFolder() + "/nowhere/game.db";
     try {
@@ -210,6 +259,37 @@ TEST_F(DBManagerTest, DBVersionComesFromTheCurrentRowOrIsOne) {
     EXPECT_EQ(db.dbManager().getDBVersion(), 1) << "an empty table counts as absent";
     db.exec("drop table DBINFO");
     EXPECT_EQ(db.dbManager().getDBVersion(), 1);
+}
+
+struct VersionCase {
+    const char* name;
+    const char* change;  // applied to the working file before the start
+    const char* reason;
+};
+
+// The version is only written to the log at start; an odd DBINFO must not stop the game.
+TEST_F(DBManagerTest, TheGameStartsWhenTheContentVersionCannotBeRead) {
+    const std::vector<VersionCase> cases = {
+        {"no current version row", "update DBINFO set status = 0",
+         "no row for \"SELECT *  FROM DBINFO  WHERE status = 1 \""},
+        {"no status column",
+         "drop table DBINFO; create table DBINFO (id integer primary key, version integer);"
+         "insert into DBINFO values (1, 3)",
+         "no such column: status"},
+    };
+    for (const VersionCase& c : cases) {
+        const std::string working = DatabaseInstaller::install(
+            dc::test::TestDatabase::shippedPath(), eng::Paths::dataFolder(), DBManager::kWorkingFileName);
+        SqlConnection(working, SqlConnection::Mode::ReadWrite).execute(c.change);
+        std::unique_ptr<GameDatabase> database;
+        EXPECT_NO_THROW(database = GameDatabase::openForGame()) << c.name;
+        EXPECT_THAT(log.lines, ::testing::Contains("info: Game database open, content version unknown (" +
+                                                   std::string(c.reason) + "): " + working))
+            << c.name;
+        database.reset();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
 }
 
 TEST_F(DBManagerTest, TheGameDatabaseOpensAtStartAndClosesAtQuit) {

@@ -332,17 +332,25 @@ TEST_F(ORMLayerTest, UpgradeCastleOneLevelOnTheLastCastleWritesNothing) {
 }
 
 TEST_F(ORMLayerTest, UpgradeCastleOneLevelIsUndoneWhenTheProfileWriteFails) {
-    db.exec(
-        "create trigger refuse before update of currentCastleId on UserProfile "
-        "begin select raise(abort, 'injected failure'); end");
-    try {
-        orm.UpgradeCastleOneLevel();
-        FAIL() << "the failed write must be reported";
-    } catch (const SqlError& error) {
-        EXPECT_STREQ(error.what(), "injected failure");
+    // SQLite itself ends the whole transaction on some failures (rollback here, a full disk in the field);
+    // the player must still hear of the failure itself, and the next upgrade must work.
+    for (const char* kind : {"abort", "fail", "rollback"}) {
+        db.exec(std::string("create trigger refuse before update of currentCastleId on UserProfile "
+                            "begin select raise(") +
+                kind + ", 'injected failure'); end");
+        try {
+            orm.UpgradeCastleOneLevel();
+            ADD_FAILURE() << kind << ": the failed write must be reported";
+        } catch (const SqlError& error) {
+            EXPECT_STREQ(error.what(), "injected failure") << kind;
+        }
+        EXPECT_EQ(db.value("select purchased from Castle where idx = 1"), 0)
+            << kind << ": no castle paid for and lost";
+        EXPECT_EQ(orm.GetUserCastle().idx, 0) << kind;
+        db.exec("drop trigger refuse");
     }
-    EXPECT_EQ(db.value("select purchased from Castle where idx = 1"), 0) << "no castle paid for and lost";
-    EXPECT_EQ(orm.GetUserCastle().idx, 0);
+    orm.UpgradeCastleOneLevel();
+    EXPECT_EQ(orm.GetUserCastle().idx, 1);
 }
 
 // ---- Arenas, flags and opponents ----

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,6 +222,28 @@ TEST_F(ShippedDatabase, HasAHundredBotsInPersianAndEnglishWithExistingFlags) {
     }
     EXPECT_GE(persian, 40);
     EXPECT_GE(english, 40);
+}
+
+// Army cards, castle pictures and flags are sprites looked up by these names in the UI atlas; a name the
+// atlas does not hold shows an empty picture.
+TEST_F(ShippedDatabase, NamesOnlySpritesTheAtlasHolds) {
+    std::ifstream in(std::string(DC_ASSET_DIR) + "/art/atlas.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json atlas = nlohmann::json::parse(in);
+    ASSERT_TRUE(atlas.is_object());
+    for (const char* sql : {"select image from Army", "select image from Castle", "select symbol from Castle",
+                            "select flagPattern from Flag"}) {
+        SqlStatement names = db.prepare(sql);
+        int rows = 0;
+        while (names.step()) {
+            ++rows;
+            EXPECT_TRUE(atlas.contains(names.textAt(0))) << sql << ": " << names.textAt(0);
+        }
+        EXPECT_GT(rows, 0) << sql;
+    }
+    EXPECT_EQ(count("select count(*) from Castle where image <> printf('castle_%02d', idx)"), 0)
+        << "each castle shows its own picture";
+    EXPECT_EQ(count("select count(*) from Castle where symbol <> printf('castleSymbol_%02d', idx)"), 0);
 }
 
 TEST_F(ShippedDatabase, HasOneCurrentVersionRow) {

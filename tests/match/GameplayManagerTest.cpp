@@ -224,6 +224,32 @@ TEST_F(GameplayManagerTest, AConnectionBackWithinTenSecondsResumesAndTenSecondsL
     }
 }
 
+TEST_F(GameplayManagerTest, ATimeOutHeldByALostConnectionIsVoidOnceTheTurnsOwnLineIsPlayed) {
+    // 1 x 2: the computer can take the top box, which opens the bottom one for its extra move. It thinks
+    // while the connection goes; the turn's time runs out meanwhile and waits too.
+    Open(1, 2);
+    for (LineSide s : {LineSide::Top, LineSide::Left, LineSide::Right}) {
+        scene_->Prefill(0, 0, s, kOne);
+    }
+    scene_->Prefill(0, 1, LineSide::Left, kOne);
+    scene_->Prefill(0, 1, LineSide::Right, kOne);
+    scene_->StartMatch(kTwo);
+    scene_->ai().SetHardness(85);
+    parts().connectionAvailable = false;
+    harness().advance(0.5 + kFrame);
+    ASSERT_EQ(gameplay().gameState, GameState::ConnectionLost);
+    harness().advance(5);
+    EXPECT_EQ(gameplay().stats.lines, 0);
+    parts().connectionAvailable = true;
+    ASSERT_TRUE(harness().advanceUntil([&] { return gameplay().stats.lines >= 1; }, 1));
+    harness().advanceFrames(2);
+    EXPECT_EQ(gameplay().stats.forcedMoves, 0) << "the computer's capture answered the turn";
+    EXPECT_EQ(gameplay().stats.lines, 1) << "no random line on top of it";
+    ASSERT_TRUE(harness().advanceUntil([&] { return gameplay().stats.lines == 2; }, 0.4));
+    EXPECT_EQ(gameplay().stats.forcedMoves, 0);
+    EXPECT_EQ(parts().boxesClosed[ToIndex(kTwo)], 2) << "the extra move is the computer's own";
+}
+
 TEST_F(GameplayManagerTest, TheBackKeyTogglesThePauseMenuOnlyInBoardPlaySwitchingTurnsAndBattle) {
     struct Case {
         GameState state;
@@ -339,7 +365,8 @@ std::string PlayToTheEnd(uint64_t seed) {
     scene.ai().SetHardness(50);
     scene.gameplay().GameplaySceneLoaded();
     // The computer plays PlayerTwo; PlayerOne's turns run out and get forced random lines.
-    scene.harness().advanceUntil([&] { return scene.gameplay().gameState == GameState::ShowingResults; }, 600);
+    scene.harness().advanceUntil([&] { return scene.gameplay().gameState == GameState::ShowingResults; },
+                                 600);
     std::string trace = std::to_string(static_cast<int>(scene.gameplay().gameState)) + "|" +
                         std::to_string(scene.gameplay().stats.lines) + "|" +
                         std::to_string(scene.gameplay().stats.forcedMoves) + "|";

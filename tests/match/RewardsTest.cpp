@@ -12,6 +12,8 @@
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "platform/scene/Node.h"
+#include "scenes/SoundSetup.h"
+#include "shell/musicManager.h"
 #include "support/MatchScene.h"
 #include "support/StatementTrace.h"
 #include "support/TestDatabase.h"
@@ -20,14 +22,23 @@ namespace {
 
 constexpr PlayersSide kOne = PlayersSide::PlayerOne;
 constexpr PlayersSide kTwo = PlayersSide::PlayerTwo;
-using Fields = std::vector<MatchResults::FieldAndValue>;
+using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // One call of the account server client's profile update.
 struct ServerCall {
     Fields fields;
-    MatchResults::TextDelegate success, fail;
+    SuccessDelegate success;
+    FailDelegate fail;
     bool progressDialog;
 };
+
+Fields pairs(const std::vector<RequestFieldAndValue>& requests) {
+    Fields out;
+    for (const RequestFieldAndValue& r : requests) {
+        out.emplace_back(r.field, r.value);
+    }
+    return out;
+}
 
 int countContaining(const std::vector<std::string>& statements, const std::string& part) {
     int n = 0;
@@ -81,6 +92,7 @@ protected:
     EnergyManager* energy = nullptr;
     std::vector<ServerCall> serverCalls;
     std::vector<std::string> loadedScenes, musicScenes;
+    bool tutorialWhenLoading = true;
     int advertsShown = 0;
 
     // A player of that level with that many finished matches, and the match between the players set up.
@@ -97,15 +109,18 @@ protected:
         auto& bots = managers.createChild("BotManager").addComponent<BotManager>();
         bots.ConnectTo(gameplay->links);
         MatchResults& r = gameplay->results;
-        r.callUpdateUserProfile = [this](const Fields& f, MatchResults::TextDelegate ok,
-                                         MatchResults::TextDelegate fail, bool progress) {
-            serverCalls.push_back({f, ok, fail, progress});
+        r.callUpdateUserProfile = [this](std::vector<RequestFieldAndValue> f, SuccessDelegate ok,
+                                         FailDelegate fail, bool progress) {
+            serverCalls.push_back({pairs(f), ok, fail, progress});
         };
         r.showGameFinishAD = [this](MatchResults::ResultScreenConfirmedDelegate done) {
             ++advertsShown;
             done();
         };
-        r.loadSceneWithLoadingScreen = [this](const std::string& s) { loadedScenes.push_back(s); };
+        r.loadSceneWithLoadingScreen = [this](const std::string& s) {
+            loadedScenes.push_back(s);
+            tutorialWhenLoading = gameplay->showTutorial;
+        };
         r.changeSceneMusicIfNeeded = [this](const std::string& s) { musicScenes.push_back(s); };
         harness.advanceFrames(1);
         gameplay->InitializePlayers();
@@ -188,8 +203,8 @@ TEST_P(RewardsScoreTest, TheEditionWithoutAdvertsPostsTheMatchScoreAndDoesNotWai
     ASSERT_EQ(serverCalls.size(), 1u);
     EXPECT_EQ(serverCalls[0].fields, (Fields{{"fields", "dbox_score"}, {"values", GetParam().score}}));
     EXPECT_FALSE(serverCalls[0].progressDialog);
-    EXPECT_FALSE(serverCalls[0].success);
-    EXPECT_FALSE(serverCalls[0].fail);
+    EXPECT_TRUE(serverCalls[0].success.empty());
+    EXPECT_TRUE(serverCalls[0].fail.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(WinAndLoss, RewardsScoreTest,
@@ -234,6 +249,7 @@ TEST_P(RewardsConfirmTest, ConfirmingTheResultDialogGoesToTheMainMenuThroughTheA
     EXPECT_EQ(loadedScenes, (std::vector<std::string>{"mainMenu"}));
     EXPECT_EQ(musicScenes, (std::vector<std::string>{"mainMenu"}));
     EXPECT_TRUE(log.Contains("Going To Scene : mainMenu"));
+    EXPECT_FALSE(tutorialWhenLoading);  // the tutorial ends before the main menu loads
     EXPECT_FALSE(gameplay->showTutorial);
 }
 
@@ -277,9 +293,9 @@ TEST_F(RewardsTest, ANewNicknameIsStoredOnlyOnceTheServerHasConfirmedIt) {
     EXPECT_EQ(db.text("select nickname from UserProfile"), "Rostam");
     EXPECT_EQ(order, (std::vector<std::string>{"changed Rostam", "extra success"}));
 
-    gameplay->UpdateUserNameOnServerAndDB(
-        "Sohrab'; drop table Bot; --", nullptr,
-        [&](const std::string& code) { order.push_back("extra fail " + code); });
+    gameplay->UpdateUserNameOnServerAndDB("Sohrab'; drop table Bot; --", {}, [&](const std::string& code) {
+        order.push_back("extra fail " + code);
+    });
     serverCalls[1].fail("3");
     EXPECT_EQ(db.text("select nickname from UserProfile"), "Rostam");
     EXPECT_EQ(one().userProfile.nickname, "Rostam");
@@ -315,4 +331,16 @@ TEST(RewardsOfAWholeMatch, ABoardPlayedToItsEndStoresTheRewardsInOneProfileUpdat
     EXPECT_EQ(db.value("select offlineEnergy from UserProfile"), won ? 5 : 4);
     EXPECT_TRUE(
         gameplay.thinParts.openDialogs.count(won ? MatchDialog::WinDialog : MatchDialog::LooseDialog));
+}
+
+TEST_F(RewardsTest, SoundSwitchesUsedDuringTheMatchSurviveTheEndOfMatchSave) {
+    SoundSetup::createMusicElement(harness.engine().scenes().persistentRoot());
+    harness.advanceFrames(1);
+    Open(0);
+    musicManager::instance->muteMusicVolume();  // in the pause menu, after the players were built
+    musicManager::instance->muteSFXVolume();
+    gameplay->BattleFinished(kOne, false);
+    EXPECT_EQ(stored("musicVolume"), 0);
+    EXPECT_EQ(stored("sfxVolume"), 0);
+    EXPECT_EQ(stored("coin"), 180);
 }

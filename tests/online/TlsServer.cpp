@@ -41,12 +41,14 @@ void writeSelfSigned(const std::string& certPath, const std::string& keyPath) {
 
 }  // namespace
 
-UntrustedTlsServer::UntrustedTlsServer(const std::string& folder) {
-    std::string cert = folder + "/test-cert.pem";
+UntrustedTlsServer::UntrustedTlsServer(const std::string& folder, bool keepAlive) {
+    std::string cert = cert_ = folder + "/test-cert.pem";
     std::string key = folder + "/test-key.pem";
     writeSelfSigned(cert, key);
     server_ = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
-    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_max_count(keepAlive ? 1000 : 1);
+    server_->set_keep_alive_timeout(keepAlive ? 5 : 0);
+    server_->set_tcp_nodelay(true);
     server_->Get(".*", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"error_code":"0","userName":"spoofed"})", "application/json");
     });

@@ -11,14 +11,17 @@ namespace dc::test {
 
 class UntrustedTlsServer {
 public:
-    explicit UntrustedTlsServer(const std::string& folder);  // the key and certificate go there
+    // The key and certificate go into `folder`; with keepAlive, connections serve many requests.
+    explicit UntrustedTlsServer(const std::string& folder, bool keepAlive = false);
     ~UntrustedTlsServer();
     std::string baseUrl() const;  // "https://127.0.0.1:PORT/Palendra/api/v2/"
+    const std::string& certificateFile() const { return cert_; }
 
 private:
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = 0;
+    std::string cert_;
 };
 
 }  // namespace dc::test

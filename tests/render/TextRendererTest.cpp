@@ -164,6 +164,14 @@ TEST(TextRenderer, WrapsTextAtTheLabelsMaximumWidth) {
     SDL_FreeSurface(wrapped);
 }
 
+TEST(TextRenderer, KeepsDrawingWhenAnotherTextRendererGoesAway) {
+    OffscreenScene scene;
+    { eng::TextRenderer other; }  // must not shut the font library down under the scene's renderer
+    addLabel(scene.addCanvas(), {640, 360, 0}, "Still here");
+    scene.draw();
+    EXPECT_GT(scene.countBright(520, 330, 240, 60), 150);
+}
+
 TEST(TextRenderer, DecodesUtf8AndDropsBrokenBytes) {
     EXPECT_EQ(eng::TextRenderer::decodeUtf8("a\xD9\xBE"), (std::vector<uint32_t>{'a', 0x067E}));
     EXPECT_EQ(eng::TextRenderer::decodeUtf8("\xEF\xAD\x96"), (std::vector<uint32_t>{0xFB56}));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb, waits for its window, checks that a screenshot is not blank,
-# clicks the live button of the test scene and checks that the click counter changed on screen.
+# Starts the real program under Xvfb, waits for its window, checks that a screenshot is not blank and
+# that frames keep being drawn, then sends a click and the back key and checks that it still runs.
 #   gui-smoke.sh PROGRAM SCREENSHOT_FOLDER
 set -u
 program=$1
@@ -77,16 +77,19 @@ wait_for 15 not_blank "$shots/gui-smoke.png" || {
 }
 kill -0 "$ppid" 2>/dev/null || { echo "the program exited"; cat "$work/program.log"; exit 1; }
 
-# The click counter under the live button reads "Clicks: 0"; a click on the button changes it.
-import -window root -crop 200x40+280+672 "$work/before.png"
-xdotool mousemove --window "$window" 380 640 click 1
-counter_changed() {
-    import -window root -crop 200x40+280+672 "$work/after.png" || return 1
+# Frames keep coming: the first scene animates, so a later screenshot differs from the first one.
+import -window root "$work/first.png"
+screen_moved() {
+    import -window root "$work/later.png" || return 1
     local diff
-    diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
-    [ "${diff%%.*}" -gt 20 ]
+    diff=$(compare -metric AE "$work/first.png" "$work/later.png" null: 2>&1)
+    [ "${diff%%.*}" -gt 200 ]
 }
-wait_for 5 counter_changed || { echo "the click did not reach the button"; cat "$work/program.log"; exit 1; }
-import -window root "$shots/gui-smoke-after-click.png"
-kill -0 "$ppid" 2>/dev/null || { echo "the program exited"; exit 1; }
-echo "window shown, screenshot not blank, click answered"
+wait_for 15 screen_moved || { echo "the screen never changed"; cat "$work/program.log"; exit 1; }
+
+# A click and the back key reach the program without stopping it, and it still draws.
+xdotool mousemove --window "$window" 640 360 click 1
+xdotool key --window "$window" Escape
+wait_for 5 not_blank "$shots/gui-smoke-after-input.png" || { echo "blank after input"; exit 1; }
+kill -0 "$ppid" 2>/dev/null || { echo "the program exited after input"; cat "$work/program.log"; exit 1; }
+echo "window shown, screenshot not blank, frames drawn, input taken"

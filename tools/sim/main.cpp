@@ -1,18 +1,31 @@
 // dots-and-castles-sim: plays N complete board games headless on virtual time between the computer
 // opponent (PlayerTwo) at one hardness and PlayerOne played by the computer opponent at another
-// hardness or by random lines. Prints one JSON object per match and a summary line.
+// hardness or by random lines. With --battle the full board's soldiers then fight the battle on the real
+// physics with the shipped database's soldiers and castles. Prints one JSON object per match and a summary
+// line.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 #include "SimulatedPlayerOne.h"
+#include "battle/BattleManager.h"
+#include "battle/CastleObject.h"
+#include "battle/CharacterScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/scene/Node.h"
+#include "scenes/Battlefield.h"
 #include "support/MatchScene.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -24,14 +37,18 @@ struct Options {
     std::optional<int> playerOneHardness;  // none: PlayerOne plays random lines
     uint64_t seed = 1;
     bool summaryOnly = false;
+    bool battle = false;         // play the battle after the board
     double limitSeconds = 3600;  // virtual time after which a match is abandoned
 };
 
 const char* kUsage =
     "usage: dots-and-castles-sim [--matches N] [--width W] [--height H] [--hardness A]\n"
     "                            [--opponent random|HARDNESS] [--seed S] [--summary-only]\n"
+    "                            [--battle]\n"
     "  Plays N board games on a W x H board: PlayerTwo is the computer opponent at hardness A (15..85),\n"
-    "  PlayerOne the computer opponent at HARDNESS or random lines. Match i uses seed S + i.\n";
+    "  PlayerOne the computer opponent at HARDNESS or random lines. Match i uses seed S + i.\n"
+    "  --battle: the soldiers of the closed boxes then fight the battle (shipped soldiers and castles,\n"
+    "  a random army for the opponent); each record tells the battle's winner, length and what was left.\n";
 
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     char* end = nullptr;
@@ -86,6 +103,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
                     return std::nullopt;
                 options.playerOneHardness = static_cast<int>(n);
             }
+        } else if (arg == "--battle") {
+            options.battle = true;
         } else if (arg == "--summary-only") {
             options.summaryOnly = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -115,7 +134,38 @@ nlohmann::json PlayMatch(const Options& options, int index) {
     }
     seat.addComponent<SimulatedPlayerOne>(playerOneAI);
 
+    std::unique_ptr<dc::test::TestDatabase> db;
+    if (options.battle) {
+        db = std::make_unique<dc::test::TestDatabase>();  // the shipped content, in the run's data folder
+    }
     gameplay.InitializePlayers();  // draws the starting side
+    BattleManager* battle = nullptr;
+    Battlefield* field = nullptr;
+    std::array<int, 2> battleBoxes{0, 0};
+    double battleStart = -1;
+    if (options.battle) {
+        // The opponent of a new player: the first castle and one of the five armies.
+        Player& two = *gameplay.GetPlayer(PlayersSide::PlayerTwo);
+        two.userProfile.castle = db->orm().GetCastleByIndex(0).value();
+        two.userProfile.armyType = static_cast<ArmyType>(eng::Random::Range(0, 5));
+        BattlefieldLayout layout;
+        layout.boardWidth = options.width;
+        layout.boardHeight = options.height;
+        field = &Battlefield::Build(scene.harness().root(), layout);
+        battle = field->battle;
+        battle->WireInto(gameplay.links);
+        auto spawn = gameplay.links.instantiateCharacter;
+        gameplay.links.instantiateCharacter = [spawn, &battleBoxes](PlayersSide owner, int value,
+                                                                    eng::Vec3 at, XY xy) {
+            ++battleBoxes[static_cast<size_t>(ToIndex(owner))];
+            return spawn(owner, value, at, xy);
+        };
+        auto start = gameplay.links.startBattle;
+        gameplay.links.startBattle = [start, &battleStart, &scene] {
+            battleStart = scene.Now();
+            start();
+        };
+    }
     scene.ai().SetHardness(options.hardness);
     if (playerOneAI != nullptr) {
         playerOneAI->SetHardness(*options.playerOneHardness);
@@ -126,7 +176,7 @@ nlohmann::json PlayMatch(const Options& options, int index) {
     bool finished = scene.harness().advanceUntil(
         [&] { return gameplay.gameState == GameState::ShowingResults; }, options.limitSeconds);
 
-    const auto& boxes = gameplay.thinParts.boxesClosed;
+    const auto& boxes = options.battle ? battleBoxes : gameplay.thinParts.boxesClosed;
     std::string winner = boxes[0] > boxes[1] ? "PlayerOne" : boxes[1] > boxes[0] ? "PlayerTwo" : "draw";
     nlohmann::json record = {
         {"match", index},
@@ -145,6 +195,29 @@ nlohmann::json PlayMatch(const Options& options, int index) {
         {"forcedMoves", gameplay.stats.forcedMoves},
         {"duration", scene.Now() - opened},
     };
+    if (battle) {
+        std::array<int, 2> left{0, 0};
+        for (CharacterScript* soldier : battle->instantiatedCharacters) {
+            if (soldier->characterLifeState == CharacterLifeState::Alive) {
+                ++left[static_cast<size_t>(ToIndex(soldier->ownerPlayerSide))];
+            }
+        }
+        const bool decided = finished && battleStart >= 0;
+        record["battle"] = {
+            {"decided", decided},
+            {"winner", decided ? SideName(gameplay.winner) : "none"},
+            {"length", decided ? scene.Now() - battleStart : 0.0},
+            {"soldiersLeft", {{"PlayerOne", left[0]}, {"PlayerTwo", left[1]}}},
+            {"castleHealth",
+             {{"PlayerOne", field->castles[0]->currentHealth},
+              {"PlayerTwo", field->castles[1]->currentHealth}}},
+            {"armies",
+             {{"PlayerOne",
+               static_cast<int>(gameplay.GetPlayer(PlayersSide::PlayerOne)->userProfile.armyType)},
+              {"PlayerTwo",
+               static_cast<int>(gameplay.GetPlayer(PlayersSide::PlayerTwo)->userProfile.armyType)}}},
+        };
+    }
     return record;
 }
 
@@ -162,6 +235,9 @@ int main(int argc, char** argv) {
     long long totalLines = 0, totalExtra = 0, totalForced = 0;
     double totalDuration = 0;
     int unfinished = 0;
+    int battlesDecided = 0, moreBoxes = 0, moreBoxesWon = 0, inWindow = 0;
+    std::vector<double> lengths;
+    double soldiersLeft = 0, castleShare = 0;
     for (int i = 0; i < options->matches; ++i) {
         nlohmann::json record = PlayMatch(*options, i);
         const std::string winner = record["winner"];
@@ -171,6 +247,22 @@ int main(int argc, char** argv) {
         totalForced += record["forcedMoves"].get<int>();
         totalDuration += record["duration"].get<double>();
         unfinished += record["finished"].get<bool>() ? 0 : 1;
+        if (record.contains("battle") && record["battle"]["decided"].get<bool>()) {
+            const auto& b = record["battle"];
+            ++battlesDecided;
+            const double length = b["length"].get<double>();
+            lengths.push_back(length);
+            inWindow += length >= 10 && length <= 40;
+            soldiersLeft +=
+                b["soldiersLeft"]["PlayerOne"].get<int>() + b["soldiersLeft"]["PlayerTwo"].get<int>();
+            castleShare +=
+                b["castleHealth"]["PlayerOne"].get<double>() + b["castleHealth"]["PlayerTwo"].get<double>();
+            const int one = record["boxes"]["PlayerOne"], two = record["boxes"]["PlayerTwo"];
+            if (one != two) {
+                ++moreBoxes;
+                moreBoxesWon += (one > two) == (b["winner"].get<std::string>() == "PlayerOne");
+            }
+        }
         if (!options->summaryOnly) {
             std::cout << record.dump() << "\n";
         }
@@ -193,6 +285,23 @@ int main(int argc, char** argv) {
         {"meanDuration", totalDuration / n},
         {"unfinished", unfinished},
     };
+    if (options->battle) {
+        std::sort(lengths.begin(), lengths.end());
+        auto at = [&](double q) {
+            return lengths.empty() ? 0.0 : lengths[static_cast<size_t>(q * (lengths.size() - 1))];
+        };
+        const double d = std::max(1, battlesDecided);
+        summary["battle"] = {
+            {"decided", battlesDecided},
+            {"moreBoxesWon", moreBoxesWon},
+            {"moreBoxes", moreBoxes},
+            {"moreBoxesWinRate", moreBoxes ? double(moreBoxesWon) / moreBoxes : 0.0},
+            {"length", {{"min", at(0)}, {"median", at(0.5)}, {"p90", at(0.9)}, {"max", at(1)}}},
+            {"within10to40s", inWindow},
+            {"meanSoldiersLeft", soldiersLeft / d},
+            {"meanCastleHealthLeft", castleShare / d},
+        };
+    }
     std::cout << summary.dump() << std::endl;
     return unfinished == 0 ? 0 : 1;
 }

@@ -16,9 +16,15 @@
 namespace eng {
 namespace {
 
+// Through SDL rather than the file system, so that on Android it also finds files inside the package.
 bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        return false;
+    }
+    const Sint64 size = SDL_RWsize(rw);
+    SDL_RWclose(rw);
+    return size >= 0;
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {

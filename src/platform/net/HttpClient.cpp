@@ -50,6 +50,11 @@ HttpClient::HttpClient() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
     multi_ = curl_multi_init();
+    // Transfers share TLS sessions and resolved names, so that a new connection to the same server
+    // resumes its TLS session instead of a full handshake. One thread, so no locks are needed.
+    share_ = curl_share_init();
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 }
 
 HttpClient::~HttpClient() {
@@ -59,6 +64,7 @@ HttpClient::~HttpClient() {
     }
     transfers_.clear();
     curl_multi_cleanup(multi_);
+    curl_share_cleanup(share_);
 }
 
 HttpClient::Id HttpClient::start(const HttpRequest& request) {
@@ -86,12 +92,18 @@ HttpClient::Id HttpClient::start(const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Certificates from the bundle file only: libcurl keeps a store read from one file for the next
+    // connections, but reads a certificate folder anew for each (about 25 ms inside the frame).
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    if (!caFile_.empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_SHARE, share_);
 
     for (const auto& [name, value] : request.headers) {
         t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());

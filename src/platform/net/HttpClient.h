@@ -65,6 +65,10 @@ public:
     void release(Id id);
     size_t activeCount() const;
 
+    // The certificate authorities trusted for https: a PEM bundle file, by default the system's.
+    // (Android ships no system bundle file, so the game gives its own there.)
+    void setCaFile(std::string path) { caFile_ = std::move(path); }
+
     // Waits up to timeoutMs for socket activity of a running transfer (tests and benchmarks, so that
     // virtual frames do not race past a loopback server; never called by the game).
     void waitForActivity(int timeoutMs);
@@ -75,9 +79,11 @@ private:
     void collect();
 
     void* multi_ = nullptr;
+    void* share_ = nullptr;
     std::unordered_map<Id, std::unique_ptr<Transfer>> transfers_;
     Id nextId_ = 1;
     uint64_t lastFrame_ = UINT64_MAX;
+    std::string caFile_;
 };
 
 // Owns one transfer of a client and releases (aborts) it when destroyed, so that a routine that ends

@@ -49,10 +49,11 @@ bool isInvisible(uint32_t cp) {
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // SDL2_ttf counts its users: every text renderer takes one reference and gives it back.
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) {
         Log::error("the font library did not start: ", TTF_GetError());
     }
-    ttfReady_ = TTF_WasInit() > 0;
     chains_["Regular"] = {"NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf"};
     chains_["Bold"] = {"NotoSans-Bold.ttf", "NotoSansArabic-Bold.ttf"};
 }
@@ -65,7 +66,7 @@ TextRenderer::~TextRenderer() {
         }
     }
     if (ttfReady_) {
-        TTF_Quit();  // balanced with the TTF_Init reference taken above
+        TTF_Quit();
     }
 }
 
