@@ -201,7 +201,7 @@ void build(eng::Scene& scene) {
     camera.depthRise = kDepthRise;
     camera.screenCenter = kScreenCentre;
     camera.farClip = 69;
-    camera.clearBackground = true;
+    camera.clearBackground = false;  // the arena's picture covers the whole screen
     // The arena's picture fills the screen behind everything and moves with the camera.
     eng::Node& backdrop = rig.createChild("ArenaBackground");
     const float backZ = 12;
@@ -242,13 +242,7 @@ void build(eng::Scene& scene) {
         DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
     }
 
-    // Music of the match, looping.
-    auto& music = root.createChild("Music").addComponent<eng::AudioSource>();
-    music.clip = "sounds/music_match_1.wav";
-    music.loop = true;
-    music.volume = 0.55f;
-    music.mixerParameter = "MusicVolume";
-    music.playOnStart = true;
+    // The match music loop comes from the music player (it follows the scene change); the wind stays.
     auto& ambience = root.createChild("Ambience").addComponent<eng::AudioSource>();
     ambience.clip = "sounds/ambient_wind_loop.wav";
     ambience.loop = true;
