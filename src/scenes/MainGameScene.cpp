@@ -143,7 +143,8 @@ void build(eng::Scene& scene) {
     backdrop.setLocalPosition({0, -(backZ * kDepthRise) + (kScreenCentre.y - 360) / kPixelsPerUnit, backZ});
     auto& background = backdrop.addComponent<eng::Sprite>();
     background.picture = "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground";
-    background.size = {1280 / kPixelsPerUnit * 1.12f, 720 / kPixelsPerUnit * 1.12f};
+    // A small margin covers the camera's shakes (a larger one costs drawing time in software).
+    background.size = {1280 / kPixelsPerUnit * 1.05f, 720 / kPixelsPerUnit * 1.05f};
     background.sortingOrder = -100;
 
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
