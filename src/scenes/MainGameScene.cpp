@@ -41,57 +41,25 @@ using namespace ui_kit;
 namespace {
 
 // The battlefield camera: an oblique view that fits both castles and the board.
-constexpr float kPixelsPerUnit = 50;
-constexpr float kDepthRise = 0.7f;
-constexpr eng::Vec2 kScreenCentre{640, 410};
-
-const char* SkeletonOf(ArmyType army) {
-    switch (army) {
-        case ArmyType::Vikings:
-            return "Vikings";
-        case ArmyType::Ninjas:
-            return "Ninjas";
-        case ArmyType::Knights:
-            return "Knights";
-        case ArmyType::Wildlings:
-            return "Wildlings";
-        case ArmyType::ParsArmy:
-            return "ParsArmy";
-    }
-    return "Vikings";
-}
-
-eng::ParticleSystem& Burst(eng::Node& node, const std::string& picture, int count, eng::Color color,
-                           float size) {
-    auto& p = node.addComponent<eng::ParticleSystem>();
-    p.picture = picture;
-    p.burstCount = count;
-    p.duration = 0.1f;
-    p.lifetimeMin = 0.3f;
-    p.lifetimeMax = 0.7f;
-    p.speedMin = 1.5f;
-    p.speedMax = 3.5f;
-    p.spreadDegrees = 80;
-    p.gravity = {0, -6, 0};
-    p.startSize = size;
-    p.endSize = size * 0.2f;
-    p.startColor = color;
-    p.sortingOrder = 40;
-    return p;
-}
+constexpr float kPixelsPerUnit = 42;
+constexpr float kDepthRise = 0.72f;
+constexpr eng::Vec2 kScreenCentre{640, 420};
+// Castles a little closer than the battle's default so that both fit the screen beside the board.
+constexpr float kCastleGap = 6.5f;
+constexpr float kSoldierScale = 1.35f;  // soldiers drawn larger than their skeleton's own size
 
 // Gives every soldier template of the battlefield its army's skeleton, sounds and hit effects.
-void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>>& keep) {
+// The battlefield gives the soldiers their skeletons, clips and effects; the scene adds the badges'
+// and health bars' pictures.
+void DressSoldiers(BattleManager& battle) {
     for (ArmyCharacterPackage& package : battle.characterTemplates) {
         for (CharacterTemplate& t : package.charactersTemplates) {
             eng::Node* soldier = t.soldierTemplate;
             if (soldier == nullptr)
                 continue;
-            eng::Node& look = soldier->createChild("Skeleton");
-            auto& skeleton = look.addComponent<eng::SkeletonAnimation>();
-            skeleton.skeleton = SkeletonOf(package.armyType);
-            skeleton.unitsPerPixel = 0.011f + 0.0012f * static_cast<float>(t.rank);
-            skeleton.sortingOrder = 20;
+            if (eng::Node* body = soldier->find("Body")) {
+                body->setLocalScale({kSoldierScale, kSoldierScale, 1});
+            }
             if (eng::Node* badge = soldier->find("LevelUI")) {
                 if (auto* sprite = badge->getComponent<eng::Sprite>()) {
                     sprite->picture = "Battle/rankBadge_" + std::to_string(t.rank);
@@ -105,34 +73,9 @@ void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>
                     sprite->sortingOrder = 61;
                 }
             }
-            if (auto* script = soldier->getComponent<CharacterScript>()) {
-                // The clips are the battlefield's: sounds/<army>_spawn.wav and the like, as sfxgen names them.
-                auto hit = std::make_unique<eng::Node>("AttackParticle");
-                Burst(*hit, "Particles/hit", 6, eng::Color::white(), 0.4f);
-                script->attackParticle = hit.get();
-                keep.push_back(std::move(hit));
-                auto death = std::make_unique<eng::Node>("DeathParticle");
-                Burst(*death, "Particles/puff", 10, eng::Color(1, 1, 1, 0.9f), 0.6f);
-                script->deathParticle = death.get();
-                keep.push_back(std::move(death));
-                auto castleHit = std::make_unique<eng::Node>("AttackToCastleParticle");
-                Burst(*castleHit, "Particles/rubble", 12, eng::Color::white(), 0.45f);
-                script->attackToCastleParticle = castleHit.get();
-                keep.push_back(std::move(castleHit));
-            }
         }
     }
-    if (battle.spawnParticleEffect != nullptr) {
-        Burst(*battle.spawnParticleEffect, "Particles/dust", 18, eng::Color::white(), 0.6f).gravity = {0, -2,
-                                                                                                       0};
-    }
 }
-
-// Keeps the templates the scene made for the soldiers' effects.
-class SceneTemplates : public eng::Component {
-public:
-    std::vector<std::unique_ptr<eng::Node>> nodes;
-};
 
 void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide side) {
     eng::Node& sprites = *castle.castleSpriteParent;
@@ -142,7 +85,7 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     look.castlePos = side == PlayersSide::PlayerOne ? 0 : 3;
     for (int layer = 0; layer < 4; ++layer) {
         auto& s = sprites.createChild("Layer0" + std::to_string(layer + 1)).addComponent<eng::Sprite>();
-        s.size = {6.0f, 8.0f};
+        s.size = {5.2f, 6.93f};
         s.pivot = {0.5f, 0.92f};
         s.sortingOrder = 10 + layer;
         s.flipX = side == PlayersSide::PlayerTwo;
@@ -150,20 +93,19 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     }
     auto& shadow = sprites.createChild("Shadow").addComponent<eng::Sprite>();
     shadow.picture = "Board/pin_shadow";
-    shadow.size = {5.6f, 2.0f};
+    shadow.size = {4.8f, 1.8f};
     shadow.lieOnGround = true;
     shadow.sortingOrder = 9;
     if (castle.damageVisualEffect != nullptr) {
         if (auto* flash = castle.damageVisualEffect->getComponent<eng::Sprite>()) {
             flash->picture = "Battle/castleFlash";
-            flash->size = {6.0f, 8.0f};
+            flash->size = {5.2f, 6.93f};
             flash->pivot = {0.5f, 0.92f};
             flash->sortingOrder = 15;
         }
     }
     if (castle.damageParticle != nullptr) {
         castle.damageParticle->setLocalPosition({0, 2, 0});
-        Burst(*castle.damageParticle, "Particles/rubble", 14, eng::Color::white(), 0.5f);
     }
     director.castleLooks[static_cast<size_t>(ToIndex(side))] = &look;
 }
@@ -208,7 +150,8 @@ void build(eng::Scene& scene) {
     backdrop.setLocalPosition({0, -(backZ * kDepthRise) + (kScreenCentre.y - 360) / kPixelsPerUnit, backZ});
     auto& background = backdrop.addComponent<eng::Sprite>();
     background.picture = "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground";
-    background.size = {1280 / kPixelsPerUnit * 1.12f, 720 / kPixelsPerUnit * 1.12f};
+    // A small margin covers the camera's shakes (a larger one costs drawing time in software).
+    background.size = {1280 / kPixelsPerUnit * 1.05f, 720 / kPixelsPerUnit * 1.05f};
     background.sortingOrder = -100;
 
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
@@ -234,10 +177,10 @@ void build(eng::Scene& scene) {
     field.boardWidth = layout.boardWidth;
     field.boardHeight = layout.boardHeight;
     field.boxSize = layout.boxSize;
+    field.castleGap = kCastleGap;
     Battlefield& battlefield = Battlefield::Build(root, field);
     director.battlefield = &battlefield;
-    auto& keep = root.createChild("SceneTemplates").addComponent<SceneTemplates>();
-    DressSoldiers(*battlefield.battle, keep.nodes);
+    DressSoldiers(*battlefield.battle);
     for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
         DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
     }

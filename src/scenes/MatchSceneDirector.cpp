@@ -100,20 +100,20 @@ void MatchSceneDirector::WireMatch() {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();
     };
-    // The results (rewards, the one profile write, a life for a loss, the result dialog) run as the
-    // match controller's routine; the director only remembers how the match ended.
+    // The results (rewards, the one profile write, a life for a loss, the result dialog) are the match
+    // controller's own; the scene only learns the outcome and where the result dialog leads.
     links.battleFinished = [this, &g](PlayersSide winner, bool fromResignMode) {
         finished_ = true;
         winner_ = winner;
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
-    // The way back from the result screen: the main menu once the game has one, until then the next match.
-    g.results.loadSceneWithLoadingScreen = [next = onMatchOver](const std::string& sceneName) {
+    // Until the main menu exists, the way on from the result dialog is the next match.
+    g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
         eng::SceneManager& scenes = eng::Engine::current().scenes();
         if (scenes.hasScene(sceneName)) {
             scenes.loadScene(sceneName);
-        } else if (next) {
-            next();
+        } else if (onMatchOver) {
+            onMatchOver();
         }
     };
 
