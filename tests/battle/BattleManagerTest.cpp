@@ -256,9 +256,10 @@ TEST_F(BattleManagerTest, SoldierReportedTwiceCountsOnce) {
 TEST_F(BattleManagerTest, SecondControllerRemovesItself) {
     eng::Node& other = h.root().createChild("Another");
     other.addComponent<BattleManager>();
+    EXPECT_TRUE(other.destroyed());  // at once; the node itself goes at the end of the frame
     h.advanceFrames(1);
     EXPECT_EQ(BattleManager::instance, battle);
-    EXPECT_TRUE(other.destroyed() || h.root().find("Another") == nullptr);
+    EXPECT_EQ(h.root().find("Another"), nullptr);
 }
 
 }  // namespace
