@@ -10,6 +10,8 @@
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
+#include "economy/EnergyManager.h"
+#include "economy/PushNotificationManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
@@ -175,9 +177,14 @@ void build(eng::Scene& scene) {
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    root.createChild("GameplayManager").addComponent<GameplayManager>();
+    eng::Node& gameplayNode = root.createChild("GameplayManager");
+    gameplayNode.addComponent<GameplayManager>();
+    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
+    energy.interval = 20;  // minutes per life
+    energy.maxOfflineEnergy = 5;
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 
@@ -194,7 +201,7 @@ void build(eng::Scene& scene) {
     camera.depthRise = kDepthRise;
     camera.screenCenter = kScreenCentre;
     camera.farClip = 69;
-    camera.clearBackground = true;
+    camera.clearBackground = false;  // the arena's picture covers the whole screen
     // The arena's picture fills the screen behind everything and moves with the camera.
     eng::Node& backdrop = rig.createChild("ArenaBackground");
     const float backZ = 12;
@@ -235,13 +242,7 @@ void build(eng::Scene& scene) {
         DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
     }
 
-    // Music of the match, looping.
-    auto& music = root.createChild("Music").addComponent<eng::AudioSource>();
-    music.clip = "sounds/music_match_1.wav";
-    music.loop = true;
-    music.volume = 0.55f;
-    music.mixerParameter = "MusicVolume";
-    music.playOnStart = true;
+    // The match music loop comes from the music player (it follows the scene change); the wind stays.
     auto& ambience = root.createChild("Ambience").addComponent<eng::AudioSource>();
     ambience.clip = "sounds/ambient_wind_loop.wav";
     ambience.loop = true;

@@ -1,8 +1,8 @@
 // Wiring and running the match scene.
 #include "scenes/MatchSceneDirector.h"
 
-#include <optional>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "battle/BattleManager.h"
@@ -16,6 +16,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "scenes/Battlefield.h"
 #include "scenes/CastleLook.h"
@@ -99,8 +100,21 @@ void MatchSceneDirector::WireMatch() {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();
     };
-    links.battleFinished = [this](PlayersSide winner, bool fromResignMode) {
-        ShowResult(winner, fromResignMode);
+    // The results (rewards, the one profile write, a life for a loss, the result dialog) run as the
+    // match controller's routine; the director only remembers how the match ended.
+    links.battleFinished = [this, &g](PlayersSide winner, bool fromResignMode) {
+        finished_ = true;
+        winner_ = winner;
+        g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
+    };
+    // The way back from the result screen: the main menu once the game has one, until then the next match.
+    g.results.loadSceneWithLoadingScreen = [next = onMatchOver](const std::string& sceneName) {
+        eng::SceneManager& scenes = eng::Engine::current().scenes();
+        if (scenes.hasScene(sceneName)) {
+            scenes.loadScene(sceneName);
+        } else if (next) {
+            next();
+        }
     };
 
     hud->showStarterDialog = [d] { d->showDialog(DialogTypes::StarterPlayer, true); };
@@ -190,23 +204,5 @@ void MatchSceneDirector::ShowPlayers() {
         const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
         arenaBackground->picture =
             "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
-    }
-}
-
-void MatchSceneDirector::ShowResult(PlayersSide winner, bool fromResignMode) {
-    (void)fromResignMode;
-    finished_ = true;
-    winner_ = winner;
-    GameplayManager& g = *GameplayManager::instance;
-    const bool won = winner == PlayersSide::PlayerOne;
-    g.PlaySound(won ? g.winAudioClip : g.loseAudioClip);
-    const DialogTypes type = won ? DialogTypes::WinDialog : DialogTypes::LooseDialog;
-    dialogs->showDialog(type, true);
-    if (Dialog* dialog = dialogs->getActiveDialog(type)) {
-        dialog->OnDialogConfirmed.removeAll();
-        dialog->OnDialogConfirmed.add([this](const std::string&) {
-            if (onMatchOver)
-                onMatchOver();
-        });
     }
 }
