@@ -10,6 +10,8 @@
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
+#include "economy/EnergyManager.h"
+#include "economy/PushNotificationManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
@@ -117,9 +119,14 @@ void build(eng::Scene& scene) {
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    root.createChild("GameplayManager").addComponent<GameplayManager>();
+    eng::Node& gameplayNode = root.createChild("GameplayManager");
+    gameplayNode.addComponent<GameplayManager>();
+    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
+    energy.interval = 20;  // minutes per life
+    energy.maxOfflineEnergy = 5;
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 

@@ -169,19 +169,8 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
         }
     };
     links.setSpawnGradient = [](eng::Node& effect, const SpawnEffectGradient& gradient) {
-        auto* particles = effect.getComponentInChildren<eng::ParticleSystem>();
-        if (particles == nullptr || gradient.colorKeys.empty())
-            return;
-        std::vector<eng::GradientKey> keys;
-        for (const auto& k : gradient.colorKeys) {
-            float alpha = 1;
-            for (const auto& a : gradient.alphaKeys) {
-                if (a.time <= k.time)
-                    alpha = a.alpha;
-            }
-            keys.push_back({k.time, k.color.withAlpha(alpha)});
-        }
-        particles->colorOverLifetime.setKeys(std::move(keys));
+        if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>())
+            particles->colorOverLifetime = ToGradient(gradient);  // colour and alpha keys at their own times
     };
     hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
     for (size_t s = 0; s < 2; ++s) {

@@ -241,12 +241,25 @@ TEST_F(BattleManagerTest, MatchEndsOnceEvenWhenAResignationFollowsAFallenCastle)
     EXPECT_EQ(ends[0], std::make_pair(P::PlayerOne, false));
 }
 
+TEST_F(BattleManagerTest, SoldierReportedTwiceCountsOnce) {
+    CharacterScript& a = Spawn(P::PlayerOne, 1, {0, 0});
+    Spawn(P::PlayerOne, 1, {0, 1});
+    Spawn(P::PlayerTwo, 1, {5, 0});
+    battle->GetReadyForBattle(2);
+    battle->CharacterDied(a);
+    battle->CharacterDied(a);
+    EXPECT_EQ(battle->instantiatedCharacters.size(), 2u);
+    EXPECT_EQ(battle->charactersOfPlayerOne.size(), 1u);
+    EXPECT_TRUE(ends.empty());
+}
+
 TEST_F(BattleManagerTest, SecondControllerRemovesItself) {
     eng::Node& other = h.root().createChild("Another");
     other.addComponent<BattleManager>();
+    EXPECT_TRUE(other.destroyed());  // at once; the node itself goes at the end of the frame
     h.advanceFrames(1);
     EXPECT_EQ(BattleManager::instance, battle);
-    EXPECT_TRUE(other.destroyed() || h.root().find("Another") == nullptr);
+    EXPECT_EQ(h.root().find("Another"), nullptr);
 }
 
 }  // namespace

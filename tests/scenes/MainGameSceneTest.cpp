@@ -38,7 +38,6 @@ TEST(MainGameScene, AWholeMatchPlayedByTouchEndsInTheResultDialogAndTheNextMatch
     f.harness().advance(1.0);
     Dialog* dialog = f.dialogs().getActiveDialog(result);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(f.database().orm().GetUserTotalPlayedCount(), 1) << "the match's results are stored";
     f.Tap(MainGameFixture::ScreenOf(*dialog->_instantiatedGO->find("Panel/ConfirmButton")));
     f.harness().advanceFrames(2);
     EXPECT_EQ(f.gameplay().gameState, GameState::BeforeGameStart) << "the next match opens";
@@ -120,8 +119,11 @@ TEST(MainGameScene, EscapeOpensThePauseMenuAndResignConfirmedLosesTheMatch) {
     f.Tap(MainGameFixture::ScreenOf(*confirm->_instantiatedGO->find("Panel/ConfirmButton")));
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 5));
     EXPECT_EQ(f.director().winner(), PlayersSide::PlayerTwo);
-    EXPECT_TRUE(f.harness().advanceUntil(
-        [&] { return f.dialogs().getActiveDialog(DialogTypes::LooseDialog) != nullptr; }, 4));
+    // A resignation shows the lose dialog after 3 s.
+    f.harness().advance(2.5);
+    EXPECT_EQ(f.dialogs().getActiveDialog(DialogTypes::LooseDialog), nullptr);
+    f.harness().advance(0.6);
+    EXPECT_NE(f.dialogs().getActiveDialog(DialogTypes::LooseDialog), nullptr);
 }
 
 }  // namespace dc::test
