@@ -7,6 +7,7 @@
 #include "data/ORMLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/ScreenAwake.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 
@@ -43,6 +44,7 @@ void GameplayManager::start() {
     if (instance != this) {
         return;
     }
+    eng::ScreenAwake::set(true);  // a match must never be cut short by the screen dimming
     onConnectionLost.add([this] { ConnectionLost(); });
     if (!comingFromPreviousScene) {
         InitializePlayers();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/device/ScreenAwake.h"
 #include "support/MatchScene.h"
 
 using dc::test::HeadlessHarness;
@@ -77,6 +78,13 @@ TEST_F(GameplayManagerTest, TheFirstMatchOfANewProfileIsTheTutorialWithoutTimerO
     EXPECT_EQ(gameplay().stats.lines, 0) << "no time limit";
     EXPECT_EQ(gameplay().gameState, GameState::BoardPlay) << "no connection watch";
     EXPECT_FALSE(gameplay().isInvoking("CheckConnection"));
+}
+
+TEST_F(GameplayManagerTest, TheControllerKeepsTheScreenFromDimming) {
+    eng::ScreenAwake::set(false);
+    Open(3, 3);
+    harness().advanceFrames(1);
+    EXPECT_TRUE(eng::ScreenAwake::isKeptAwake());
 }
 
 TEST_F(GameplayManagerTest, OutsideTheTutorialEitherSideMayStart) {
