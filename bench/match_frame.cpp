@@ -41,6 +41,5 @@ static void MatchFrameInBattleUpdateOnly(benchmark::State& state) {
     for (auto _ : state) {
         f.harness().advanceFrames(1);
     }
-    state.counters["drawItems"] = 0;
 }
 BENCHMARK(MatchFrameInBattleUpdateOnly)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -185,12 +185,7 @@ void build(eng::Scene& scene) {
         DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
     }
 
-    // The match music loop comes from the music player (it follows the scene change); the wind stays.
-    auto& ambience = root.createChild("Ambience").addComponent<eng::AudioSource>();
-    ambience.clip = "sounds/ambient_wind_loop.wav";
-    ambience.loop = true;
-    ambience.volume = 0.3f;
-    ambience.playOnStart = true;
+    // The match music loop comes from the music player (it follows the scene change).
 
     // --- HUD --------------------------------------------------------------------------------------------
     eng::Node& hudRoot = root.createChild("HUD");

@@ -2,7 +2,6 @@
 #include "scenes/MatchDialogs.h"
 
 #include "match/GameplayManager.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
@@ -11,7 +10,9 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
+#include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
+#include "shell/VolumeSwitcher.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
@@ -72,39 +73,15 @@ void Switch(eng::Node& panel, const std::string& name, TextType key, const std::
     eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
     label.align = eng::TextAlign::Left;
     label.node().setLocalPosition({-130, 0, 0});
-    eng::Node& toggle = ButtonChild(row, "Toggle", "Dialogs/toggle_back", {120, 56}, {150, 0}, 2);
-    PictureChild(toggle, "Knob", "Dialogs/toggle_knob", {48, 48}, {30, 0}, 4);
     (void)parameter;
 }
 
-bool SwitchOn(const std::string& parameter) {
-    float db = 0;
-    eng::Engine::current().mixer().getFloat(parameter, db);
-    return db > eng::AudioMixer::kSilentDb + 1;
-}
-
-void ShowSwitch(eng::Node& toggle, bool on) {
-    toggle.find("Knob")->setLocalPosition({on ? 30.0f : -30.0f, 0, 0});
-    toggle.getComponent<eng::Sprite>()->color =
-        on ? eng::Color::fromBytes(0x8F, 0xD1, 0x5A) : eng::Color::fromBytes(0xB9, 0xB2, 0xA5);
-}
-
-// The built menu's switches follow the mixer and flip it when clicked.
-void ConnectSwitch(Dialog& record, const std::string& path, const std::string& parameter) {
-    record.OnDialogInstanciated.add([&record, path, parameter] {
-        eng::Node* toggle = record._instantiatedGO->find(path);
-        if (toggle == nullptr) {
-            return;
-        }
-        toggle->getComponent<eng::Button>()->onClick.add([toggle, parameter] {
-            eng::Engine::current().mixer().setFloat(parameter,
-                                                    SwitchOn(parameter) ? eng::AudioMixer::kSilentDb : 0.0f);
-            ShowSwitch(*toggle, SwitchOn(parameter));
-        });
-    });
-    record.OnDialogOpened.add([&record, path, parameter] {
-        if (eng::Node* toggle = record._instantiatedGO->find(path)) {
-            ShowSwitch(*toggle, SwitchOn(parameter));
+// The built menu gets the game's sound switches (they read and store the player's choice through the
+// music manager); they are made on the built copy because they are no template parts.
+void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type) {
+    record.OnDialogInstanciated.add([&record, rowPath, type] {
+        if (eng::Node* row = record._instantiatedGO->find(rowPath)) {
+            SoundSetup::createVolumeSwitcher(*row, "Switch", type, {150, 0, 0});
         }
     });
 }
@@ -185,13 +162,37 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         KeyText(p, "TitleLabel",
                 won ? TextType::Dialog_GameResult_YouWon : TextType::Dialog_GameResult_YouLoose, {0, -40},
                 kPanelText, 2);
-        Text(p, "PromptLabel", "", 28, {0, 40}, kPanelText, 2);
+        // What the match brought: coins and XP.
+        eng::Node& rewards = p.createChild("Rewards");
+        rewards.setLocalPosition({0, 40, 0});
+        PictureChild(rewards, "CoinIcon", "UI/ic_coin", {48, 48}, {-150, 0}, 2);
+        Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2).font = "Bold";
+        PictureChild(rewards, "XPIcon", "UI/ic_xp", {48, 48}, {40, 0}, 2);
+        Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2).font = "Bold";
         KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 140});
         Dialog& d = manager.AddDialog(
             Record(won ? DialogTypes::WinDialog : DialogTypes::LooseDialog, self.Keep(std::move(t)), 40));
         d.WithBackground = true;
         d.BackgroundTransparency = 55;
         d.ConfirmButtonGOName = "ConfirmButton";
+        Dialog* record = &d;
+        d.OnDialogOpened.add([record] {
+            GameplayManager* g = GameplayManager::instance;
+            eng::Node* rewards = record->_instantiatedGO->find("Panel/Rewards");
+            if (g == nullptr || rewards == nullptr)
+                return;
+            rewards->find("CoinText")->getComponent<eng::Label>()->text =
+                "+" + std::to_string(g->GetGainedCoin());
+            rewards->find("XPText")->getComponent<eng::Label>()->text =
+                "+" + std::to_string(g->GetGainedXP());
+        });
+        d.dialogElementTweens.push_back({.elementName = "Rewards",
+                                         .start = {0, 0, 0},
+                                         .end = {1, 1, 1},
+                                         .tweenType = TweenType::Scale,
+                                         .duration = 0.5f,
+                                         .delay = 0.5f,
+                                         .easeType = eng::Ease::OutBack});
         d.dialogElementTweens.push_back({.elementName = "Banner",
                                          .start = {0, -260, 0},
                                          .end = {0, -190, 0},
@@ -230,8 +231,8 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ResignButton";
         d.CloseButtonGOName = "CloseButton";
-        ConnectSwitch(d, "Panel/Sound/Toggle", "SFXVolume");
-        ConnectSwitch(d, "Panel/Music/Toggle", "MusicVolume");
+        ConnectSwitch(d, "Panel/Sound", VolumeSwitcherTypes::SFXVolume);
+        ConnectSwitch(d, "Panel/Music", VolumeSwitcherTypes::MusicVolume);
     }
 
     // The connection is gone: retry.

@@ -27,9 +27,10 @@ WINDOW=$(timeout 20 xdotool search --sync --name "Dots & Castles" | head -1)
 [ -n "$WINDOW" ] || { echo "no game window"; cat "$WORK/game.log"; exit 1; }
 # The opening (castles, roulette, starter, count-down) takes 14 to 16 s.
 sleep 17
-# Lines of the top row, as the 1280 x 720 window shows them.
-for x in 390 490 590 690 790 890; do
-    y=270
+# Lines of the top row, as the 1280 x 720 window shows them (the match scene's camera: 42 pixels per
+# unit, boxes of 2 units, the board's top edge at y = 299).
+for x in 430 514 598 682 766 850; do
+    y=299
     xdotool mousemove "$x" "$y"
     sleep 0.3
     import -window root -crop "60x24+$((x - 30))+$((y - 12))" "$WORK/before.png"

@@ -141,3 +141,24 @@ TEST(MainGameScene, AClickQuickerThanAFramePlaysTheLineUnderIt) {
 }
 
 }  // namespace dc::test
+
+namespace dc::test {
+
+TEST(MainGameScene, ThePauseMenusMusicSwitchSilencesTheMusicAndKeepsTheChoice) {
+    MainGameFixture f(43);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    f.engine().input().pressBackKey();
+    f.harness().advance(0.6);
+    Dialog* menu = f.dialogs().getActiveDialog(DialogTypes::InGamePauseMenu);
+    ASSERT_NE(menu, nullptr);
+    eng::Node* musicSwitch = menu->_instantiatedGO->find("Panel/Music/Switch");
+    ASSERT_NE(musicSwitch, nullptr);
+    f.Tap(MainGameFixture::ScreenOf(*musicSwitch));
+    f.harness().advance(0.5);
+    float db = 0;
+    ASSERT_TRUE(f.engine().mixer().getFloat("MusicVolume", db));
+    EXPECT_LE(db, -79.0f);
+    EXPECT_FALSE(f.database().orm().GetProfile(true)->musicVolume);
+}
+
+}  // namespace dc::test

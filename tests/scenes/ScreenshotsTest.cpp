@@ -50,7 +50,9 @@ TEST(MainGameScreenshots, EveryStageOfAMatchDrawsItsOwnPicture) {
 
     f.harness().advance(1.0);
     stage("match-1-opening");
-    f.harness().advance(8.6);
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.dialogs().getActiveDialog(DialogTypes::StarterPlayer) != nullptr; }, 15));
+    f.harness().advance(0.7);
     stage("match-2-starter");
     ASSERT_TRUE(f.WaitForHumanTurn(40));
 
