@@ -324,6 +324,22 @@ TEST_F(RegistrationManagerTest, AnswerLargerThanOneMebibyteFails) {
     EXPECT_EQ(outcomes_.successes.size(), 1u);
 }
 
+TEST_F(RegistrationManagerTest, AnswerWithoutALengthIsCutOffAtOneMebibyte) {
+    ScriptedServer server;
+    manager().baseUrl = server.baseUrl();
+    server.answerChunked(200, "[" + std::string(2 * 1024 * 1024, ' ') + "]");
+    readBoard();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+    EXPECT_TRUE(outcomes_.successes.empty());
+
+    outcomes_ = {};
+    server.answerChunked(200, "[" + std::string(1024 * 1024 - 2, ' ') + "]");  // exactly the cap
+    readBoard();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.successes.size(), 1u);
+}
+
 TEST_F(RegistrationManagerTest, OnlyHttpAndHttpsAreSpoken) {
     for (const char* base : {"file:///etc/", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
         outcomes_ = {};
