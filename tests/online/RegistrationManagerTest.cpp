@@ -360,6 +360,27 @@ TEST_F(RegistrationManagerTest, RedirectToAnotherProtocolIsNotFollowed) {
     EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
 }
 
+TEST_F(RegistrationManagerTest, HttpsRequestIsNeverRedirectedDownToHttp) {
+    dc::test::UntrustedTlsServer tls(harness_.dataFolder());
+    ScriptedServer plain;
+    plain.answer(200, R"({"error_code":"0","userName":"downgraded"})");
+    struct TrustTheTestServer {
+        explicit TrustTheTestServer(const std::string& file) { eng::HttpClient::shared().setCaFile(file); }
+        ~TrustTheTestServer() { eng::HttpClient::shared().setCaFile(""); }
+    } trust(tls.certificateFile());
+    manager().baseUrl = tls.baseUrl();
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    ASSERT_EQ(outcomes_.successes.size(), 1u);  // trusted: the https server itself is reached
+
+    outcomes_ = {};
+    tls.redirectTo(plain.baseUrl() + "getUserProfile");
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+    EXPECT_TRUE(plain.requests().empty());
+}
+
 TEST_F(RegistrationManagerTest, HttpsServerWithAnUntrustedCertificateIsRefused) {
     dc::test::UntrustedTlsServer server(harness_.dataFolder());
     manager().baseUrl = server.baseUrl();
