@@ -150,8 +150,13 @@ PostgresStorage::PostgresStorage(const std::string& conninfo, const std::string&
     try {
         for (int i = 0; i < connections; ++i)
             all_.push_back(connect(conninfo, schema));
+        // Under the lock, so that servers starting together do not race to create the schema either.
         Transaction transaction(all_.front());
         run(all_.front(), (std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str());
+        if (!schema.empty()) {
+            // The name is checked above, so quoting it as an identifier is enough.
+            run(all_.front(), ("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"").c_str());
+        }
         run(all_.front(), kSchema);
         transaction.commit();
     } catch (...) {
@@ -181,15 +186,6 @@ PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string&
         std::string message = conn ? PQerrorMessage(conn) : "out of memory";
         PQfinish(conn);
         throw StorageError("cannot connect to PostgreSQL: " + message);
-    }
-    try {
-        if (!schema.empty()) {
-            // The name is checked above, so quoting it as an identifier is enough.
-            run(conn, ("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"").c_str());
-        }
-    } catch (...) {
-        PQfinish(conn);
-        throw;
     }
     return conn;
 }

@@ -4,9 +4,11 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
+#include "PostgresStorage.h"
 #include "ServerTestSupport.h"
 #include "TokenHash.h"
 
@@ -205,6 +207,34 @@ TEST(PostgresStorage, ConnectionOpenedAgainAfterALossStillUsesTheAccountsSchema)
     EXPECT_EQ(account->userName, "Ali");
     EXPECT_EQ(storage.updateProfile("0912", kToken, score(2), kWeek, 2), UpdateResult::Applied);
     EXPECT_EQ(storage.findAccount("0912", kWeek)->weekScore, 7);
+}
+
+// Several server processes may start together against one database whose schema does not exist yet.
+TEST(PostgresStorage, ServersStartingTogetherOnANewSchemaAllStart) {
+    const char* url = std::getenv("DC_TEST_PG_URL");
+    if (!url || !*url)
+        GTEST_SKIP() << "no PostgreSQL test database (set DC_TEST_PG_URL)";
+    for (int round = 0; round < 10; ++round) {
+        const std::string schema = "dc_together_" + std::to_string(::getpid()) + "_" + std::to_string(round);
+        std::atomic<int> failed{0};
+        std::vector<std::thread> servers;
+        for (int i = 0; i < 6; ++i) {
+            servers.emplace_back([&] {
+                try {
+                    PostgresStorage storage(url, schema, 1);
+                } catch (const StorageError&) {
+                    ++failed;
+                }
+            });
+        }
+        for (auto& server : servers)
+            server.join();
+        PGconn* admin = PQconnectdb(url);
+        PQclear(PQexec(admin, "SET client_min_messages TO warning"));
+        PQclear(PQexec(admin, ("DROP SCHEMA IF EXISTS " + schema + " CASCADE").c_str()));
+        PQfinish(admin);
+        ASSERT_EQ(failed, 0) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, StorageTest, ::testing::Values("sqlite", "postgres"),
