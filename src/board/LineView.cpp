@@ -61,7 +61,8 @@ void LineView::Sync() {
         wasActivated_ = false;
     }
     const bool blinking = highlighted_ && blinkShown_ && blinkTween_ != 0;
-    const bool meshShown = line->meshShown || blinkShown_;
+    // A line faded out at the end of the board is not drawn at all.
+    const bool meshShown = (line->meshShown && line->meshColor.a > 0.004f) || blinkShown_;
     meshRenderer->setEnabled(meshShown);
     meshRenderer->color = blinking ? blinkColor_ : (line->meshShown ? line->meshColor : line->lastColor);
     if (shadowMeshRenderer != nullptr) {

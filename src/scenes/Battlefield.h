@@ -29,11 +29,11 @@ struct BattlefieldLayout {
     int boardWidth = 6;
     int boardHeight = 4;
     float boxSize = 2;          // world units per box, on X and Z
-    float castleGap = 9;        // from the board's edge to a castle's front
+    float castleGap = 4;        // from the board's edge to a castle's front
     float endBeyondCastle = 3;  // from a castle to the end of the field behind it
-    // Skeletons and particle effects on the soldiers and castles; off only to measure the battle's rules
-    // apart from their drawing.
-    bool presentation = true;
+    // A plain look of the soldiers and castles (skeletons and particle bursts) for headless measurements;
+    // the match scene dresses them with the game's own art instead.
+    bool presentation = false;
 };
 
 // Owns the templates (kept outside the scene) for as long as the battlefield lives.

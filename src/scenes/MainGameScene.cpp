@@ -10,6 +10,8 @@
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
+#include "economy/EnergyManager.h"
+#include "economy/PushNotificationManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
@@ -59,22 +61,6 @@ const char* SkeletonOf(ArmyType army) {
     return "Vikings";
 }
 
-const char* SoundNameOf(ArmyType army) {
-    switch (army) {
-        case ArmyType::Vikings:
-            return "vikings";
-        case ArmyType::Ninjas:
-            return "ninjas";
-        case ArmyType::Knights:
-            return "knights";
-        case ArmyType::Wildlings:
-            return "wildlings";
-        case ArmyType::ParsArmy:
-            return "parsarmy";
-    }
-    return "vikings";
-}
-
 eng::ParticleSystem& Burst(eng::Node& node, const std::string& picture, int count, eng::Color color,
                            float size) {
     auto& p = node.addComponent<eng::ParticleSystem>();
@@ -97,7 +83,6 @@ eng::ParticleSystem& Burst(eng::Node& node, const std::string& picture, int coun
 // Gives every soldier template of the battlefield its army's skeleton, sounds and hit effects.
 void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>>& keep) {
     for (ArmyCharacterPackage& package : battle.characterTemplates) {
-        const std::string army = SoundNameOf(package.armyType);
         for (CharacterTemplate& t : package.charactersTemplates) {
             eng::Node* soldier = t.soldierTemplate;
             if (soldier == nullptr)
@@ -121,12 +106,7 @@ void DressSoldiers(BattleManager& battle, std::vector<std::unique_ptr<eng::Node>
                 }
             }
             if (auto* script = soldier->getComponent<CharacterScript>()) {
-                const std::string base = "sounds/soldier_" + army + "_";
-                script->spawnAudioClips = {base + "spawn_1.wav", base + "spawn_2.wav"};
-                script->attackAudioClips = {base + "attack_1.wav", base + "attack_2.wav"};
-                script->damageAudioClips = {base + "damage_1.wav", base + "damage_2.wav"};
-                script->deathAudioClips = {base + "death.wav"};
-                script->rushCryAudioClips = {base + "rush.wav"};
+                // The clips are the battlefield's: sounds/<army>_spawn.wav and the like, as sfxgen names them.
                 auto hit = std::make_unique<eng::Node>("AttackParticle");
                 Burst(*hit, "Particles/hit", 6, eng::Color::white(), 0.4f);
                 script->attackParticle = hit.get();
@@ -197,9 +177,14 @@ void build(eng::Scene& scene) {
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    root.createChild("GameplayManager").addComponent<GameplayManager>();
+    eng::Node& gameplayNode = root.createChild("GameplayManager");
+    gameplayNode.addComponent<GameplayManager>();
+    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
+    energy.interval = 20;  // minutes per life
+    energy.maxOfflineEnergy = 5;
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 
@@ -216,7 +201,7 @@ void build(eng::Scene& scene) {
     camera.depthRise = kDepthRise;
     camera.screenCenter = kScreenCentre;
     camera.farClip = 69;
-    camera.clearBackground = true;
+    camera.clearBackground = false;  // the arena's picture covers the whole screen
     // The arena's picture fills the screen behind everything and moves with the camera.
     eng::Node& backdrop = rig.createChild("ArenaBackground");
     const float backZ = 12;
@@ -257,13 +242,7 @@ void build(eng::Scene& scene) {
         DressCastle(*battlefield.castles[static_cast<size_t>(ToIndex(side))], director, side);
     }
 
-    // Music of the match, looping.
-    auto& music = root.createChild("Music").addComponent<eng::AudioSource>();
-    music.clip = "sounds/music_match_1.wav";
-    music.loop = true;
-    music.volume = 0.55f;
-    music.mixerParameter = "MusicVolume";
-    music.playOnStart = true;
+    // The match music loop comes from the music player (it follows the scene change); the wind stays.
     auto& ambience = root.createChild("Ambience").addComponent<eng::AudioSource>();
     ambience.clip = "sounds/ambient_wind_loop.wav";
     ambience.loop = true;

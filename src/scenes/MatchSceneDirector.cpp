@@ -16,6 +16,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "scenes/Battlefield.h"
 #include "scenes/CastleLook.h"
@@ -99,8 +100,21 @@ void MatchSceneDirector::WireMatch() {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();
     };
-    links.battleFinished = [this](PlayersSide winner, bool fromResignMode) {
-        ShowResult(winner, fromResignMode);
+    // The results (rewards, the one profile write, a life for a loss, the result dialog) run as the
+    // match controller's routine; the director only remembers how the match ended.
+    links.battleFinished = [this, &g](PlayersSide winner, bool fromResignMode) {
+        finished_ = true;
+        winner_ = winner;
+        g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
+    };
+    // The way back from the result screen: the main menu once the game has one, until then the next match.
+    g.results.loadSceneWithLoadingScreen = [next = onMatchOver](const std::string& sceneName) {
+        eng::SceneManager& scenes = eng::Engine::current().scenes();
+        if (scenes.hasScene(sceneName)) {
+            scenes.loadScene(sceneName);
+        } else if (next) {
+            next();
+        }
     };
 
     hud->showStarterDialog = [d] { d->showDialog(DialogTypes::StarterPlayer, true); };
@@ -155,19 +169,8 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
         }
     };
     links.setSpawnGradient = [](eng::Node& effect, const SpawnEffectGradient& gradient) {
-        auto* particles = effect.getComponentInChildren<eng::ParticleSystem>();
-        if (particles == nullptr || gradient.colorKeys.empty())
-            return;
-        std::vector<eng::GradientKey> keys;
-        for (const auto& k : gradient.colorKeys) {
-            float alpha = 1;
-            for (const auto& a : gradient.alphaKeys) {
-                if (a.time <= k.time)
-                    alpha = a.alpha;
-            }
-            keys.push_back({k.time, k.color.withAlpha(alpha)});
-        }
-        particles->colorOverLifetime.setKeys(std::move(keys));
+        if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>())
+            particles->colorOverLifetime = ToGradient(gradient);  // colour and alpha keys at their own times
     };
     hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
     for (size_t s = 0; s < 2; ++s) {
@@ -201,23 +204,5 @@ void MatchSceneDirector::ShowPlayers() {
         const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
         arenaBackground->picture =
             "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
-    }
-}
-
-void MatchSceneDirector::ShowResult(PlayersSide winner, bool fromResignMode) {
-    (void)fromResignMode;
-    finished_ = true;
-    winner_ = winner;
-    GameplayManager& g = *GameplayManager::instance;
-    const bool won = winner == PlayersSide::PlayerOne;
-    g.PlaySound(won ? g.winAudioClip : g.loseAudioClip);
-    const DialogTypes type = won ? DialogTypes::WinDialog : DialogTypes::LooseDialog;
-    dialogs->showDialog(type, true);
-    if (Dialog* dialog = dialogs->getActiveDialog(type)) {
-        dialog->OnDialogConfirmed.removeAll();
-        dialog->OnDialogConfirmed.add([this](const std::string&) {
-            if (onMatchOver)
-                onMatchOver();
-        });
     }
 }

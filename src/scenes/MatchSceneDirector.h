@@ -49,7 +49,6 @@ private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
     void ShowPlayers();
-    void ShowResult(PlayersSide winner, bool fromResignMode);
 
     bool finished_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;

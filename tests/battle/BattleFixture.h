@@ -24,7 +24,9 @@ struct RemovalWatch : eng::Component {
 class BattleFixture : public ::testing::Test {
 protected:
     explicit BattleFixture(uint64_t seed = 7) : h(seed) {
-        field = &Battlefield::Build(h.root());
+        BattlefieldLayout layout;
+        layout.presentation = true;  // skeletons and particle bursts, as a dressed match scene has them
+        field = &Battlefield::Build(h.root(), layout);
         battle = field->battle;
         BattleLinks& l = battle->links;
         l.getArmyType = [](PlayersSide) { return ArmyType::Vikings; };

@@ -119,7 +119,10 @@ TEST(MainGameScene, EscapeOpensThePauseMenuAndResignConfirmedLosesTheMatch) {
     f.Tap(MainGameFixture::ScreenOf(*confirm->_instantiatedGO->find("Panel/ConfirmButton")));
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 5));
     EXPECT_EQ(f.director().winner(), PlayersSide::PlayerTwo);
-    f.harness().advance(0.5);
+    // A resignation shows the lose dialog after 3 s.
+    f.harness().advance(2.5);
+    EXPECT_EQ(f.dialogs().getActiveDialog(DialogTypes::LooseDialog), nullptr);
+    f.harness().advance(0.6);
     EXPECT_NE(f.dialogs().getActiveDialog(DialogTypes::LooseDialog), nullptr);
 }
 

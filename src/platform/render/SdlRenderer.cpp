@@ -436,6 +436,12 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     }
     const SDL_FPoint centre{pivot.x * r.width - u0 * r.width, pivot.y * r.height - v0 * r.height};
     const int flip = (r.flipX ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
+    // The software renderer turns every "Ex" copy into a rotated temporary surface: a plain copy is far
+    // cheaper when nothing turns or mirrors.
+    if (r.angle == 0 && flip == 0) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+    }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -1,0 +1,93 @@
+// The look of the board in the real match scene: fading at the full board, the hint blink and glow,
+// and a finger that rests on a line while the turn comes back.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "MainGameFixture.h"
+#include "board/BoxView.h"
+#include "board/Line.h"
+#include "board/LineView.h"
+#include "platform/render/Sprite.h"
+
+namespace dc::test {
+
+TEST(BoardPresentation, AfterTheFullBoardEveryLineFadesWithinOneToThreeSecondsEachAtItsOwnPace) {
+    MainGameFixture f(31);
+    while (f.WaitForHumanTurnOrFullBoard(30)) {
+        XY xy;
+        LineSide side;
+        ASSERT_TRUE(f.FirstFreeLine(xy, side));
+        f.Tap(f.view().ScreenPointOf(xy, side));
+    }
+    ASSERT_TRUE(f.board().IsCompletelyFilled());
+    f.harness().advance(0.9);
+    std::set<int> alphas;
+    for (LineView* v : f.view().lineViews()) {
+        EXPECT_TRUE(v->meshRenderer->enabled()) << "no line is gone before 1 s";
+        alphas.insert(static_cast<int>(v->meshRenderer->color.a * 100));
+    }
+    EXPECT_GT(alphas.size(), 10u) << "each line fades over its own time";
+    f.harness().advance(2.2);
+    for (LineView* v : f.view().lineViews()) {
+        EXPECT_FALSE(v->meshRenderer->enabled()) << "every line is gone after 3 s";
+    }
+}
+
+TEST(BoardPresentation, AHintBlinksHalfASecondLaterUntilStoppedAndABoxHintGlows) {
+    MainGameFixture f(37);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    XY xy;
+    LineSide side;
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.view().HighLightLine(xy, side);
+    LineView* view = f.board().GetBox(xy)->GetCorrespondingLine(side).node().getComponent<LineView>();
+    ASSERT_NE(view, nullptr);
+    f.harness().advance(0.4);
+    EXPECT_FALSE(view->meshRenderer->enabled());
+    f.harness().advance(0.45);
+    EXPECT_TRUE(view->meshRenderer->enabled());
+    const eng::Color c = view->meshRenderer->color;
+    EXPECT_FLOAT_EQ(c.r, 1);
+    EXPECT_LT(c.g, 1) << "on its way from white to red";
+    f.view().StopHighLightLine(xy, side);
+    f.harness().advanceFrames(1);
+    EXPECT_FALSE(view->isHighlighted());
+
+    BoxView* box = f.view().GetBoxView(XY(1, 1));
+    f.view().HighLightBox(XY(1, 1));
+    f.harness().advance(0.3);
+    EXPECT_TRUE(box->highlighter->node().activeSelf());
+    f.view().StopHighLightBox(XY(1, 1));
+    EXPECT_FALSE(box->highlighter->node().activeSelf());
+}
+
+TEST(BoardPresentation, AFingerRestingOnALineHoversItAgainWhenTheTurnComesBack) {
+    MainGameFixture f(41);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    XY xy;
+    LineSide side;
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.Tap(f.view().ScreenPointOf(xy, side));
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 2));
+    // The finger goes down on a free line during the computer's turn and stays there.
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.engine().input().pointerDown(1, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(2);
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf());
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] {
+            return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
+                   f.gameplay().gameState == GameState::BoardPlay;
+        },
+        8));
+    f.harness().advanceFrames(2);
+    ASSERT_FALSE(f.board().GetBox(xy)->IsSideFilledPhysically(side))
+        << "the computer took it: choose another seed";
+    EXPECT_TRUE(f.view().hoverMarker()->activeSelf());
+    f.engine().input().pointerUp(1, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(1);
+}
+
+}  // namespace dc::test
