@@ -97,10 +97,18 @@ void EnergyManager::update() {
 }
 
 void EnergyManager::CheckForAddingOfflineEnergy() {
+    const std::int64_t period = RefillPeriodTicks();
+    // The local clock went back (daylight saving ended, the time was corrected): the next life is still
+    // never more than one period away, instead of waiting for the old time to come round again.
+    if (lastOfflineEnergyCheckPoint - offlineEnergyTimer > period) {
+        lastOfflineEnergyCheckPoint = offlineEnergyTimer + period;
+        orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
+        return;
+    }
     if (offlineEnergyTimer < lastOfflineEnergyCheckPoint) {
         return;
     }
-    lastOfflineEnergyCheckPoint += RefillPeriodTicks();
+    lastOfflineEnergyCheckPoint += period;
     orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
     IncreaseOfflineEnergy(1);
 }

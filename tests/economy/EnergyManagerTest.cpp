@@ -230,3 +230,19 @@ TEST_F(EnergyManagerTest, NoReminderWhileTheGameIsInFrontOrWhenThePlayerTurnedTh
     hideApplication(true);
     EXPECT_TRUE(push->nativeObj == nullptr || push->nativeObj->pendingCount() == 0u);
 }
+
+TEST_F(EnergyManagerTest, AClockSetBackAnHourStillBringsTheNextLifeWithinOnePeriod) {
+    // Daylight saving ends (or the clock is corrected) while a life is 10 minutes away.
+    store(3, now() + 10 * perMinute);
+    startManager();
+    harness.wallClock().jumpSeconds(-3600);
+    harness.advance(EnergyManager::kCheckPeriod);
+    const int64_t period = 20 * perMinute + 5 * perSecond;
+    EXPECT_LE(energy->GetRemainedTimeToNextLife(), period);
+    EXPECT_LE(storedCheckpoint(), now() + period);
+    EXPECT_EQ(energy->currentOfflineEnergy, 3);  // no life for it either
+
+    harness.wallClock().jumpSeconds(eng::Ticks::toSeconds(period));
+    harness.advance(EnergyManager::kCheckPeriod);
+    EXPECT_EQ(energy->currentOfflineEnergy, 4);
+}
