@@ -108,7 +108,14 @@ void EnergyManager::CheckForAddingOfflineEnergy() {
     if (offlineEnergyTimer < lastOfflineEnergyCheckPoint) {
         return;
     }
-    lastOfflineEnergyCheckPoint += period;
+    if (currentOfflineEnergy >= maxOfflineEnergy) {
+        // Full: there is no life to catch up, so the checkpoint goes on to the first one after now in one
+        // step, on the same beat. Step by step, a life lost after days away would come back 3 s later.
+        lastOfflineEnergyCheckPoint +=
+            ((offlineEnergyTimer - lastOfflineEnergyCheckPoint) / period + 1) * period;
+    } else {
+        lastOfflineEnergyCheckPoint += period;
+    }
     orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
     IncreaseOfflineEnergy(1);
 }

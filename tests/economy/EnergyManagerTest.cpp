@@ -246,3 +246,21 @@ TEST_F(EnergyManagerTest, AClockSetBackAnHourStillBringsTheNextLifeWithinOnePeri
     harness.advance(EnergyManager::kCheckPeriod);
     EXPECT_EQ(energy->currentOfflineEnergy, 4);
 }
+
+TEST_F(EnergyManagerTest, ALifeSpentAfterAWeekAwayAtFullEnergyComesBackWithinOnePeriodNotAtTheNextCheck) {
+    const int64_t period = 20 * perMinute + 5 * perSecond;
+    int64_t c = now() - 7 * 24 * 60 * perMinute;  // full the whole week
+    store(5, c);
+    startManager();
+    EXPECT_EQ(energy->currentOfflineEnergy, 5);
+    EXPECT_GT(energy->lastOfflineEnergyCheckPoint, now());  // caught up in one check
+    EXPECT_LE(energy->lastOfflineEnergyCheckPoint, now() + period);
+    EXPECT_EQ((energy->lastOfflineEnergyCheckPoint - c) % period, 0);  // on the same beat as before
+    EXPECT_EQ(storedCheckpoint(), energy->lastOfflineEnergyCheckPoint);
+
+    energy->ReduceOfflineEnergy();
+    int64_t left = energy->GetRemainedTimeToNextLife();
+    harness.advance(10 * EnergyManager::kCheckPeriod);
+    EXPECT_EQ(energy->currentOfflineEnergy, left > 31 * perSecond ? 4 : 5);
+    EXPECT_GT(left, 0);
+}
