@@ -77,11 +77,11 @@ const char* ArmyName(ArmyType army) {
 const std::array<ArmySoldierSettings, 5>& Battlefield::ArmySettings() {
     // Tuned with the simulator: a 6 x 4 battle lasts 10 to 40 s and more boxes usually win it.
     static const std::array<ArmySoldierSettings, 5> settings{{
-        {ArmyType::Vikings, 0.55f, 0.85f, 0.20f, 0.8f, 0.5f},
-        {ArmyType::Ninjas, 0.62f, 0.95f, 0.17f, 0.7f, 0.4f},
-        {ArmyType::Knights, 0.5f, 0.8f, 0.22f, 0.9f, 0.6f},
-        {ArmyType::Wildlings, 0.58f, 0.9f, 0.19f, 0.8f, 0.5f},
-        {ArmyType::ParsArmy, 0.52f, 0.82f, 0.21f, 0.8f, 0.5f},
+        {ArmyType::Vikings, 0.68f, 0.76f, 0.12f, 0.8f, 0.5f},
+        {ArmyType::Ninjas, 0.75f, 0.84f, 0.10f, 0.7f, 0.4f},
+        {ArmyType::Knights, 0.62f, 0.72f, 0.14f, 0.9f, 0.6f},
+        {ArmyType::Wildlings, 0.72f, 0.8f, 0.11f, 0.8f, 0.5f},
+        {ArmyType::ParsArmy, 0.65f, 0.74f, 0.13f, 0.8f, 0.5f},
     }};
     return settings;
 }

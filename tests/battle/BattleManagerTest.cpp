@@ -241,6 +241,18 @@ TEST_F(BattleManagerTest, MatchEndsOnceEvenWhenAResignationFollowsAFallenCastle)
     EXPECT_EQ(ends[0], std::make_pair(P::PlayerOne, false));
 }
 
+TEST_F(BattleManagerTest, SoldierReportedTwiceCountsOnce) {
+    CharacterScript& a = Spawn(P::PlayerOne, 1, {0, 0});
+    Spawn(P::PlayerOne, 1, {0, 1});
+    Spawn(P::PlayerTwo, 1, {5, 0});
+    battle->GetReadyForBattle(2);
+    battle->CharacterDied(a);
+    battle->CharacterDied(a);
+    EXPECT_EQ(battle->instantiatedCharacters.size(), 2u);
+    EXPECT_EQ(battle->charactersOfPlayerOne.size(), 1u);
+    EXPECT_TRUE(ends.empty());
+}
+
 TEST_F(BattleManagerTest, SecondControllerRemovesItself) {
     eng::Node& other = h.root().createChild("Another");
     other.addComponent<BattleManager>();
