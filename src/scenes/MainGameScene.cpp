@@ -180,6 +180,7 @@ void build(eng::Scene& scene) {
     field.boardHeight = layout.boardHeight;
     field.boxSize = layout.boxSize;
     field.castleGap = kCastleGap;
+    field.presentation = true;  // skeletons and particle effects
     Battlefield& battlefield = Battlefield::Build(root, field);
     director.battlefield = &battlefield;
     DressSoldiers(*battlefield.battle);
