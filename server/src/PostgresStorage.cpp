@@ -3,6 +3,8 @@
 
 #include <libpq-fe.h>
 
+#include <string_view>
+
 #include "TokenHash.h"
 
 namespace dcserver {
@@ -85,6 +87,20 @@ private:
     bool done_ = false;
 };
 
+// The "options" the connection string itself gives, kept in front of ours.
+std::string userOptions(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(conninfo.c_str(), &error);
+    PQfreemem(error);
+    std::string options;
+    for (PQconninfoOption* o = parsed; o && o->keyword; ++o) {
+        if (std::string_view(o->keyword) == "options" && o->val)
+            options = o->val;
+    }
+    PQconninfoFree(parsed);
+    return options;
+}
+
 bool validSchemaName(const std::string& schema) {
     if (schema.empty() || schema.size() > 63)
         return false;
@@ -134,8 +150,13 @@ PostgresStorage::PostgresStorage(const std::string& conninfo, const std::string&
     try {
         for (int i = 0; i < connections; ++i)
             all_.push_back(connect(conninfo, schema));
+        // Under the lock, so that servers starting together do not race to create the schema either.
         Transaction transaction(all_.front());
         run(all_.front(), (std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str());
+        if (!schema.empty()) {
+            // The name is checked above, so quoting it as an identifier is enough.
+            run(all_.front(), ("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"").c_str());
+        }
         run(all_.front(), kSchema);
         transaction.commit();
     } catch (...) {
@@ -153,23 +174,18 @@ PostgresStorage::~PostgresStorage() {
 }
 
 PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string& schema) {
-    PGconn* conn = PQconnectdb(conninfo.c_str());
+    // The session's settings are connection parameters rather than SET commands, so that PQreset,
+    // which opens a lost connection again with the same parameters, brings them back as well.
+    std::string options = userOptions(conninfo) + " -c client_min_messages=warning";
+    if (!schema.empty())
+        options += " -c search_path=" + schema;  // checked above: a-z, 0-9 and _ only
+    const char* keywords[] = {"dbname", "client_encoding", "options", nullptr};
+    const char* values[] = {conninfo.c_str(), "UTF8", options.c_str(), nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         std::string message = conn ? PQerrorMessage(conn) : "out of memory";
         PQfinish(conn);
         throw StorageError("cannot connect to PostgreSQL: " + message);
-    }
-    try {
-        run(conn, "SET client_encoding TO 'UTF8'");
-        run(conn, "SET client_min_messages TO warning");
-        if (!schema.empty()) {
-            // The name is checked above, so quoting it as an identifier is enough.
-            run(conn, ("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"").c_str());
-            run(conn, ("SET search_path TO \"" + schema + "\"").c_str());
-        }
-    } catch (...) {
-        PQfinish(conn);
-        throw;
     }
     return conn;
 }

@@ -97,10 +97,25 @@ void EnergyManager::update() {
 }
 
 void EnergyManager::CheckForAddingOfflineEnergy() {
+    const std::int64_t period = RefillPeriodTicks();
+    // The local clock went back (daylight saving ended, the time was corrected): the next life is still
+    // never more than one period away, instead of waiting for the old time to come round again.
+    if (lastOfflineEnergyCheckPoint - offlineEnergyTimer > period) {
+        lastOfflineEnergyCheckPoint = offlineEnergyTimer + period;
+        orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
+        return;
+    }
     if (offlineEnergyTimer < lastOfflineEnergyCheckPoint) {
         return;
     }
-    lastOfflineEnergyCheckPoint += RefillPeriodTicks();
+    if (currentOfflineEnergy >= maxOfflineEnergy) {
+        // Full: there is no life to catch up, so the checkpoint goes on to the first one after now in one
+        // step, on the same beat. Step by step, a life lost after days away would come back 3 s later.
+        lastOfflineEnergyCheckPoint +=
+            ((offlineEnergyTimer - lastOfflineEnergyCheckPoint) / period + 1) * period;
+    } else {
+        lastOfflineEnergyCheckPoint += period;
+    }
     orm().SetOfflineRefillEnergyCheckPoint(lastOfflineEnergyCheckPoint);
     IncreaseOfflineEnergy(1);
 }
@@ -148,7 +163,15 @@ void EnergyManager::AddPushNotificationOnRemainingOfflineTime() {
     if (!profile || !profile->offlineEnergyNotification) {
         return;
     }
-    int delay = static_cast<int>(interval * static_cast<float>(maxOfflineEnergy - currentOfflineEnergy));
+    // The moment energy is really full: the next checkpoint, then one period per further missing life.
+    // Whole minutes of interval x missing lives would ignore the checkpoint and the 5 s per life, so the
+    // "full" reminder could come before energy is full, and once more when it fills. Rounded up, and a
+    // check period later, so the refill itself (which replaces the alarm) always comes first.
+    const std::int64_t missing = maxOfflineEnergy - currentOfflineEnergy;
+    const std::int64_t toFull = std::max<std::int64_t>(lastOfflineEnergyCheckPoint - offlineEnergyTimer, 0) +
+                                (missing - 1) * RefillPeriodTicks() +
+                                static_cast<std::int64_t>(kCheckPeriod * eng::Ticks::perSecond);
+    const int delay = static_cast<int>((toFull + eng::Ticks::perMinute - 1) / eng::Ticks::perMinute);
     pushNotificationScript->newOfflineEnergyNotification(delay);
 }
 

@@ -34,7 +34,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-    // Adds at most one life per call: the checkpoint moves on by one period, also when energy is full.
+    // Adds at most one life per call: the checkpoint moves on by one period; when energy is full, on to the
+    // first checkpoint after now. A checkpoint more than one period ahead (the clock went back) is pulled in.
     void CheckForAddingOfflineEnergy();
     // Adds up to maxOfflineEnergy; at the maximum nothing changes and no event fires.
     void IncreaseOfflineEnergy(int amount);

@@ -189,7 +189,8 @@ TEST_F(EnergyManagerTest, LeavingTheGameAsksForTheReminderAtTheMomentEnergyIsFul
     startManager();
     hideApplication(true);
     ASSERT_EQ(push->nativeObj->pendingCount(), 1u);
-    EXPECT_EQ(push->nativeObj->dueTicks(PushNotificationManager::kTitle), now() + 40 * perMinute);
+    // Full at the checkpoint (10 min) and one period later (30 min 5 s); whole minutes after the check.
+    EXPECT_EQ(push->nativeObj->dueTicks(PushNotificationManager::kTitle), now() + 31 * perMinute);
     EXPECT_TRUE(posted.empty());
 
     hideApplication(false);  // back in the game: no reminder
@@ -229,4 +230,61 @@ TEST_F(EnergyManagerTest, NoReminderWhileTheGameIsInFrontOrWhenThePlayerTurnedTh
     db.orm().GetProfile(true);
     hideApplication(true);
     EXPECT_TRUE(push->nativeObj == nullptr || push->nativeObj->pendingCount() == 0u);
+}
+
+TEST_F(EnergyManagerTest, AClockSetBackAnHourStillBringsTheNextLifeWithinOnePeriod) {
+    // Daylight saving ends (or the clock is corrected) while a life is 10 minutes away.
+    store(3, now() + 10 * perMinute);
+    startManager();
+    harness.wallClock().jumpSeconds(-3600);
+    harness.advance(EnergyManager::kCheckPeriod);
+    const int64_t period = 20 * perMinute + 5 * perSecond;
+    EXPECT_LE(energy->GetRemainedTimeToNextLife(), period);
+    EXPECT_LE(storedCheckpoint(), now() + period);
+    EXPECT_EQ(energy->currentOfflineEnergy, 3);  // no life for it either
+
+    harness.wallClock().jumpSeconds(eng::Ticks::toSeconds(period));
+    harness.advance(EnergyManager::kCheckPeriod);
+    EXPECT_EQ(energy->currentOfflineEnergy, 4);
+}
+
+TEST_F(EnergyManagerTest, ALifeSpentAfterAWeekAwayAtFullEnergyComesBackWithinOnePeriodNotAtTheNextCheck) {
+    const int64_t period = 20 * perMinute + 5 * perSecond;
+    int64_t c = now() - 7 * 24 * 60 * perMinute;  // full the whole week
+    store(5, c);
+    startManager();
+    EXPECT_EQ(energy->currentOfflineEnergy, 5);
+    EXPECT_GT(energy->lastOfflineEnergyCheckPoint, now());  // caught up in one check
+    EXPECT_LE(energy->lastOfflineEnergyCheckPoint, now() + period);
+    EXPECT_EQ((energy->lastOfflineEnergyCheckPoint - c) % period, 0);  // on the same beat as before
+    EXPECT_EQ(storedCheckpoint(), energy->lastOfflineEnergyCheckPoint);
+
+    energy->ReduceOfflineEnergy();
+    int64_t left = energy->GetRemainedTimeToNextLife();
+    harness.advance(10 * EnergyManager::kCheckPeriod);
+    EXPECT_EQ(energy->currentOfflineEnergy, left > 31 * perSecond ? 4 : 5);
+    EXPECT_GT(left, 0);
+}
+
+TEST_F(EnergyManagerTest, TheReminderAskedForOnLeavingNeverComesBeforeEnergyIsFullNorTwice) {
+    // One life missing, due 20 min 3 s from now: a reminder after 20 whole minutes would say "full" early.
+    const int64_t checkpoint = now() + 20 * perMinute + 3 * perSecond;
+    store(4, checkpoint);
+    startManager();
+    hideApplication(true);
+    ASSERT_EQ(push->nativeObj->pendingCount(), 1u);
+    EXPECT_GE(push->nativeObj->dueTicks(PushNotificationManager::kTitle), checkpoint);
+
+    harness.wallClock().jumpSeconds(20 * 60 + 1);
+    harness.advanceFrames(2);
+    EXPECT_EQ(energy->currentOfflineEnergy, 4);
+    EXPECT_TRUE(posted.empty());
+
+    harness.wallClock().jumpSeconds(3);
+    harness.advance(EnergyManager::kCheckPeriod);
+    ASSERT_EQ(energy->currentOfflineEnergy, 5);
+    EXPECT_EQ(posted.size(), 1u);
+    harness.wallClock().jumpSeconds(5 * 60);
+    harness.advanceFrames(2);
+    EXPECT_EQ(posted.size(), 1u);
 }

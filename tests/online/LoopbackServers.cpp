@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace dc::test {
@@ -49,7 +51,19 @@ ScriptedServer::ScriptedServer() {
             return;
         }
         res.status = status_;
-        res.set_content(body_, contentType_.c_str());
+        if (!chunked_) {
+            res.set_content(body_, contentType_.c_str());
+            return;
+        }
+        auto body = std::make_shared<std::string>(body_);
+        res.set_chunked_content_provider(contentType_, [body](size_t offset, httplib::DataSink& sink) {
+            if (offset < body->size()) {
+                size_t piece = std::min<size_t>(64 * 1024, body->size() - offset);
+                return sink.write(body->data() + offset, piece);
+            }
+            sink.done();
+            return true;
+        });
     };
     server_.set_keep_alive_max_count(1);  // one request per connection: stopping never waits
     server_.Get(".*", handler);
@@ -73,6 +87,13 @@ void ScriptedServer::answer(int status, std::string body, std::string contentTyp
     body_ = std::move(body);
     contentType_ = std::move(contentType);
     location_.clear();
+    chunked_ = false;
+}
+
+void ScriptedServer::answerChunked(int status, std::string body) {
+    answer(status, std::move(body));
+    std::lock_guard lock(mutex_);
+    chunked_ = true;
 }
 
 void ScriptedServer::redirectTo(std::string location) {

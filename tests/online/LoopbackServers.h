@@ -26,6 +26,8 @@ public:
 
     // The next answers (until changed).
     void answer(int status, std::string body, std::string contentType = "application/json");
+    // The next answers without a length: the body in chunks of 64 KiB.
+    void answerChunked(int status, std::string body);
     void redirectTo(std::string location);
 
     std::string baseUrl() const;  // "http://127.0.0.1:PORT/Palendra/api/v2/"
@@ -41,6 +43,7 @@ private:
     std::string body_ = "{}";
     std::string contentType_ = "application/json";
     std::string location_;
+    bool chunked_ = false;
     std::vector<RecordedRequest> requests_;
 };
 

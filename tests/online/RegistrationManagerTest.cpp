@@ -324,6 +324,22 @@ TEST_F(RegistrationManagerTest, AnswerLargerThanOneMebibyteFails) {
     EXPECT_EQ(outcomes_.successes.size(), 1u);
 }
 
+TEST_F(RegistrationManagerTest, AnswerWithoutALengthIsCutOffAtOneMebibyte) {
+    ScriptedServer server;
+    manager().baseUrl = server.baseUrl();
+    server.answerChunked(200, "[" + std::string(2 * 1024 * 1024, ' ') + "]");
+    readBoard();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+    EXPECT_TRUE(outcomes_.successes.empty());
+
+    outcomes_ = {};
+    server.answerChunked(200, "[" + std::string(1024 * 1024 - 2, ' ') + "]");  // exactly the cap
+    readBoard();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.successes.size(), 1u);
+}
+
 TEST_F(RegistrationManagerTest, OnlyHttpAndHttpsAreSpoken) {
     for (const char* base : {"file:///etc/", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
         outcomes_ = {};
@@ -342,6 +358,27 @@ TEST_F(RegistrationManagerTest, RedirectToAnotherProtocolIsNotFollowed) {
     readProfile();
     ASSERT_TRUE(runUntilAnswered());
     EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+}
+
+TEST_F(RegistrationManagerTest, HttpsRequestIsNeverRedirectedDownToHttp) {
+    dc::test::UntrustedTlsServer tls(harness_.dataFolder());
+    ScriptedServer plain;
+    plain.answer(200, R"({"error_code":"0","userName":"downgraded"})");
+    struct TrustTheTestServer {
+        explicit TrustTheTestServer(const std::string& file) { eng::HttpClient::shared().setCaFile(file); }
+        ~TrustTheTestServer() { eng::HttpClient::shared().setCaFile(""); }
+    } trust(tls.certificateFile());
+    manager().baseUrl = tls.baseUrl();
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    ASSERT_EQ(outcomes_.successes.size(), 1u);  // trusted: the https server itself is reached
+
+    outcomes_ = {};
+    tls.redirectTo(plain.baseUrl() + "getUserProfile");
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""});
+    EXPECT_TRUE(plain.requests().empty());
 }
 
 TEST_F(RegistrationManagerTest, HttpsServerWithAnUntrustedCertificateIsRefused) {

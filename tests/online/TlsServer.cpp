@@ -49,7 +49,12 @@ UntrustedTlsServer::UntrustedTlsServer(const std::string& folder, bool keepAlive
     server_->set_keep_alive_max_count(keepAlive ? 1000 : 1);
     server_->set_keep_alive_timeout(keepAlive ? 5 : 0);
     server_->set_tcp_nodelay(true);
-    server_->Get(".*", [](const httplib::Request&, httplib::Response& res) {
+    server_->Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        if (!location_.empty()) {
+            res.set_redirect(location_);
+            return;
+        }
         res.set_content(R"({"error_code":"0","userName":"spoofed"})", "application/json");
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
@@ -63,6 +68,11 @@ UntrustedTlsServer::~UntrustedTlsServer() {
         std::this_thread::yield();
     server_->stop();
     thread_.join();
+}
+
+void UntrustedTlsServer::redirectTo(std::string location) {
+    std::lock_guard lock(mutex_);
+    location_ = std::move(location);
 }
 
 std::string UntrustedTlsServer::baseUrl() const {

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,12 +17,16 @@ public:
     ~UntrustedTlsServer();
     std::string baseUrl() const;  // "https://127.0.0.1:PORT/Palendra/api/v2/"
     const std::string& certificateFile() const { return cert_; }
+    // Answers every later request with a redirect to `location` instead.
+    void redirectTo(std::string location);
 
 private:
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = 0;
     std::string cert_;
+    std::mutex mutex_;
+    std::string location_;
 };
 
 }  // namespace dc::test

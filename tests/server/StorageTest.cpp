@@ -1,8 +1,14 @@
 // The storage contract, run against SQLite and, when a test database is set up, PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <thread>
 
+#include "PostgresStorage.h"
 #include "ServerTestSupport.h"
 #include "TokenHash.h"
 
@@ -162,6 +168,72 @@ TEST_P(StorageTest, NamesAreStoredByteForByte) {
     for (const auto& name : names) {
         update("0912", kToken, rename(name));
         EXPECT_EQ(storage().findAccount("0912", kWeek)->userName, name);
+    }
+}
+
+// A connection that the database ends (a restart, an idle timeout, an administrator) is opened again
+// on the next request; it must come back to the accounts' own schema and encoding.
+TEST(PostgresStorage, ConnectionOpenedAgainAfterALossStillUsesTheAccountsSchema) {
+    const char* url = std::getenv("DC_TEST_PG_URL");
+    if (!url || !*url)
+        GTEST_SKIP() << "no PostgreSQL test database (set DC_TEST_PG_URL)";
+    const std::string appName = "dc_reconnect_" + std::to_string(::getpid());
+    ::setenv("PGAPPNAME", appName.c_str(), 1);
+    auto under = makeStorage("postgres", 1);
+    ::unsetenv("PGAPPNAME");
+    Storage& storage = under->storage();
+    ASSERT_EQ(storage.updateProfile("0912", kToken, {std::string("Ali"), 5}, kWeek, 1),
+              UpdateResult::Applied);
+
+    PGconn* admin = PQconnectdb(url);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
+    const char* params[] = {appName.c_str()};
+    // Waits (up to 5 s) until the storage's one connection has ended.
+    PGresult* killed =
+        PQexecParams(admin,
+                     "SELECT pg_terminate_backend(pid, 5000) FROM "
+                     "(SELECT pid FROM pg_stat_activity WHERE application_name = $1 OFFSET 0) s",
+                     1, nullptr, params, nullptr, nullptr, 0);
+    ASSERT_EQ(PQresultStatus(killed), PGRES_TUPLES_OK) << PQerrorMessage(admin);
+    ASSERT_EQ(PQntuples(killed), 1);
+    EXPECT_STREQ(PQgetvalue(killed, 0, 0), "t");
+    PQclear(killed);
+    PQfinish(admin);
+
+    // The request that meets the ended connection fails; the ones after it run on a new connection.
+    EXPECT_THROW(storage.findAccount("0912", kWeek), StorageError);
+    auto account = storage.findAccount("0912", kWeek);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->userName, "Ali");
+    EXPECT_EQ(storage.updateProfile("0912", kToken, score(2), kWeek, 2), UpdateResult::Applied);
+    EXPECT_EQ(storage.findAccount("0912", kWeek)->weekScore, 7);
+}
+
+// Several server processes may start together against one database whose schema does not exist yet.
+TEST(PostgresStorage, ServersStartingTogetherOnANewSchemaAllStart) {
+    const char* url = std::getenv("DC_TEST_PG_URL");
+    if (!url || !*url)
+        GTEST_SKIP() << "no PostgreSQL test database (set DC_TEST_PG_URL)";
+    for (int round = 0; round < 10; ++round) {
+        const std::string schema = "dc_together_" + std::to_string(::getpid()) + "_" + std::to_string(round);
+        std::atomic<int> failed{0};
+        std::vector<std::thread> servers;
+        for (int i = 0; i < 6; ++i) {
+            servers.emplace_back([&] {
+                try {
+                    PostgresStorage storage(url, schema, 1);
+                } catch (const StorageError&) {
+                    ++failed;
+                }
+            });
+        }
+        for (auto& server : servers)
+            server.join();
+        PGconn* admin = PQconnectdb(url);
+        PQclear(PQexec(admin, "SET client_min_messages TO warning"));
+        PQclear(PQexec(admin, ("DROP SCHEMA IF EXISTS " + schema + " CASCADE").c_str()));
+        PQfinish(admin);
+        ASSERT_EQ(failed, 0) << "round " << round;
     }
 }
 
