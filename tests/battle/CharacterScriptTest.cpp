@@ -225,4 +225,14 @@ TEST_F(CharacterScriptTest, DeathBurstGoesAfterItsBurstEvenWhenItsSoldierLeftThe
     EXPECT_EQ(battle->charactersParent->find("AttackParticle"), nullptr);
 }
 
+TEST_F(CharacterScriptTest, SoldierThatLosesWhileStillLandingKeepsItsLoseAnimation) {
+    CharacterScript& s = Spawn(P::PlayerOne, 1, {0, 0});
+    h.advance(0.2);
+    battle->PlayerOneLost(true);  // resigned while the last soldier lands
+    ASSERT_EQ(s.currentAnimation(), "lose_PlayerOne");
+    h.advance(3.0);
+    EXPECT_EQ(s.characterState, CharacterState::Loose);
+    EXPECT_EQ(s.currentAnimation(), "lose_PlayerOne");
+}
+
 }  // namespace
