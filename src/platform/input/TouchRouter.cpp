@@ -15,8 +15,11 @@ void TouchRouter::collect() {
     cameras_.clear();
     dragHandlers_.clear();
     sequence_ = 0;
-    collectFrom(engine_.scenes().persistentRoot(), 0, 1, 0, nullptr);
-    if (Scene* scene = engine_.scenes().activeScene()) {
+    // The walk below only steps into active children, so a root's own ancestors are checked once here.
+    if (const Node& root = engine_.scenes().persistentRoot(); root.activeInHierarchy()) {
+        collectFrom(root, 0, 1, 0, nullptr);
+    }
+    if (Scene* scene = engine_.scenes().activeScene(); scene && scene->root().activeInHierarchy()) {
         collectFrom(scene->root(), 0, 1, 0, nullptr);
     }
     // Topmost first: canvases over the battlefield over backdrops; then canvas order, panel depth,
@@ -43,11 +46,9 @@ void TouchRouter::collect() {
                      [](Camera* a, Camera* b) { return a->depth > b->depth; });
 }
 
+// The node is active in the hierarchy (its parent was, and it is itself).
 void TouchRouter::collectFrom(const Node& node, int canvasOrder, int rank, int panelDepth,
                               const Panel* clip) {
-    if (!node.activeInHierarchy()) {
-        return;
-    }
     if (Canvas* canvas = node.getComponent<Canvas>(); canvas && canvas->enabled()) {
         canvasOrder = canvas->sortingOrder;
         rank = canvas->behindWorld ? 0 : 2;
@@ -74,7 +75,9 @@ void TouchRouter::collectFrom(const Node& node, int canvasOrder, int rank, int p
         }
     }
     for (size_t i = 0; i < node.childCount(); ++i) {
-        collectFrom(node.child(i), canvasOrder, rank, panelDepth, clip);
+        if (const Node& child = node.child(i); child.activeSelf()) {
+            collectFrom(child, canvasOrder, rank, panelDepth, clip);
+        }
     }
 }
 
@@ -150,6 +153,14 @@ void TouchRouter::setOver(PointerState& state, bool over) {
 }
 
 void TouchRouter::route() {
+    // With no pointer down or just released and no press to end there is nothing to pick: skip the
+    // walk over the scene (most frames of a battle). Nothing kept from an earlier frame is used then.
+    if (engine_.input().pointers().empty() && states_.empty()) {
+        candidates_.clear();
+        cameras_.clear();
+        dragHandlers_.clear();
+        return;
+    }
     collect();
     routing_ = true;
     struct Done {
