@@ -2,6 +2,7 @@
 #include "platform/input/TouchRouter.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/render/Canvas.h"
 #include "platform/scene/Camera.h"
@@ -46,32 +47,71 @@ void TouchRouter::collect() {
                      [](Camera* a, Camera* b) { return a->depth > b->depth; });
 }
 
+// What a kind of component means to the router, found once per kind: most components of a scene
+// (soldiers, sprites, skeletons) are none of these, and a dynamic_cast per kind per node each frame
+// cost more than the rest of the walk. Keyed by the exact type, so the answer holds for every object.
+uint8_t TouchRouter::rolesOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles_.find(type); it != roles_.end()) {
+        return it->second;
+    }
+    uint8_t roles = 0;
+    if (dynamic_cast<const Canvas*>(&c)) {
+        roles |= kCanvas;
+    }
+    if (dynamic_cast<const Panel*>(&c)) {
+        roles |= kPanel;
+    } else if (dynamic_cast<const Camera*>(&c)) {
+        roles |= kCamera;
+    } else if (dynamic_cast<const TapArea*>(&c)) {
+        roles |= kArea;
+    }
+    if (dynamic_cast<const DragHandler*>(&c)) {
+        roles |= kDrag;
+    }
+    roles_.emplace(type, roles);
+    return roles;
+}
+
 // The node is active in the hierarchy (its parent was, and it is itself).
 void TouchRouter::collectFrom(const Node& node, int canvasOrder, int rank, int panelDepth,
                               const Panel* clip) {
-    if (Canvas* canvas = node.getComponent<Canvas>(); canvas && canvas->enabled()) {
-        canvasOrder = canvas->sortingOrder;
-        rank = canvas->behindWorld ? 0 : 2;
-        panelDepth = 0;
-        clip = nullptr;
-    }
-    for (size_t i = 0; i < node.componentCount(); ++i) {
+    const size_t count = node.componentCount();
+    uint8_t all = 0;
+    for (size_t i = 0; i < count; ++i) {
         Component& c = node.component(i);
-        if (!c.isActiveAndEnabled()) {
+        const uint8_t roles = rolesOf(c);
+        if (roles & kCanvas && !(all & kCanvas)) {
+            // The node's first canvas decides, as getComponent<Canvas>() would find it.
+            if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas->enabled()) {
+                canvasOrder = canvas->sortingOrder;
+                rank = canvas->behindWorld ? 0 : 2;
+                panelDepth = 0;
+                clip = nullptr;
+            }
+        }
+        all |= roles;
+    }
+    for (size_t i = 0; i < count && (all & ~kCanvas) != 0; ++i) {
+        Component& c = node.component(i);
+        const uint8_t roles = rolesOf(c);
+        if (roles == 0 || !c.isActiveAndEnabled()) {
             continue;
         }
-        if (auto* panel = dynamic_cast<Panel*>(&c)) {
+        if (roles & kPanel) {
+            auto* panel = dynamic_cast<Panel*>(&c);
             panelDepth = panel->depth;
             if (panel->clip) {
                 clip = panel;
             }
-        } else if (auto* camera = dynamic_cast<Camera*>(&c)) {
-            cameras_.push_back(camera);
-        } else if (auto* area = dynamic_cast<TapArea*>(&c)) {
-            candidates_.push_back({area, rank != 1, rank, canvasOrder, panelDepth, sequence_++, clip});
+        } else if (roles & kCamera) {
+            cameras_.push_back(dynamic_cast<Camera*>(&c));
+        } else if (roles & kArea) {
+            candidates_.push_back(
+                {dynamic_cast<TapArea*>(&c), rank != 1, rank, canvasOrder, panelDepth, sequence_++, clip});
         }
-        if (auto* drag = dynamic_cast<DragHandler*>(&c)) {
-            dragHandlers_.push_back(drag);
+        if (roles & kDrag) {
+            dragHandlers_.push_back(dynamic_cast<DragHandler*>(&c));
         }
     }
     for (size_t i = 0; i < node.childCount(); ++i) {
