@@ -139,6 +139,10 @@ void EnergyManager::ReduceOfflineEnergy() {
     orm().ReduceOfflineEnergy();
     SetPlayerOneEnergy();
     onEnergyChanged.raise();
+    // A match lost behind another window: the reminder asked for on leaving would now come too early.
+    if (pushNotificationScript != nullptr && !pushNotificationScript->applicationIsRunning()) {
+        AddPushNotificationOnRemainingOfflineTime();
+    }
 }
 
 void EnergyManager::FullOfflineEnergy() {

@@ -288,3 +288,19 @@ TEST_F(EnergyManagerTest, TheReminderAskedForOnLeavingNeverComesBeforeEnergyIsFu
     harness.advanceFrames(2);
     EXPECT_EQ(posted.size(), 1u);
 }
+
+TEST_F(EnergyManagerTest, ALifeLostWhileTheGameIsHiddenMovesTheReminderToTheNewMomentOfFullEnergy) {
+    // An unfocused desktop window plays on: the time limit draws the player's lines and the match is lost.
+    store(4, now() + 10 * perMinute);
+    startManager();
+    hideApplication(true);
+    energy->ReduceOfflineEnergy();
+    ASSERT_EQ(push->nativeObj->pendingCount(), 1u);
+    // Full at the checkpoint (10 min) and one period later (30 min 5 s).
+    EXPECT_EQ(push->nativeObj->dueTicks(PushNotificationManager::kTitle), now() + 31 * perMinute);
+
+    harness.wallClock().jumpSeconds(15 * 60);
+    harness.advance(EnergyManager::kCheckPeriod);
+    EXPECT_EQ(energy->currentOfflineEnergy, 4);
+    EXPECT_TRUE(posted.empty());
+}
