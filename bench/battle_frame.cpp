@@ -1,6 +1,7 @@
 // Frame cost of a running battle with 24, 64 and 144 soldiers, on boards of 6 x 4, 8 x 8 and 12 x 12: the
 // first 10 s of the battle, frame by frame. presentation:0 is the battle's rules alone (physics step, the
 // soldiers' ticks, routines and tweens); presentation:1 adds the skeletons' posing and the particles.
+// finger:1 holds a pointer down on the field throughout, so the touch router picks on every frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -46,13 +47,18 @@ static void BM_BattleFrame(benchmark::State& state) {
     h.advance(3.0);
     battle.GetReadyForBattle(2);
     battle.StartBattle();
+    if (state.range(2) != 0) {
+        h.engine().input().pointerDown(0, {640, 360});
+        h.advanceFrames(1);
+    }
     for (auto _ : state) {
         h.advanceFrames(1);
     }
     state.counters["left"] = double(battle.instantiatedCharacters.size());
 }
 BENCHMARK(BM_BattleFrame)
-    ->ArgNames({"soldiers", "presentation"})
-    ->ArgsProduct({{24, 64, 144}, {0, 1}})
+    ->ArgNames({"soldiers", "presentation", "finger"})
+    ->ArgsProduct({{24, 64, 144}, {0, 1}, {0}})
+    ->Args({144, 0, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600);

@@ -246,4 +246,95 @@ TEST(TouchRouter, FollowsSeveralFingersApart) {
     EXPECT_EQ(clicksB, 1);
 }
 
+// The scene changes between and during presses: picking always follows the scene as it is now.
+TEST(TouchRouter, PicksByTreeOrderAfterSiblingsAreReorderedOrReparented) {
+    HeadlessHarness h;
+    eng::Node& ui = canvas(h);
+    eng::Node& other = canvas(h);
+    area(ui, "First", {100, 100, 0}, {50, 50});
+    eng::TapArea& second = area(ui, "Second", {100, 100, 0}, {50, 50});
+    eng::TouchRouter& router = h.engine().touchRouter();
+    EXPECT_EQ(router.pick({100, 100})->name(), "Second");  // later in the tree is on top
+    second.node().setSiblingIndex(0);
+    EXPECT_EQ(router.pick({100, 100})->name(), "First");
+    h.advanceFrames(1);
+    eng::Input& input = h.engine().input();
+    input.pointerDown(0, {100, 100});
+    h.advanceFrames(1);
+    Recorder rec(router);
+    second.node().setParent(other);  // now in a later canvas of the same order
+    h.advanceFrames(1);
+    input.pointerUp(0, {100, 100});
+    h.advanceFrames(1);
+    EXPECT_EQ(rec.downs, (std::vector<std::string>{"Second"}));
+    EXPECT_EQ(rec.ups, (std::vector<std::string>{"Second"}));
+}
+
+TEST(TouchRouter, PicksWhatTheSceneHoldsAfterIdleFrames) {
+    HeadlessHarness h;
+    eng::Node& ui = canvas(h);
+    area(ui, "Under", {100, 100, 0}, {100, 100});
+    h.advanceFrames(2);  // no pointer: nothing to route
+    eng::TapArea& top = area(ui, "Top", {100, 100, 0}, {100, 100});
+    top.node().setActive(false);
+    h.advanceFrames(2);
+    top.node().setActive(true);
+    Recorder rec(h.engine().touchRouter());
+    int clicks = 0;
+    top.onClick.add([&](const eng::Touch&) { ++clicks; });
+    eng::Input& input = h.engine().input();
+    input.pointerDown(0, {100, 100});
+    h.advanceFrames(1);
+    input.pointerUp(0, {100, 100});
+    h.advanceFrames(1);
+    EXPECT_EQ(rec.downs, (std::vector<std::string>{"Top"}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(TouchRouter, DropsAPressWhoseAreaIsDisabledAndPicksAnAreaEnabledDuringIt) {
+    HeadlessHarness h;
+    eng::Node& ui = canvas(h);
+    eng::TapArea& a = area(ui, "A", {100, 100, 0}, {50, 50});
+    eng::TapArea& late = area(ui, "Late", {100, 100, 0}, {50, 50});
+    late.setEnabled(false);
+    int releases = 0, clicks = 0;
+    a.onRelease.add([&](const eng::Touch&) { ++releases; });
+    a.onClick.add([&](const eng::Touch&) { ++clicks; });
+    Recorder rec(h.engine().touchRouter());
+    eng::Input& input = h.engine().input();
+    input.pointerDown(0, {100, 100});
+    h.advanceFrames(1);
+    late.setEnabled(true);
+    h.advanceFrames(1);
+    late.setEnabled(false);
+    a.setEnabled(false);
+    h.advanceFrames(1);
+    a.setEnabled(true);  // back before the release, but the press was already dropped
+    input.pointerUp(0, {100, 100});
+    h.advanceFrames(1);
+    EXPECT_EQ(rec.downs, (std::vector<std::string>{"A", "Late", "-"}));
+    EXPECT_EQ(rec.ups, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(TouchRouter, FollowsACanvasSwitchedOffAndOnAndItsSortingOrderChanged) {
+    HeadlessHarness h;
+    eng::Node& back = canvas(h, 0);
+    eng::Node& front = canvas(h, 5);
+    area(back, "Back", {100, 100, 0}, {50, 50});
+    area(front, "Front", {100, 100, 0}, {50, 50});
+    eng::TouchRouter& router = h.engine().touchRouter();
+    EXPECT_EQ(router.pick({100, 100})->name(), "Front");
+    front.setActive(false);
+    h.advanceFrames(1);
+    EXPECT_EQ(router.pick({100, 100})->name(), "Back");
+    front.setActive(true);
+    back.getComponent<eng::Canvas>()->sortingOrder = 9;
+    h.advanceFrames(1);
+    EXPECT_EQ(router.pick({100, 100})->name(), "Back");
+    back.getComponent<eng::Canvas>()->behindWorld = true;
+    EXPECT_EQ(router.pick({100, 100})->name(), "Front");
+}
+
 }  // namespace

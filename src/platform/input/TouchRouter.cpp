@@ -2,6 +2,7 @@
 #include "platform/input/TouchRouter.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/render/Canvas.h"
 #include "platform/scene/Camera.h"
@@ -15,8 +16,11 @@ void TouchRouter::collect() {
     cameras_.clear();
     dragHandlers_.clear();
     sequence_ = 0;
-    collectFrom(engine_.scenes().persistentRoot(), 0, 1, 0, nullptr);
-    if (Scene* scene = engine_.scenes().activeScene()) {
+    // The walk below only steps into active children, so a root's own ancestors are checked once here.
+    if (const Node& root = engine_.scenes().persistentRoot(); root.activeInHierarchy()) {
+        collectFrom(root, 0, 1, 0, nullptr);
+    }
+    if (Scene* scene = engine_.scenes().activeScene(); scene && scene->root().activeInHierarchy()) {
         collectFrom(scene->root(), 0, 1, 0, nullptr);
     }
     // Topmost first: canvases over the battlefield over backdrops; then canvas order, panel depth,
@@ -43,38 +47,77 @@ void TouchRouter::collect() {
                      [](Camera* a, Camera* b) { return a->depth > b->depth; });
 }
 
+// What a kind of component means to the router, found once per kind: most components of a scene
+// (soldiers, sprites, skeletons) are none of these, and a dynamic_cast per kind per node each frame
+// cost more than the rest of the walk. Keyed by the exact type, so the answer holds for every object.
+uint8_t TouchRouter::rolesOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles_.find(type); it != roles_.end()) {
+        return it->second;
+    }
+    uint8_t roles = 0;
+    if (dynamic_cast<const Canvas*>(&c)) {
+        roles |= kCanvas;
+    }
+    if (dynamic_cast<const Panel*>(&c)) {
+        roles |= kPanel;
+    } else if (dynamic_cast<const Camera*>(&c)) {
+        roles |= kCamera;
+    } else if (dynamic_cast<const TapArea*>(&c)) {
+        roles |= kArea;
+    }
+    if (dynamic_cast<const DragHandler*>(&c)) {
+        roles |= kDrag;
+    }
+    roles_.emplace(type, roles);
+    return roles;
+}
+
+// The node is active in the hierarchy (its parent was, and it is itself).
 void TouchRouter::collectFrom(const Node& node, int canvasOrder, int rank, int panelDepth,
                               const Panel* clip) {
-    if (!node.activeInHierarchy()) {
-        return;
-    }
-    if (Canvas* canvas = node.getComponent<Canvas>(); canvas && canvas->enabled()) {
-        canvasOrder = canvas->sortingOrder;
-        rank = canvas->behindWorld ? 0 : 2;
-        panelDepth = 0;
-        clip = nullptr;
-    }
-    for (size_t i = 0; i < node.componentCount(); ++i) {
+    const size_t count = node.componentCount();
+    uint8_t all = 0;
+    for (size_t i = 0; i < count; ++i) {
         Component& c = node.component(i);
-        if (!c.isActiveAndEnabled()) {
+        const uint8_t roles = rolesOf(c);
+        if (roles & kCanvas && !(all & kCanvas)) {
+            // The node's first canvas decides, as getComponent<Canvas>() would find it.
+            if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas->enabled()) {
+                canvasOrder = canvas->sortingOrder;
+                rank = canvas->behindWorld ? 0 : 2;
+                panelDepth = 0;
+                clip = nullptr;
+            }
+        }
+        all |= roles;
+    }
+    for (size_t i = 0; i < count && (all & ~kCanvas) != 0; ++i) {
+        Component& c = node.component(i);
+        const uint8_t roles = rolesOf(c);
+        if (roles == 0 || !c.isActiveAndEnabled()) {
             continue;
         }
-        if (auto* panel = dynamic_cast<Panel*>(&c)) {
+        if (roles & kPanel) {
+            auto* panel = dynamic_cast<Panel*>(&c);
             panelDepth = panel->depth;
             if (panel->clip) {
                 clip = panel;
             }
-        } else if (auto* camera = dynamic_cast<Camera*>(&c)) {
-            cameras_.push_back(camera);
-        } else if (auto* area = dynamic_cast<TapArea*>(&c)) {
-            candidates_.push_back({area, rank != 1, rank, canvasOrder, panelDepth, sequence_++, clip});
+        } else if (roles & kCamera) {
+            cameras_.push_back(dynamic_cast<Camera*>(&c));
+        } else if (roles & kArea) {
+            candidates_.push_back(
+                {dynamic_cast<TapArea*>(&c), rank != 1, rank, canvasOrder, panelDepth, sequence_++, clip});
         }
-        if (auto* drag = dynamic_cast<DragHandler*>(&c)) {
-            dragHandlers_.push_back(drag);
+        if (roles & kDrag) {
+            dragHandlers_.push_back(dynamic_cast<DragHandler*>(&c));
         }
     }
     for (size_t i = 0; i < node.childCount(); ++i) {
-        collectFrom(node.child(i), canvasOrder, rank, panelDepth, clip);
+        if (const Node& child = node.child(i); child.activeSelf()) {
+            collectFrom(child, canvasOrder, rank, panelDepth, clip);
+        }
     }
 }
 
@@ -150,6 +193,14 @@ void TouchRouter::setOver(PointerState& state, bool over) {
 }
 
 void TouchRouter::route() {
+    // With no pointer down or just released and no press to end there is nothing to pick: skip the
+    // walk over the scene (most frames of a battle). Nothing kept from an earlier frame is used then.
+    if (engine_.input().pointers().empty() && states_.empty()) {
+        candidates_.clear();
+        cameras_.clear();
+        dragHandlers_.clear();
+        return;
+    }
     collect();
     routing_ = true;
     struct Done {

@@ -4,7 +4,10 @@
 // (topmost canvas, panel and tree position first), then those on the battlefield.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -45,6 +48,8 @@ private:
         bool dragging = false;
         bool over = false;
     };
+    enum : uint8_t { kCanvas = 1, kPanel = 2, kCamera = 4, kArea = 8, kDrag = 16 };
+    uint8_t rolesOf(const Component& c);
     void collect();
     void collectFrom(const Node& node, int canvasOrder, int rank, int panelDepth, const Panel* clip);
     bool alive(const TapArea* area) const;
@@ -58,6 +63,7 @@ private:
     std::vector<DragHandler*> dragHandlers_;  // live this frame
     std::map<int, PointerState> states_;
     int sequence_ = 0;
+    std::unordered_map<const std::type_info*, uint8_t> roles_;  // by exact component type
     bool routing_ = false;
 };
 
