@@ -165,6 +165,28 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
     return surface;
 }
 
+bool ResourceStore::allOpaque(SDL_Surface* surface) {
+    // Checked once per rasterised size on a plain ARGB copy, so palettes and colour keys count too.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        return false;
+    }
+    bool opaque = SDL_LockSurface(argb) == 0;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
     if (nameOrPath.empty()) {
         return empty_;
@@ -211,6 +233,7 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
         slot.width = surface->w;
         slot.height = surface->h;
+        slot.opaque = allOpaque(surface);
     } else {
         warnOnce("texture:" + file, "picture " + file + " cannot become a texture: " + SDL_GetError());
     }

@@ -19,6 +19,7 @@ namespace eng {
 struct Picture {
     SDL_Texture* texture = nullptr;  // owned by the store; valid until the store is cleared
     int width = 0, height = 0;       // texture pixels
+    bool opaque = false;             // every pixel fully opaque: may be copied without blending
     bool empty() const { return texture == nullptr; }
 };
 
@@ -66,6 +67,7 @@ public:
 
 private:
     SDL_Surface* loadSurface(const std::string& file, int width, int height);
+    static bool allOpaque(SDL_Surface* surface);
     std::string lookupFile(const std::string& resourcePath) const;
     void warnOnce(const std::string& key, const std::string& message);
 

@@ -88,6 +88,19 @@ SDL_FPoint corner(const ScreenRect& r, Vec2 pivot, float u, float v) {
     return {r.anchor.x + x * c - y * s, r.anchor.y + x * s + y * c};
 }
 
+// True when the whole turned rectangle lies outside the logical screen, so drawing it fills nothing.
+bool offScreen(const ScreenRect& r, Vec2 pivot) {
+    float minX = r.anchor.x, maxX = r.anchor.x, minY = r.anchor.y, maxY = r.anchor.y;
+    for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
+        const SDL_FPoint p = corner(r, pivot, u, v);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return maxX < 0 || maxY < 0 || minX > kLogicalWidth || minY > kLogicalHeight;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(options)) {
@@ -330,6 +343,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     // A mirrored picture turns about its own pivot, as a negative scale mirrors the node's space: the
     // pivot moves to the mirrored side of the rectangle (a soldier's hand stays at its wrist).
     const Vec2 pivot{r.flipX ? 1 - s.pivot.x : s.pivot.x, r.flipY ? 1 - s.pivot.y : s.pivot.y};
+    if (offScreen(r, pivot)) {
+        return;
+    }
     const auto* fill = dynamic_cast<const FillSprite*>(&s);
     const float amount = fill ? std::clamp(fill->fillAmount, 0.0f, 1.0f) : 1;
     if (amount <= 0) {
@@ -337,6 +353,7 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     }
     SDL_Texture* texture = nullptr;
     int texW = 1, texH = 1;
+    bool opaque = false;
     if (!s.picture.empty()) {
         const Picture& pic =
             resources_->picture(s.picture, static_cast<int>(std::lround(r.width * outputScale_)),
@@ -347,6 +364,10 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         texture = pic.texture;
         texW = pic.width;
         texH = pic.height;
+        // A fully opaque picture drawn at full alpha blends to its own pixels: copying it without
+        // blending gives the same screen and saves the software renderer's per-pixel blend.
+        opaque = pic.opaque && byte(alpha) == 255;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, byte(s.color.r), byte(s.color.g), byte(s.color.b));
         SDL_SetTextureAlphaMod(texture, byte(alpha));
     }
@@ -439,6 +460,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     // The software renderer turns every "Ex" copy into a rotated temporary surface: a plain copy is far
     // cheaper when nothing turns or mirrors.
     if (r.angle == 0 && flip == 0) {
+        if (opaque) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        }
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
@@ -527,6 +551,9 @@ void SdlRenderer::drawParticles(const DrawItem& item, const Camera* camera) {
         const int px = static_cast<int>(std::ceil(std::max(ps.startSize, ps.endSize) * unit * outputScale_));
         const Picture& pic = resources_->picture(ps.picture, px, px);
         texture = pic.texture;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);  // a sprite may have copied it opaque
+        }
     }
     if (!texture) {
         texture = dotTexture();
