@@ -183,3 +183,53 @@ TEST(ResourceStore, ResolvesNamesAndFilesHeadlessWithoutLoadingTextures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A square picture, left half red and right half blue, with and without a view box.
+struct StretchCase {
+    const char* name;
+    const char* svg;
+};
+
+class ResourceStoreStretch : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(ResourceStoreStretch, RasterisesAPictureAskedForAtAnotherShapeStretchedToExactlyThatSize) {
+    OffscreenScene scene;
+    scene.writeArt("Fixtures/square.svg", GetParam().svg);
+    const eng::Picture& wide = scene.renderer().resources().picture("Fixtures/square", 200, 50);
+    EXPECT_EQ(wide.width, 200);
+    EXPECT_EQ(wide.height, 50);
+    EXPECT_TRUE(wide.opaque);  // stretched over the whole size, no transparent margin
+    const eng::Picture& same = scene.renderer().resources().picture("Fixtures/square", 40, 40);
+    EXPECT_EQ(same.width, 40);
+    EXPECT_EQ(same.height, 40);
+    // Drawn 200 x 50: the halves split at x = 100 of the sprite, not at a square's edge.
+    eng::Node& n = scene.addCanvas().createChild("Sprite");
+    n.setLocalPosition({640, 360, 0});
+    auto& s = n.addComponent<eng::Sprite>();
+    s.size = {200, 50};
+    s.picture = "Fixtures/square";
+    scene.draw();
+    const dc::test::Rgba left = scene.pixel(545, 340), right = scene.pixel(735, 380);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 50);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roots, ResourceStoreStretch,
+    ::testing::Values(
+        StretchCase{
+            "withViewBox",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'><rect "
+            "width='32' height='64' fill='#ff0000'/><rect x='32' width='32' height='64' "
+            "fill='#0000ff'/></svg>"},
+        StretchCase{
+            "withoutViewBox",
+            "<svg height=\"64\" xmlns=\"http://www.w3.org/2000/svg\" width=\"64\"><rect width='32' "
+            "height='64' fill='#ff0000'/><rect x='32' width='32' height='64' fill='#0000ff'/></svg>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -25,6 +28,53 @@ bool isFile(const std::string& path) {
     const Sint64 size = SDL_RWsize(rw);
     SDL_RWclose(rw);
     return size >= 0;
+}
+
+// The value of attribute `name` inside the tag text, or "" (quotes of either kind).
+std::string attribute(const std::string& tag, const std::string& name) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        const bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t eq = at + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) {
+            ++eq;
+        }
+        if (!wordStart || eq >= tag.size() || tag[eq] != '=') {
+            continue;
+        }
+        const size_t open = tag.find_first_of("'\"", eq);
+        const size_t close = open == std::string::npos ? open : tag.find(tag[open], open + 1);
+        if (close != std::string::npos) {
+            return tag.substr(open + 1, close - open - 1);
+        }
+    }
+    return "";
+}
+
+// The SVG text with its root element stretched to exactly width x height: the rasteriser keeps the
+// picture's aspect ratio, so a square ground asked for at 2:1 would come out square and be scaled on
+// every frame. "" when the root cannot be read (then the picture is rasterised as it stands).
+std::string stretchedSvg(const std::string& text, int width, int height) {
+    const size_t open = text.find("<svg");
+    const size_t close = open == std::string::npos ? open : text.find('>', open);
+    if (close == std::string::npos) {
+        return "";
+    }
+    const std::string tag = text.substr(open, close - open);
+    std::string viewBox = attribute(tag, "viewBox");
+    if (viewBox.empty()) {
+        const float w = std::strtof(attribute(tag, "width").c_str(), nullptr);
+        const float h = std::strtof(attribute(tag, "height").c_str(), nullptr);
+        if (w <= 0 || h <= 0) {
+            return "";
+        }
+        viewBox = "0 0 " + std::to_string(w) + ' ' + std::to_string(h);
+    }
+    std::string xmlns = attribute(tag, "xmlns");
+    const std::string root = "<svg xmlns=\"" + (xmlns.empty() ? "http://www.w3.org/2000/svg" : xmlns) +
+                             "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                             "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"";
+    const bool selfClosing = close > 0 && text[close - 1] == '/';
+    return text.substr(0, open) + root + (selfClosing ? "/" : "") + text.substr(close);
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
@@ -152,6 +202,27 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
         // IMG_isSVG checks the header, so a corrupt file fails here instead of inside the rasteriser.
         if (IMG_isSVG(rw)) {
             surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        }
+        // Asked for at another shape than its own: rasterised stretched, so it is drawn unscaled.
+        if (surface && width > 0 && height > 0 &&
+            (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string stretched = stretchedSvg(text, width, height);
+            SDL_RWops* mem = stretched.empty()
+                                 ? nullptr
+                                 : SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+            if (SDL_Surface* exact = mem ? IMG_LoadSizedSVG_RW(mem, width, height) : nullptr) {
+                if (exact->w > 0 && exact->h > 0) {
+                    SDL_FreeSurface(surface);
+                    surface = exact;
+                } else {
+                    SDL_FreeSurface(exact);
+                }
+            }
+            if (mem) {
+                SDL_RWclose(mem);
+            }
         }
     } else if (IMG_isPNG(rw)) {
         surface = IMG_LoadPNG_RW(rw);
