@@ -329,11 +329,23 @@ float BattleManager::InstantiateCharacter(PlayersSide owner, int ownershipValue,
 }
 
 eng::Routine BattleManager::SpawnRoutine(CharacterScript& soldier) {
+    // A match given up while the soldier lands freezes it in its victory or lose pose: the landing's
+    // later steps are scheduled calls of the soldier that end with it.
+    auto frozen = [&soldier] {
+        return soldier.characterState == CharacterState::Victory ||
+               soldier.characterState == CharacterState::Loose;
+    };
     soldier.switchToSpawnAnimation();
     co_await eng::WaitSeconds{0.45};
+    if (frozen()) {
+        co_return;
+    }
     soldier.PlayCreationSFX();
     links.shakeCameraInYDirections();
     co_await eng::WaitSeconds{std::max(0.0, double(soldier.spawnAnimationDuration) - 0.45)};
+    if (frozen()) {
+        co_return;
+    }
     soldier.switchToIdleAnimation();
 }
 

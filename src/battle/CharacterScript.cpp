@@ -362,9 +362,11 @@ void CharacterScript::PlayParticle(eng::Node* effect) {
     eng::Node& copy = eng::Node::instantiate(*effect, *node().parent(), node().localPosition());
     copy.setActive(true);
     BattleManager::instance->links.playParticle(copy, direction > 0 ? 10.f : -10.f);
-    // The copy lives as long as its burst.
+    // The copy lives as long as its burst, also when the soldier leaves the field first: the controller
+    // (there for the whole match) times it.
     eng::Node* c = &copy;
-    tweenFloat(0, 1, 2.0f, [](float) {}, {.onComplete = [c] { c->destroy(); }, .target = c});
+    BattleManager::instance->tweenFloat(0, 1, 2.0f, [](float) {},
+                                        {.onComplete = [c] { c->destroy(); }, .target = c});
 }
 
 void CharacterScript::FlashRed() {

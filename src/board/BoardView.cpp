@@ -17,18 +17,8 @@
 
 namespace {
 
-// Drawing order on the board: floor, tint, glow, guides, shadows, lines, hover marker, pins, effects.
-enum Order {
-    kFloor = 0,
-    kTint = 1,
-    kGlow = 2,
-    kSlot = 3,
-    kShadow = 4,
-    kLine = 5,
-    kHover = 6,
-    kPin = 7,
-    kFx = 8
-};
+// Drawing order on the board: floor, glow, guides, shadows, lines, hover marker, pins, effects.
+enum Order { kFloor = 0, kGlow = 2, kSlot = 3, kShadow = 4, kLine = 5, kHover = 6, kPin = 7, kFx = 8 };
 
 eng::Sprite& GroundSprite(eng::Node& node, const std::string& picture, eng::Vec2 size, int order) {
     auto& sprite = node.addComponent<eng::Sprite>();
@@ -109,12 +99,11 @@ void BoardView::Build() {
             // Children of "look" are in world units whatever the box's proportions.
             eng::Node& look = boxNode.createChild("look");
             look.setLocalScale({1 / bx, 1, 1 / bz});
-            GroundSprite(look.createChild("floor"), "Board/tile", {bx * 0.94f, bz * 0.94f}, kFloor);
             auto& view = boxNode.addComponent<BoxView>();
             view.box = box;
+            // The floor itself takes the closer's tint, half strength.
             view.mainBody =
-                &GroundSprite(look.createChild("mainBody"), "Board/box_fill", {bx * 0.9f, bz * 0.9f}, kTint);
-            view.mainBody->setEnabled(false);
+                &GroundSprite(look.createChild("mainBody"), "Board/tile", {bx * 0.94f, bz * 0.94f}, kFloor);
             eng::Node& glow = look.createChild("highlighter");
             view.highlighter = &GroundSprite(glow, "Board/box_glow", {bx * 1.05f, bz * 1.05f}, kGlow);
             glow.setActive(false);

@@ -29,7 +29,8 @@ void BoxView::update() {
     if (box == nullptr || mainBody == nullptr) {
         return;
     }
-    mainBody->color = box->mainBodyColor;
-    mainBody->setEnabled(box->mainBodyColor.a > 0);
-    closedShown_ = box->mainBodyColor.a > 0;
+    // The floor shows white until the box is closed, then the closer's colour at the tint's alpha.
+    const eng::Color tint = box->mainBodyColor;
+    mainBody->color = eng::Color::lerp(eng::Color::white(), tint.withAlpha(1), tint.a);
+    closedShown_ = tint.a > 0;
 }

@@ -1,4 +1,4 @@
-// What a box looks like: its floor tile, the tint of the closer once it is closed and the hint glow.
+// What a box looks like: its floor tile, tinted by the closer once it is closed, and the hint glow.
 #pragma once
 
 #include "platform/core/Color.h"
@@ -12,7 +12,7 @@ class Box;
 class BoxView : public eng::Component {
 public:
     Box* box = nullptr;
-    eng::Sprite* mainBody = nullptr;     // the closer's tint, alpha 0.5 once closed
+    eng::Sprite* mainBody = nullptr;     // the floor: white, the closer's colour at half strength once closed
     eng::Sprite* highlighter = nullptr;  // hint glow, hidden normally
     int highLighterTweenId = -1;
 

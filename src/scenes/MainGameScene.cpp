@@ -14,6 +14,7 @@
 #include "economy/PushNotificationManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
+#include "online/NetworkCoreManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
@@ -124,6 +125,7 @@ void build(eng::Scene& scene) {
     gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    root.createChild("NetworkCoreManager").addComponent<NetworkCoreManager>();
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = 20;  // minutes per life
     energy.maxOfflineEnergy = 5;
@@ -178,6 +180,7 @@ void build(eng::Scene& scene) {
     field.boardHeight = layout.boardHeight;
     field.boxSize = layout.boxSize;
     field.castleGap = kCastleGap;
+    field.presentation = true;  // skeletons and particle effects
     Battlefield& battlefield = Battlefield::Build(root, field);
     director.battlefield = &battlefield;
     DressSoldiers(*battlefield.battle);

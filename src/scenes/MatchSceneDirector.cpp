@@ -11,6 +11,7 @@
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
+#include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/FillSprite.h"
 #include "platform/render/Label.h"
@@ -96,6 +97,10 @@ void MatchSceneDirector::WireMatch() {
         links.calculateAIHardness = [bots](int level) { return bots->CalculateAIHardness(level); };
         links.getMinHardness = [bots] { return bots->GetMinHardness(); };
     }
+    // The connection watch asks the device whether it has a network at all.
+    links.checkForConnection = [] {
+        return NetworkCoreManager::instance == nullptr || NetworkCoreManager::instance->checkForConnection();
+    };
     links.resetLastHoveredLine = [] {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();

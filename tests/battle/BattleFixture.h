@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +16,16 @@
 #include "scenes/Battlefield.h"
 #include "support/HeadlessHarness.h"
 
-// Notes when its node goes, so a test never reads a removed soldier.
+// Notes when its node goes, so a test never reads a removed soldier. The flag lives in the test's body:
+// once the body is over (the scene's teardown removes the rest), nothing is written to it any more.
 struct RemovalWatch : eng::Component {
     bool* removed = nullptr;
-    void onDestroy() override { *removed = true; }
+    std::shared_ptr<bool> bodyRunning;
+    void onDestroy() override {
+        if (*bodyRunning) {
+            *removed = true;
+        }
+    }
 };
 
 class BattleFixture : public ::testing::Test {
@@ -50,6 +57,7 @@ protected:
 
     // Runs the first frame (set-up of the controller and castles) after a test changed the settings.
     void SetUp() override { h.advanceFrames(1); }
+    void TearDown() override { *bodyRunning_ = false; }
 
     CharacterScript& Spawn(PlayersSide owner, int ownershipValue, XY xy) {
         battle->InstantiateCharacter(owner, ownershipValue, field->BoxSpawnPoint(xy), xy);
@@ -63,7 +71,9 @@ protected:
     }
     void WatchRemoval(CharacterScript& s, bool& removed) {
         removed = false;
-        s.node().addComponent<RemovalWatch>().removed = &removed;
+        auto& watch = s.node().addComponent<RemovalWatch>();
+        watch.removed = &removed;
+        watch.bodyRunning = bodyRunning_;
     }
     CastleObject& CastleOf(PlayersSide side) { return *field->castles[size_t(ToIndex(side))]; }
 
@@ -76,4 +86,7 @@ protected:
     std::vector<std::pair<PlayersSide, bool>> ends;
     std::vector<BattleClip> clips;
     std::array<int, 2> healthChanged{0, 0};
+
+private:
+    std::shared_ptr<bool> bodyRunning_ = std::make_shared<bool>(true);
 };

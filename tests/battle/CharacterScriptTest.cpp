@@ -210,4 +210,29 @@ TEST_F(CharacterScriptTest, DeadSoldierLosesBarAndColliderThenLeavesTheField) {
     EXPECT_TRUE(h.advanceUntil([&] { return removed; }, death + 0.1));
 }
 
+TEST_F(CharacterScriptTest, DeathBurstGoesAfterItsBurstEvenWhenItsSoldierLeftTheFieldFirst) {
+    CharacterScript& s = Spawn(P::PlayerOne, 1, {0, 0});
+    Spawn(P::PlayerTwo, 1, {5, 3});  // keeps the battle going
+    StartBattle();
+    s.characterState = CharacterState::Idle;
+    s.Damage(3);
+    bool removed = false;
+    WatchRemoval(s, removed);
+    ASSERT_TRUE(h.advanceUntil([&] { return removed; }, 5));
+    ASSERT_NE(battle->charactersParent->find("DeathParticle"), nullptr);
+    h.advance(2.5);
+    EXPECT_EQ(battle->charactersParent->find("DeathParticle"), nullptr);
+    EXPECT_EQ(battle->charactersParent->find("AttackParticle"), nullptr);
+}
+
+TEST_F(CharacterScriptTest, SoldierThatLosesWhileStillLandingKeepsItsLoseAnimation) {
+    CharacterScript& s = Spawn(P::PlayerOne, 1, {0, 0});
+    h.advance(0.2);
+    battle->PlayerOneLost(true);  // resigned while the last soldier lands
+    ASSERT_EQ(s.currentAnimation(), "lose_PlayerOne");
+    h.advance(3.0);
+    EXPECT_EQ(s.characterState, CharacterState::Loose);
+    EXPECT_EQ(s.currentAnimation(), "lose_PlayerOne");
+}
+
 }  // namespace

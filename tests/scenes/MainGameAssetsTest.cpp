@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Paths.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkeletonAnimation.h"
 #include "platform/render/Sprite.h"
 
 namespace dc::test {
@@ -69,6 +70,29 @@ TEST(MainGameAssets, EverySoundTheMatchNamesExists) {
     }
     for (const std::string& clip : clips) {
         EXPECT_TRUE(std::filesystem::exists(eng::Paths::asset(clip))) << clip;
+    }
+}
+
+TEST(MainGameAssets, EverySoldierOfEveryArmyWearsItsArmysSkeletonWithEveryClipTheBattlePlays) {
+    MainGameFixture f(27);
+    ASSERT_EQ(BattleManager::instance->characterTemplates.size(), 5u);
+    for (const ArmyCharacterPackage& package : BattleManager::instance->characterTemplates) {
+        for (const CharacterTemplate& t : package.charactersTemplates) {
+            auto* skeleton = t.soldierTemplate->getComponentInChildren<eng::SkeletonAnimation>();
+            ASSERT_NE(skeleton, nullptr) << t.soldierTemplate->name();
+            EXPECT_TRUE(
+                std::filesystem::exists(eng::Paths::asset("anim/" + skeleton->skeleton + ".skel.json")));
+            eng::Node& soldier = eng::Node::instantiate(*t.soldierTemplate, f.harness().root(), {});
+            auto* live = soldier.getComponentInChildren<eng::SkeletonAnimation>();
+            for (const char* clip : {"idle", "run", "fastrun", "Attack01", "Attack02", "damage", "death",
+                                     "victory", "lose", "spownfall"}) {
+                for (const char* side : {"_PlayerOne", "_PlayerTwo"}) {
+                    EXPECT_TRUE(live->hasAnimation(std::string(clip) + side))
+                        << skeleton->skeleton << " " << clip;
+                }
+            }
+            soldier.destroy();
+        }
     }
 }
 

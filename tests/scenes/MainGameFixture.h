@@ -56,7 +56,12 @@ public:
         }
         database_ = std::make_unique<TestDatabase>();
         harness_.loadScene(MainGameScene::kName, MainGameScene::build);
+        harness_.advanceFrames(1);  // the scene's parts start and wire the match
+        // The device's network is the test's to decide.
+        gameplay().links.checkForConnection = [this] { return networkUp; };
     }
+
+    bool networkUp = true;
 
     HeadlessHarness& harness() { return harness_; }
     eng::Engine& engine() { return harness_.engine(); }

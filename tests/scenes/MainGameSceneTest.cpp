@@ -162,3 +162,35 @@ TEST(MainGameScene, ThePauseMenusMusicSwitchSilencesTheMusicAndKeepsTheChoice) {
 }
 
 }  // namespace dc::test
+
+namespace dc::test {
+
+TEST(MainGameScene,
+     ALostNetworkShowsTheConnectionDialogARetryThatWorksHidesItAndTenSecondsWithoutLoseTheMatch) {
+    MainGameFixture f(47);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    f.networkUp = false;
+    f.harness().advance(1.0);
+    Dialog* loss = f.dialogs().getActiveDialog(DialogTypes::ConnectionLoss);
+    ASSERT_NE(loss, nullptr) << "state " << static_cast<int>(f.gameplay().gameState) << " connection "
+                             << static_cast<int>(f.gameplay().connectionState) << " invoking "
+                             << f.gameplay().isInvoking("CheckConnection");
+    eng::Node* retry = loss->_instantiatedGO->find("Panel/ConfirmButton");
+    f.Tap(MainGameFixture::ScreenOf(*retry));
+    f.harness().advance(0.5);
+    EXPECT_NE(f.dialogs().getActiveDialog(DialogTypes::ConnectionLoss), nullptr) << "no network: it stays";
+    f.networkUp = true;
+    f.Tap(MainGameFixture::ScreenOf(*retry));
+    f.harness().advance(0.5);
+    EXPECT_EQ(f.dialogs().getActiveDialog(DialogTypes::ConnectionLoss), nullptr);
+    EXPECT_FALSE(f.director().finished());
+
+    ASSERT_TRUE(f.WaitForHumanTurn(20));
+    f.networkUp = false;
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 12));
+    EXPECT_EQ(f.director().winner(), PlayersSide::PlayerTwo);
+    EXPECT_TRUE(f.harness().advanceUntil(
+        [&] { return f.dialogs().getActiveDialog(DialogTypes::LooseDialog) != nullptr; }, 5));
+}
+
+}  // namespace dc::test

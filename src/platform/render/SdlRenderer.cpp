@@ -442,6 +442,23 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
+    if (software_) {
+        // Turned or mirrored: two textured triangles draw the same picture without the temporary
+        // surface the software renderer makes for every rotated copy.
+        SDL_Vertex v[4];
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = corner(r, pivot, uv[i][0], uv[i][1]);
+            v[i].color = vertexColor;
+            const float u = uv[i][0], w = uv[i][1];
+            v[i].tex_coord = {r.flipX ? 1 - u : u, r.flipY ? 1 - w : w};
+        }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+        return;
+    }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
