@@ -90,4 +90,32 @@ TEST(BoardPresentation, AFingerRestingOnALineHoversItAgainWhenTheTurnComesBack) 
     f.harness().advanceFrames(1);
 }
 
+TEST(BoardPresentation, AMouseRestingOnALineShowsTheMarkerOnlyWhileItIsTheHumansTurn) {
+    MainGameFixture f(41);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    XY xy;
+    LineSide side;
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.Tap(f.view().ScreenPointOf(xy, side));
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 2));
+    // The mouse, no button pressed, comes to rest on a free line during the computer's turn.
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.engine().input().pointerMove(0, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(2);
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf());
+    ASSERT_TRUE(f.WaitForHumanTurn(8));
+    f.harness().advanceFrames(2);
+    ASSERT_FALSE(f.board().GetBox(xy)->IsSideFilledPhysically(side))
+        << "the computer took it: choose another seed";
+    EXPECT_TRUE(f.view().hoverMarker()->activeSelf()) << "the turn came back to the resting mouse";
+    // Nobody clicks: the time limit plays a line and the computer's turn begins.
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 8));
+    f.harness().advanceFrames(2);
+    ASSERT_FALSE(f.board().GetBox(xy)->IsSideFilledPhysically(side))
+        << "the forced line: choose another seed";
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf()) << "no marker on the computer's turn";
+}
+
 }  // namespace dc::test
