@@ -1,6 +1,7 @@
 // User name checks of the account server.
 #include "NameRules.h"
 
+#include <vector>
 namespace dcserver {
 
 namespace {
@@ -86,20 +87,48 @@ NameVerdict NameRules::check(std::string_view name) const {
     return NameVerdict::Accepted;
 }
 
-// Letters only, lower-cased, so that "A d-m_i.n" is caught as well as "admin".
+// A name is refused when one of its words is a blocked word: words are runs of ASCII letters, split
+// also where a capital follows a small letter ("TheAdmin"), compared without regard to case; letters
+// spelt out one by one ("s.h.i.t", "A d-m_i.n") are searched for one. A blocked word inside a longer word
+// ("Padmini", "Dickens") is no reason to refuse a name.
 bool NameRules::containsBlockedWord(std::string_view name) const {
-    std::string letters;
+    std::vector<std::string> words(1);
+    char previous = 0;
     for (char c : name) {
-        if (c >= 'A' && c <= 'Z')
-            letters.push_back(static_cast<char>(c - 'A' + 'a'));
-        if (c >= 'a' && c <= 'z')
-            letters.push_back(c);
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool lower = c >= 'a' && c <= 'z';
+        if (!upper && !lower) {
+            if (!words.back().empty())
+                words.emplace_back();
+        } else {
+            if (upper && previous >= 'a' && previous <= 'z' && !words.back().empty())
+                words.emplace_back();
+            words.back().push_back(static_cast<char>(upper ? c - 'A' + 'a' : c));
+        }
+        previous = c;
     }
-    for (const auto& word : blockedWords_) {
-        if (!word.empty() && letters.find(word) != std::string::npos)
-            return true;
+    // Letters spelt out one by one are looked through for a blocked word; real words must be one.
+    std::vector<std::string> spelt(1);
+    bool found = false;
+    auto blocked = [this](const std::string& text, bool inside) {
+        for (const auto& word : blockedWords_) {
+            if (!word.empty() && (inside ? text.find(word) != std::string::npos : text == word))
+                return true;
+        }
+        return false;
+    };
+    for (const auto& word : words) {
+        if (word.size() == 1) {
+            spelt.back() += word;
+            continue;
+        }
+        spelt.emplace_back();
+        found = found || blocked(word, false);
     }
-    return false;
+    for (const auto& run : spelt) {
+        found = found || blocked(run, true);
+    }
+    return found;
 }
 
 }  // namespace dcserver

@@ -251,21 +251,22 @@ eng::Routine CharacterScript::FightRoutine(float damageAmount, float step) {
 }
 
 void CharacterScript::Victory() {
-    characterState = CharacterState::Victory;
-    if (eng::Collider* c = collider()) {
-        c->setEnabled(false);
-    }
-    cancelAllInvokes();
-    PlayAnimation(CharacterState::Victory);
+    FreezeIn(CharacterState::Victory);
 }
 
 void CharacterScript::Loose() {
-    characterState = CharacterState::Loose;
+    FreezeIn(CharacterState::Loose);
+}
+
+// The end of the battle for this soldier: out of the physics, every pending call of it cancelled (its
+// tick, tag changes, death steps), and its final animation.
+void CharacterScript::FreezeIn(CharacterState finalState) {
+    characterState = finalState;
     if (eng::Collider* c = collider()) {
         c->setEnabled(false);
     }
     cancelAllInvokes();
-    PlayAnimation(CharacterState::Loose);
+    PlayAnimation(finalState);
 }
 
 void CharacterScript::onTriggerEnter(eng::Collider& other) {

@@ -103,6 +103,7 @@ public:
     void onDestroy() override;
 
 private:
+    void FreezeIn(CharacterState finalState);
     eng::Routine FightRoutine(float damageAmount, float step);
     void PlayAnimation(CharacterState state);
     void FadeIn(const std::string& baseName, bool once);

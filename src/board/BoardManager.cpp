@@ -97,17 +97,21 @@ Box* BoardManager::GetBox(int x, int y) const {
 }
 
 void BoardManager::LineHovered(XY coordinate, LineSide lineSide) {
-    GameplayManager* gameplay = GameplayManager::instance;
     Box* box = GetBox(coordinate);
-    if (gameplay == nullptr || box == nullptr) {
-        return;
+    if (box != nullptr && HoverAllowed()) {
+        hoveredLine = &box->GetCorrespondingLine(lineSide);
+    }
+}
+
+bool BoardManager::HoverAllowed() const {
+    GameplayManager* gameplay = GameplayManager::instance;
+    if (gameplay == nullptr) {
+        return false;
     }
     bool scriptAllows = !gameplay->IsInTutorialMode() || gameplay->links.isStaticTutorialStarted();
     bool noDialogOpen = gameplay->links.activeDialogCount() == 0;
-    if (scriptAllows && gameplay->GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
-        gameplay->gameState == GameState::BoardPlay && (noDialogOpen || gameplay->doingRandomAction)) {
-        hoveredLine = &box->GetCorrespondingLine(lineSide);
-    }
+    return scriptAllows && gameplay->GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
+           gameplay->gameState == GameState::BoardPlay && (noDialogOpen || gameplay->doingRandomAction);
 }
 
 void BoardManager::LineHoverEnd() {

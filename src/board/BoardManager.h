@@ -53,6 +53,8 @@ public:
     // Hover marker guard: only for the human on their turn in BoardPlay with no dialog open (or a forced
     // move running), and in the tutorial only once its scripted play has started.
     void LineHovered(XY coordinate, LineSide lineSide);
+    // The human may hover a line now: their turn in board play, no dialog over the board.
+    bool HoverAllowed() const;
     void LineHoverEnd();
     Line* hoveredLine = nullptr;
 

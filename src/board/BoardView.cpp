@@ -260,7 +260,8 @@ void BoardView::FollowHover() {
         return;
     }
     Line* line = board_->hoveredLine;
-    if (line != nullptr && line->activated) {
+    // A finger held on a line keeps it hovered, but its marker goes while the human may not move.
+    if (line != nullptr && (line->activated || !board_->HoverAllowed())) {
         line = nullptr;
     }
     LineView* view = line != nullptr ? ViewOf(*line) : nullptr;

@@ -65,11 +65,12 @@ void TouchManager::update() {
         return;
     }
     mouseOver_ = over;
+    // The marker shows only what a click would draw now: a line picked again after the turn passed to the
+    // computer loses it (TouchOver refuses to hover then).
+    BoardManager::instance->LineHoverEnd();
     Line* line = over != nullptr && over->tag() == "Line" ? over->getComponent<Line>() : nullptr;
     if (line != nullptr && !line->activated) {
         line->TouchOver();
-    } else {
-        BoardManager::instance->LineHoverEnd();
     }
 }
 
@@ -118,4 +119,5 @@ void TouchManager::EndHover() {
 
 void TouchManager::resetLastHoveredLine() {
     latestHoveredGO = nullptr;
+    mouseOver_ = nullptr;  // a resting mouse picks its line again too
 }

@@ -135,6 +135,9 @@ void GameplayManager::StartBoardPlay() {
     gameState = GameState::BoardPlay;
     stats.boardStartTime = engine().clock().time();
     if (!showTutorial) {
+        // Each match watches its own connection: one lost to the network before must not leave the
+        // state at Disconnected, which would keep this match's watch from ever noticing a loss.
+        connectionState = ConnectionState::Connected;
         invokeRepeating(kCheckConnection, 0, kConnectionCheckPeriod, [this] { CheckConnection(); });
     }
     if (currentPlayerSide == PlayersSide::PlayerTwo && AIManager::instance != nullptr) {

@@ -1,6 +1,8 @@
 // Building, opening, closing and the buttons of a dialog.
 #include "ui/Dialog.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/input/TapArea.h"
@@ -184,6 +186,8 @@ void Dialog::show(bool withSubObjectsTween) {
             return;
         }
     } else {
+        // Opening again during a closing animation: its end must not hide or destroy this opening.
+        cancelClosing();
         _instantiatedGO->setLocalPosition(Position);
         _instantiatedGO->setLocalScale({1, 1, 1});
     }
@@ -221,9 +225,10 @@ void Dialog::hideAnimateDialog(bool destroyAfter, float delay) {
     }
     eng::Node& go = *_instantiatedGO;
     eng::GroupFade& fade = groupFadeOf(go);
+    std::erase_if(closingTweens_, [this](eng::TweenId id) { return !manager->isTweenRunning(id); });
     eng::TweenOptions o{.ease = HideEaseType, .delay = delay, .realTime = ignoreTimeScale, .target = &go};
-    manager->tweenFloat(
-        1, 0, HideAnimateTime, [&fade](float a) { fade.alpha = a; }, o);
+    closingTweens_.push_back(manager->tweenFloat(
+        1, 0, HideAnimateTime, [&fade](float a) { fade.alpha = a; }, o));
     o.onComplete = [this, destroyAfter, node = &go] {
         if (_instantiatedGO != node) {
             return;  // rebuilt in the meantime
@@ -236,7 +241,14 @@ void Dialog::hideAnimateDialog(bool destroyAfter, float delay) {
             node->setActive(false);
         }
     };
-    manager->scaleTo(go, {0, 0, 0}, HideAnimateTime, o);
+    closingTweens_.push_back(manager->scaleTo(go, {0, 0, 0}, HideAnimateTime, o));
+}
+
+void Dialog::cancelClosing() {
+    for (eng::TweenId id : closingTweens_) {
+        manager->cancelTween(id);
+    }
+    closingTweens_.clear();
 }
 
 void Dialog::hide() {
@@ -306,6 +318,7 @@ void Dialog::forgetBuiltObject() {
     _instantiatedBackgroundGO = nullptr;
     AudioSourceComponent = nullptr;
     inputLableGO = nullptr;
+    closingTweens_.clear();
     for (auto& t : dialogElementTweens) {
         t.element = nullptr;
         t.label = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/core/Easing.h"
 #include "platform/core/Event.h"
+#include "platform/core/Tween.h"
 #include "platform/core/Vec.h"
 #include "ui/DialogElementTween.h"
 #include "ui/DialogTypes.h"
@@ -81,6 +82,10 @@ private:
     void hideAnimateDialog(bool destroyAfter, float delay);
     void connectButton(const std::string& name, void (Dialog::*handler)());
     void forgetBuiltObject();
+    void cancelClosing();
+
+    // The closing animation under way (fade and shrink), cancelled when the dialog opens again.
+    std::vector<eng::TweenId> closingTweens_;
 };
 
 // "{0} and {1}" with the arguments in place; placeholders without an argument stay as written, and

@@ -122,6 +122,39 @@ eng::Routine forever(int& steps, int& destroyed) {
 
 }  // namespace
 
+TEST_F(SchedulerTest, NothingOwnedRunsOnTheFramesBetweenDestroyingTheOwnerAndItsRemoval) {
+    // The node goes at the end of the frame, but its calls, routines and tweens end when it is destroyed:
+    // once from outside a frame, once from the owner's own update.
+    struct SelfDestroying : eng::Component {
+        bool armed = false;
+        void update() override {
+            if (armed) {
+                node().destroy();
+            }
+        }
+    };
+    for (bool fromUpdate : {false, true}) {
+        SCOPED_TRACE(fromUpdate ? "destroyed from its own update" : "destroyed between frames");
+        eng::Node& n = h.root().createChild("doomed");
+        auto& doomed = n.addComponent<SelfDestroying>();
+        int calls = 0, steps = 0, destroyed = 0, tweenUpdates = 0;
+        doomed.invoke("Soon", HeadlessHarness::kFrame, [&] { ++calls; });
+        doomed.startRoutine(forever(steps, destroyed));
+        doomed.tweenFloat(0, 1, 1, [&](float) { ++tweenUpdates; });
+        int stepsBefore = steps;
+        if (fromUpdate) {
+            doomed.armed = true;
+        } else {
+            n.destroy();
+        }
+        h.advanceFrames(2);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(steps, stepsBefore);
+        EXPECT_EQ(tweenUpdates, 0);
+        EXPECT_EQ(destroyed, 1);
+    }
+}
+
 TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWaitAndResumesOnTheExpectedFrame) {
     uint64_t start = frame();
     uint64_t mark = 0;

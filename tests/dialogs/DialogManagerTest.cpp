@@ -208,6 +208,37 @@ TEST_F(DialogManagerTest, AnimatedOpeningGrowsAndFadesInAndClosingLeavesTheListA
     EXPECT_FALSE(go->activeSelf());
 }
 
+TEST_F(DialogManagerTest, HidingDuringTheOpeningAnimationClosesItAtOnceAndItEndsHidden) {
+    Dialog& d = add(DialogTypes::InGamePauseMenu, true);
+    d.ShowAnimateTime = 0.5f;
+    d.HideAnimateTime = 0.2f;
+    manager->showDialog(DialogTypes::InGamePauseMenu, false);
+    eng::Node* go = d._instantiatedGO;
+    h.advance(0.1);
+    manager->hideDialog(DialogTypes::InGamePauseMenu);
+    EXPECT_TRUE(manager->getActiveDialogs().empty());
+    h.advance(1);
+    EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(DialogManagerTest, ReopeningDuringTheClosingAnimationLeavesTheDialogShown) {
+    // The loading dialog is hidden when a request ends and shown again when the next one starts.
+    Dialog& d = add(DialogTypes::loading, true);
+    d.ShowAnimateTime = 0.2f;
+    d.HideAnimateTime = 0.5f;
+    manager->showDialog(DialogTypes::loading, false);
+    eng::Node* go = d._instantiatedGO;
+    h.advance(0.5);
+    manager->hideDialog(DialogTypes::loading);
+    h.advance(0.1);
+    manager->showDialog(DialogTypes::loading, false);
+    h.advance(1);
+    EXPECT_EQ(manager->getActiveDialog(DialogTypes::loading), &d);
+    EXPECT_TRUE(go->activeInHierarchy());
+    EXPECT_FLOAT_EQ(go->localScale().x, 1);
+    EXPECT_FLOAT_EQ(go->getComponent<eng::GroupFade>()->alpha, 1);
+}
+
 TEST_F(DialogManagerTest, ASelfDestructingDialogShowsForItsTimeThenGoesAndIsBuiltAnewNextTime) {
     Dialog& d = add(DialogTypes::StarterPlayer, true);
     d.SelfDestructTime = 3;

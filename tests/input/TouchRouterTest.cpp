@@ -337,4 +337,27 @@ TEST(TouchRouter, FollowsACanvasSwitchedOffAndOnAndItsSortingOrderChanged) {
     EXPECT_EQ(router.pick({100, 100})->name(), "Front");
 }
 
+// A kind of area made from the engine's own, alone and with other components on its node.
+class CardArea : public eng::TapArea {};
+class Marker : public eng::Component {};
+
+TEST(TouchRouter, PicksAreasOfDerivedKindsWhateverElseTheirNodesCarry) {
+    HeadlessHarness h;
+    eng::Node& ui = canvas(h);
+    eng::Node& plain = ui.createChild("Plain");
+    plain.setLocalPosition({100, 100, 0});
+    plain.addComponent<Marker>();
+    plain.addComponent<eng::TapArea>().size = {50, 50};
+    eng::Node& card = ui.createChild("Card");
+    card.setLocalPosition({100, 100, 0});
+    card.addComponent<Marker>();
+    card.addComponent<CardArea>().size = {50, 50};
+    eng::TouchRouter& router = h.engine().touchRouter();
+    EXPECT_EQ(router.pick({100, 100})->name(), "Card");
+    card.setActive(false);
+    EXPECT_EQ(router.pick({100, 100})->name(), "Plain");
+    plain.addComponent<CardArea>().size = {200, 200};
+    EXPECT_EQ(router.pick({190, 190})->name(), "Plain");
+}
+
 }  // namespace

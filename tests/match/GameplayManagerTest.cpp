@@ -232,6 +232,20 @@ TEST_F(GameplayManagerTest, AConnectionBackWithinTenSecondsResumesAndTenSecondsL
     }
 }
 
+TEST_F(GameplayManagerTest, AMatchAfterOneLostToTheConnectionWatchesItsOwnConnectionAfresh) {
+    Open(3, 3);
+    scene_->StartMatch(kOne);
+    parts().connectionAvailable = false;
+    harness().advance(11);
+    ASSERT_EQ(finished_.size(), 1u) << "the first match is lost to the connection";
+    scene_->StartMatch(kOne);
+    harness().advance(0.5 + kFrame);
+    EXPECT_EQ(gameplay().gameState, GameState::ConnectionLost)
+        << "the next match notices the network is gone";
+    harness().advance(10);
+    EXPECT_EQ(finished_.size(), 2u);
+}
+
 TEST_F(GameplayManagerTest, ATimeOutHeldByALostConnectionIsVoidOnceTheTurnsOwnLineIsPlayed) {
     // 1 x 2: the computer can take the top box, which opens the bottom one for its extra move. It thinks
     // while the connection goes; the turn's time runs out meanwhile and waits too.

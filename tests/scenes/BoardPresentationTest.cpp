@@ -90,4 +90,68 @@ TEST(BoardPresentation, AFingerRestingOnALineHoversItAgainWhenTheTurnComesBack) 
     f.harness().advanceFrames(1);
 }
 
+TEST(BoardPresentation, AMouseRestingOnALineShowsTheMarkerOnlyWhileItIsTheHumansTurn) {
+    MainGameFixture f(41);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    XY xy;
+    LineSide side;
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.Tap(f.view().ScreenPointOf(xy, side));
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 2));
+    // The mouse, no button pressed, comes to rest on a free line during the computer's turn.
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    f.engine().input().pointerMove(0, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(2);
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf());
+    ASSERT_TRUE(f.WaitForHumanTurn(8));
+    f.harness().advanceFrames(2);
+    ASSERT_FALSE(f.board().GetBox(xy)->IsSideFilledPhysically(side))
+        << "the computer took it: choose another seed";
+    EXPECT_TRUE(f.view().hoverMarker()->activeSelf()) << "the turn came back to the resting mouse";
+    // Nobody clicks: the time limit plays a line and the computer's turn begins.
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 8));
+    f.harness().advanceFrames(2);
+    ASSERT_FALSE(f.board().GetBox(xy)->IsSideFilledPhysically(side))
+        << "the forced line: choose another seed";
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf()) << "no marker on the computer's turn";
+}
+
+TEST(BoardPresentation, TheMarkerOfAHeldLineGoesWhileTheComputerMovesOrTheMenuIsOpen) {
+    MainGameFixture f(41);
+    ASSERT_TRUE(f.WaitForHumanTurn(40));
+    XY xy;
+    LineSide side;
+    ASSERT_TRUE(f.FirstFreeLine(xy, side));
+    // The mouse rests on a line: the menu over the board hides its marker until it is closed.
+    f.engine().input().pointerMove(0, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(2);
+    ASSERT_TRUE(f.view().hoverMarker()->activeSelf());
+    f.engine().input().pressBackKey();
+    f.harness().advance(0.5);
+    ASSERT_NE(f.dialogs().getActiveDialog(DialogTypes::InGamePauseMenu), nullptr);
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf()) << "no marker while a dialog is open";
+    f.engine().input().pressBackKey();
+    ASSERT_TRUE(f.WaitForHumanTurn(2));
+    f.harness().advance(1.0);  // the dimmed background fades out and stops catching the mouse
+    EXPECT_TRUE(f.view().hoverMarker()->activeSelf());
+    // A finger holds the line until the time limit plays another one for the human.
+    f.engine().input().pointerDown(1, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(2);
+    EXPECT_TRUE(f.view().hoverMarker()->activeSelf());
+    const int forced = f.gameplay().stats.forcedMoves;
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return f.gameplay().stats.forcedMoves > forced; }, 8));
+    f.harness().advanceFrames(2);
+    ASSERT_FALSE(f.board().GetBox(xy)->IsSideFilledPhysically(side))
+        << "the forced line: choose another seed";
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf()) << "no marker during the turn switch";
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 2));
+    f.harness().advanceFrames(2);
+    EXPECT_FALSE(f.view().hoverMarker()->activeSelf()) << "no marker on the computer's turn";
+    f.engine().input().pointerUp(1, f.view().ScreenPointOf(xy, side));
+    f.harness().advanceFrames(1);
+}
+
 }  // namespace dc::test

@@ -152,6 +152,9 @@ TEST_F(AccountServerTest, RefusedNamesGetCode3000AndChangeNothing) {
                                    std::string(25, 'x'),  // one past the longest name
                                    "The Admin",           // blocked word, any case
                                    "s.h.i.t",             // blocked word behind punctuation
+                                   "x s h i t x",         // spelt out inside a longer name
+                                   "admin1",              // a word with digits after it
+                                   "TheAdmin",            // one word of a name in camel case
                                    "ab\x01",              // control character
                                    "abc\xE2\x80\xAE"
                                    "cba"};  // right-to-left override
@@ -166,8 +169,9 @@ TEST_F(AccountServerTest, RefusedNamesGetCode3000AndChangeNothing) {
 }
 
 TEST_F(AccountServerTest, AcceptableNamesAreStoredUnchanged) {
-    const std::string accepted[] = {"abc", std::string(24, 'x'), "علی‌رضا", " Ali ",
-                                    "Dots&Castles=1"};
+    const std::string accepted[] = {
+        "abc",     std::string(24, 'x'), "علی‌رضا", " Ali ", "Dots&Castles=1",
+        "Padmini", "Badminton",          "Dickens"};  // blocked words inside others
     for (const auto& name : accepted) {
         ASSERT_EQ(update({{"fields", "user_name"}, {"values", name}}).code(), "0") << name;
         EXPECT_EQ(profile().body["userName"], name);

@@ -63,6 +63,7 @@ void Component::destroy() {
     }
     setActiveAndEnabled(false);
     destroyed_ = true;
+    releaseOwnedWork();  // gone now, not at the end of the frame when it is removed
     if (Engine::exists()) {
         Engine::current().scheduleSweep();
     }

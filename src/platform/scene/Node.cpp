@@ -226,6 +226,7 @@ void Node::markDestroyed() {
     // Disable first so that onDisable runs while the tree is intact.
     for (auto& c : components_) {
         c->setActiveAndEnabled(false);
+        c->releaseOwnedWork();  // nothing a destroyed node owns runs on the frames until its removal
     }
     destroyed_ = true;
     for (auto& child : children_) {
