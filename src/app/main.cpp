@@ -12,8 +12,6 @@
 #include "platform/input/SdlInputPump.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
-#include "scenes/DemoScene.h"
-#include "scenes/EngineTestScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/SoundSetup.h"
 
@@ -61,8 +59,6 @@ int main(int, char**) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
-        engine.scenes().registerScene(EngineTestScene::kName, EngineTestScene::build);
-        engine.scenes().registerScene(DemoScene::kName, DemoScene::build);
         engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
