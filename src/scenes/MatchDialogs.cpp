@@ -64,16 +64,14 @@ std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int ord
     return d;
 }
 
-// A sound or music switch of the pause menu: the mixer parameter at 0 dB or silent.
-void Switch(eng::Node& panel, const std::string& name, TextType key, const std::string& icon,
-            const std::string& parameter, float y) {
+// A row of the pause menu for the sound or the music: icon and label; ConnectSwitch adds its switch.
+void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
     eng::Node& row = panel.createChild(name);
     row.setLocalPosition({0, y, 0});
     PictureChild(row, "Icon", icon, {52, 52}, {-170, 0}, 2);
     eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
     label.align = eng::TextAlign::Left;
     label.node().setLocalPosition({-130, 0, 0});
-    (void)parameter;
 }
 
 // The built menu gets the game's sound switches (they read and store the player's choice through the
@@ -221,8 +219,8 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         auto t = Frame("InGamePauseMenu", "Dialogs/panel_medium", {560, 420});
         eng::Node& p = Panel(*t);
         PictureChild(p, "PauseIcon", "HUD/pauseButton", {84, 84}, {0, -200}, 2);
-        Switch(p, "Sound", TextType::Dialog_InGamePauseMenu_Sound, "UI/ic_sound_on", "SFXVolume", -80);
-        Switch(p, "Music", TextType::Dialog_InGamePauseMenu_Music, "UI/ic_music", "MusicVolume", 0);
+        SwitchRow(p, "Sound", TextType::Dialog_InGamePauseMenu_Sound, "UI/ic_sound_on", -80);
+        SwitchRow(p, "Music", TextType::Dialog_InGamePauseMenu_Music, "UI/ic_music", 0);
         eng::Node& resign =
             KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign, {0, 120}, {280, 84});
         PictureChild(resign, "Icon", "UI/ic_resign", {40, 40}, {-100, -4}, 3);
