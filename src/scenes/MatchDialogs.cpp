@@ -124,12 +124,9 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         auto t = Frame("StarterPlayer", "Dialogs/panel_wide", {720, 200});
         eng::Node& p = Panel(*t);
         PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -110}, 1);
-        eng::Label& you =
-            KeyText(p, "YouStart", TextType::Dialog_StarterPlayer_YouStart, {0, 10}, kPanelText, 2);
-        eng::Label& they = KeyText(p, "OpponentWillStart", TextType::Dialog_StarterPlayer_OpponentWillStart,
-                                   {0, 10}, kPanelText, 2);
-        (void)you;
-        (void)they;
+        KeyText(p, "YouStart", TextType::Dialog_StarterPlayer_YouStart, {0, 10}, kPanelText, 2);
+        KeyText(p, "OpponentWillStart", TextType::Dialog_StarterPlayer_OpponentWillStart, {0, 10}, kPanelText,
+                2);
         Dialog& d = manager.AddDialog(Record(DialogTypes::StarterPlayer, self.Keep(std::move(t)), 30));
         d.OpenSFX = "";
         d.CloseSFX = "";
