@@ -46,6 +46,7 @@ void GameplayManager::start() {
     }
     eng::ScreenAwake::set(true);  // a match must never be cut short by the screen dimming
     onConnectionLost.add([this] { ConnectionLost(); });
+    CountSession();
     if (!comingFromPreviousScene) {
         InitializePlayers();
         UpdateThemes();
@@ -56,6 +57,18 @@ void GameplayManager::start() {
     }
     players.push_back(InitializePlayerOne());
     CheckShowingTutorial();
+}
+
+// The match controller starts once per run: one more session for the profile's statistics.
+void GameplayManager::CountSession() {
+    if (ORMLayer::instance == nullptr) {
+        return;
+    }
+    try {
+        ORMLayer::instance->IncreaseTotalSessionCount();
+    } catch (const std::exception& e) {
+        eng::Log::warning("the session was not counted: ", e.what());
+    }
 }
 
 void GameplayManager::CheckShowingTutorial() {
@@ -243,6 +256,7 @@ eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
 
 void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
                                            XY spawnXY) {
+    stats.closedBoxes[static_cast<size_t>(ToIndex(owner))] += 1;
     float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
     if (Player* player = GetPlayer(owner)) {
         player->UpdateAttack(attack);
