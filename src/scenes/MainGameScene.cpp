@@ -27,6 +27,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "scenes/AdvertOverlay.h"
 #include "scenes/Battlefield.h"
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
@@ -129,6 +130,7 @@ void build(eng::Scene& scene) {
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = 20;  // minutes per life
     energy.maxOfflineEnergy = 5;
+    AdvertOverlay::Create(root);
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 

@@ -22,6 +22,7 @@
 #include "scenes/Battlefield.h"
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
+#include "shell/ADManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
@@ -100,6 +101,18 @@ void MatchSceneDirector::WireMatch() {
     // The connection watch asks the device whether it has a network at all.
     links.checkForConnection = [] {
         return NetworkCoreManager::instance == nullptr || NetworkCoreManager::instance->checkForConnection();
+    };
+    // The advert after a match: loaded when the match opens, shown over the next scene.
+    links.loadGameFinishAD = [] {
+        if (ADManager::instance != nullptr)
+            ADManager::instance->LoadGameFinishAD();
+    };
+    g.results.showGameFinishAD = [](MatchResults::ResultScreenConfirmedDelegate toMenu) {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->ShowGameFinishAD(std::move(toMenu));
+        } else {
+            toMenu();
+        }
     };
     links.resetLastHoveredLine = [] {
         if (TouchManager::instance != nullptr)
