@@ -66,14 +66,7 @@ eng::Node& MatchDialogs::Keep(std::unique_ptr<eng::Node> templ) {
 MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     auto& self = owner.addComponent<MatchDialogs>();
 
-    // The dimmed background: covers the screen and takes the taps meant for what lies behind.
-    {
-        auto bg = std::make_unique<eng::Node>("DialogBackground");
-        auto& sprite = Picture(*bg, "", {1600, 1000}, -1);
-        sprite.color = eng::Color(0.05f, 0.04f, 0.03f, 1);
-        bg->addComponent<eng::TapArea>().size = {1600, 1000};
-        manager.backgroundTemplate = &self.Keep(std::move(bg));
-    }
+    manager.backgroundTemplate = &self.Keep(DialogBackground());
 
     // Who starts: one of two texts, chosen when it opens.
     {

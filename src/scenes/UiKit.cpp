@@ -1,4 +1,4 @@
-// The widget and dialog kit.
+// The scenes' widget and dialog kit.
 #include "scenes/UiKit.h"
 
 #include "platform/audio/AudioSource.h"
@@ -46,6 +46,7 @@ eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, en
     eng::Label& label = Text(parent, name, "", 28 * sizeScale, position, color, order);
     auto& setter = label.node().addComponent<SetLanguageText>();
     setter.textType = key;
+    setter.sizeScale = sizeScale;
     return label;
 }
 
@@ -92,7 +93,7 @@ std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int ord
     d->Type = type;
     d->Template = &templ;
     d->Order = order;
-    d->Position = {640, 360, 0};
+    d->Position = kDialogCentre;
     d->WithAnimation = true;
     d->ShowAnimateTime = 0.35f;
     d->HideAnimateTime = 0.2f;
@@ -101,6 +102,14 @@ std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int ord
     d->OpenSFX = "sounds/dialog_open.wav";
     d->CloseSFX = "sounds/dialog_close.wav";
     return d;
+}
+
+std::unique_ptr<eng::Node> DialogBackground() {
+    auto bg = std::make_unique<eng::Node>("DialogBackground");
+    auto& sprite = Picture(*bg, "", {1600, 1000}, -1);
+    sprite.color = eng::Color(0.05f, 0.04f, 0.03f, 1);
+    bg->addComponent<eng::TapArea>().size = {1600, 1000};
+    return bg;
 }
 
 }  // namespace ui_kit

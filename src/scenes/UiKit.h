@@ -1,5 +1,5 @@
-// The one kit every screen and dialog is assembled from: pictures, labels with a text key or a fixed
-// text, buttons with a tap area and a label, and the frame, buttons and record of a dialog.
+// The one kit the scenes assemble their screen-space widgets and dialog templates with: pictures,
+// labels with a text key or a fixed text, buttons with a tap area and a label, dialog frames and records.
 #pragma once
 
 #include <memory>
@@ -38,13 +38,19 @@ void OutlineForField(eng::Label& label, float width = 3);
 eng::Node& ButtonChild(eng::Node& parent, const std::string& name, const std::string& picture, eng::Vec2 size,
                        eng::Vec2 position, int order = 0);
 
+// --- dialogs -------------------------------------------------------------------------------------------
+inline constexpr eng::Vec3 kDialogCentre{640, 360, 0};
+
 // A dialog template: the root with its own sound, and "Panel" holding a framed picture; kept inactive.
 std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size);
+// The template's "Panel".
 eng::Node& Panel(eng::Node& root);
 // A gold, green or red button with the text of a key.
 eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
                      eng::Vec2 position, eng::Vec2 size = {240, 80});
-// A record at the screen's centre that opens with a springy scale and its sounds.
+// A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
 std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order);
+// The dimmed background behind dialogs: covers the screen and takes the taps meant for what lies behind.
+std::unique_ptr<eng::Node> DialogBackground();
 
 }  // namespace ui_kit
