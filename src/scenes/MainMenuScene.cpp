@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/ArmyPage.h"
 #include "scenes/CastlePage.h"
+#include "scenes/FlagPickerDialog.h"
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
@@ -112,6 +113,7 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
+    FlagPickerDialog::Build(uiRoot, dialogManager);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);

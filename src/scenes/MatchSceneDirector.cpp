@@ -20,7 +20,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "scenes/Battlefield.h"
-#include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "shell/ADManager.h"
 #include "ui/Dialog.h"
@@ -28,6 +27,8 @@
 #include "ui/HudManager.h"
 #include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/display/CastleThemeSetter.h"
+#include "ui/display/ThemeManager.h"
 
 void MatchSceneDirector::start() {
     GameplayManager* gameplay = GameplayManager::instance;
@@ -42,6 +43,7 @@ void MatchSceneDirector::start() {
     // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
     gameplay->showTutorial = false;
     gameplay->InitializePlayers();
+    gameplay->UpdateThemes();
     ShowPlayers();
     gameplay->GameplaySceneLoaded();
 }
@@ -114,6 +116,7 @@ void MatchSceneDirector::WireMatch() {
             toMenu();
         }
     };
+    links.updateThemes = [this] { UpdateThemes(); };
     links.resetLastHoveredLine = [] {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();
@@ -192,10 +195,6 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
             particles->colorOverLifetime = ToGradient(gradient);  // colour and alpha keys at their own times
     };
     hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
-    for (size_t s = 0; s < 2; ++s) {
-        if (castleLooks[s] != nullptr)
-            castleLooks[s]->castleObject = battle.GetCastleObject(static_cast<PlayersSide>(s));
-    }
 }
 
 void MatchSceneDirector::ShowPlayers() {
@@ -218,10 +217,14 @@ void MatchSceneDirector::ShowPlayers() {
             flagSprites[s]->color = c;
         }
     }
-    if (arenaBackground != nullptr) {
-        Player* one = g.GetPlayer(PlayersSide::PlayerOne);
-        const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
-        arenaBackground->picture =
-            "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
+}
+
+void MatchSceneDirector::UpdateThemes() {
+    Player* one = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne);
+    if (ThemeManager::instance != nullptr && one != nullptr) {
+        ThemeManager::instance->change_Arena_Theme(one->userProfile.arena.idx);
+    }
+    for (CastleThemeSetter* layer : castleLayers) {
+        layer->SetCastleTheme();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "match/MatchTypes.h"
 #include "platform/scene/Component.h"
@@ -19,7 +20,7 @@ class Sprite;
 class BattleManager;
 class Battlefield;
 class BoardView;
-class CastleLook;
+class CastleThemeSetter;
 class DialogManager;
 class HudManager;
 
@@ -30,11 +31,10 @@ public:
     DialogManager* dialogs = nullptr;
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
-    eng::Sprite* arenaBackground = nullptr;
     std::array<eng::Sprite*, 2> flagSprites{};
     std::array<eng::Label*, 2> nameLabels{};
-    std::array<CastleLook*, 2> castleLooks{};
-    eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
+    std::vector<CastleThemeSetter*> castleLayers;  // every layer of both battlefield castles
+    eng::FillSprite* attackBar = nullptr;          // PlayerOne's share of both sides' attack
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
@@ -49,6 +49,8 @@ private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
     void ShowPlayers();
+    // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
+    void UpdateThemes();
 
     bool finished_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;

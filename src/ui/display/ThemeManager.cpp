@@ -1,0 +1,36 @@
+// The arena themes.
+#include "ui/display/ThemeManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Log.h"
+
+ThemeManager::ThemeManager() {
+    for (int i = 0; i < kThemeCount; ++i) {
+        arena_Themes.push_back({i, {i, "Arena" + std::to_string(i)}});
+    }
+}
+
+void ThemeManager::awake() {
+    claimInstance(this, false);
+}
+
+void ThemeManager::onDestroy() {
+    releaseInstance(this);
+}
+
+void ThemeManager::change_Arena_Theme(int themeID) {
+    const int position = std::clamp(themeID, 0, kThemeCount - 1);
+    if (position != themeID) {
+        eng::Log::warning("ThemeManager: no arena theme ", themeID, "; theme ", position, " is shown");
+    }
+    Current_Arena_Theme = arena_Themes[static_cast<size_t>(position)];
+    On_Arena_ThemeChanged.raise();
+}
+
+void ThemeManager::refresh_Arena_Theme() {
+    if (Current_Arena_Theme) {
+        change_Arena_Theme(Current_Arena_Theme->themeKey);
+    }
+}
