@@ -13,8 +13,6 @@
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
-#include "platform/render/FillSprite.h"
-#include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
@@ -26,7 +24,6 @@
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/LanguageManager.h"
-#include "ui/PersianShaper.h"
 #include "ui/display/CastleThemeSetter.h"
 #include "ui/display/ThemeManager.h"
 
@@ -44,14 +41,7 @@ void MatchSceneDirector::start() {
     gameplay->showTutorial = false;
     gameplay->InitializePlayers();
     gameplay->UpdateThemes();
-    ShowPlayers();
     gameplay->GameplaySceneLoaded();
-}
-
-void MatchSceneDirector::update() {
-    if (attackBar != nullptr && GameplayManager::instance != nullptr) {
-        attackBar->fillAmount = GameplayManager::instance->getAttackProgress();
-    }
 }
 
 void MatchSceneDirector::WireMatch() {
@@ -195,28 +185,6 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
             particles->colorOverLifetime = ToGradient(gradient);  // colour and alpha keys at their own times
     };
     hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
-}
-
-void MatchSceneDirector::ShowPlayers() {
-    GameplayManager& g = *GameplayManager::instance;
-    for (size_t s = 0; s < 2; ++s) {
-        Player* player = g.GetPlayer(static_cast<PlayersSide>(s));
-        if (player == nullptr)
-            continue;
-        const UserProfile& p = player->userProfile;
-        if (nameLabels[s] != nullptr) {
-            // A player who has not chosen a nickname yet is shown as "You".
-            nameLabels[s]->text = p.nickname.empty() ? std::string(s == 0 ? "You" : "Opponent")
-                                                     : PersianShaper::Shape(p.nickname);
-        }
-        if (flagSprites[s] != nullptr) {
-            flagSprites[s]->picture = p.flag.flagPattern.empty() ? "UI/Flag_01" : "UI/" + p.flag.flagPattern;
-            eng::Color c = eng::Color::white();
-            if (!p.flag.flagColor.empty())
-                eng::Color::tryParse(p.flag.flagColor, c);
-            flagSprites[s]->color = c;
-        }
-    }
 }
 
 void MatchSceneDirector::UpdateThemes() {
