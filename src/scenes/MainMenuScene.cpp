@@ -22,6 +22,8 @@
 #include "shell/ExitFromApp.h"
 #include "shell/tabManager.h"
 #include "ui/DialogManager.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -99,8 +101,12 @@ void build(eng::Scene& scene) {
 
     eng::Node& menuRoot = root.createChild("Menu");
     menuRoot.addComponent<eng::Canvas>().sortingOrder = 0;
+    // The menu wears the player's arena: its background here, its symbol on the main page.
+    root.createChild("ThemeManager").addComponent<ThemeManager>().showPlayerOneArenaOnStart = true;
     PictureChild(menuRoot, "Backdrop", "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground", {1280, 720},
-                 {640, 360}, -10);
+                 {640, 360}, -10)
+        .addComponent<ThemeSetter>()
+        .type = ThemeSetterTypes::arenaBackground;
 
     // Dialogs open over everything else.
     eng::Node& uiRoot = root.createChild("UI Root");

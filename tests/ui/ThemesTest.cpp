@@ -200,3 +200,20 @@ TEST_F(MenuCastleImages, WithTheLastCastleOwnedTheNextCastleImageKeepsItsPicture
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThemeManager, AMenuShowsTheStoredPlayersArenaWhenItStarts) {
+    dc::test::HeadlessHarness h;
+    dc::test::TestDatabase db;
+    db.exec("update UserProfile set level = 6, currentArenaId = (select id from Arena where idx = 6)");
+    h.root().createChild("GameplayManager").addComponent<GameplayManager>();
+    eng::Node& symbolNode = h.root().createChild("ArenaSymbol");
+    auto& symbol = symbolNode.addComponent<eng::Sprite>();
+    symbolNode.addComponent<ThemeSetter>();
+    h.root().createChild("Themes").addComponent<ThemeManager>().showPlayerOneArenaOnStart = true;
+    h.advanceFrames(2);
+    EXPECT_EQ(symbol.picture, "DotsAndBoxes/Themes/Arenas/Arena6/ArenaSymbol");
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Player.h"
+#include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 
 ThemeManager::ThemeManager() {
@@ -14,6 +16,15 @@ ThemeManager::ThemeManager() {
 
 void ThemeManager::awake() {
     claimInstance(this, false);
+}
+
+void ThemeManager::start() {
+    if (!showPlayerOneArenaOnStart || GameplayManager::instance == nullptr) {
+        return;
+    }
+    if (Player* one = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne)) {
+        change_Arena_Theme(one->userProfile.arena.idx);
+    }
 }
 
 void ThemeManager::onDestroy() {

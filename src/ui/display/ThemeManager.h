@@ -17,6 +17,9 @@ public:
 
     ThemeManager();
 
+    // Setting: when the scene starts, show PlayerOne's arena (a menu; a match sets its theme itself).
+    bool showPlayerOneArenaOnStart = false;
+
     std::vector<Arena_Theme> arena_Themes;  // "Arena0".."Arena9", key and arena id = position
     std::optional<Arena_Theme> Current_Arena_Theme;
     eng::Event<> On_Arena_ThemeChanged;
@@ -29,5 +32,6 @@ public:
     const std::optional<Arena_Theme>& getCurrent_Arena_Theme() const { return Current_Arena_Theme; }
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
 };
