@@ -8,6 +8,7 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "board/BoardManager.h"
+#include "board/BoardView.h"
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
@@ -26,6 +27,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/display/CastleThemeSetter.h"
 #include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 void MatchSceneDirector::start() {
     GameplayManager* gameplay = GameplayManager::instance;
@@ -191,6 +193,12 @@ void MatchSceneDirector::UpdateThemes() {
     Player* one = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne);
     if (ThemeManager::instance != nullptr && one != nullptr) {
         ThemeManager::instance->change_Arena_Theme(one->userProfile.arena.idx);
+        // The board wears the arena's own tiles too.
+        const std::string& arena = ThemeManager::instance->Current_Arena_Theme->arenaForTheme.arenaName;
+        if (boardView != nullptr) {
+            boardView->SetPictures(ThemeSetter::ArenaPicture(arena, "boardTile"),
+                                   ThemeSetter::ArenaPicture(arena, "boardGround"));
+        }
     }
     for (CastleThemeSetter* layer : castleLayers) {
         layer->SetCastleTheme();

@@ -6,6 +6,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
+#include "board/BoxView.h"
 #include "platform/render/Sprite.h"
 #include "scenes/MainGameFixture.h"
 #include "ui/display/CastleThemeSetter.h"
@@ -42,6 +43,18 @@ TEST(MatchThemes, TheArenaAndBothCastlesFollowThePlayersRows) {
     const std::string t = "0" + std::to_string(bot.idx / 4);
     EXPECT_EQ(Layer(m, PlayersSide::PlayerTwo, 0).picture,
               "DotsAndBoxes/Themes/Castles/castle" + t + "/Castle" + t + "_Layer01_Healthy");
+}
+
+TEST(MatchThemes, TheBoardWearsTheArenasTilesAndGround) {
+    dc::test::MainGameFixture m(7, false, ArenaFourCastleNine);
+    ASSERT_TRUE(m.harness().advanceUntil([&] { return m.view().built(); }, 5));
+    EXPECT_EQ(m.view().GetBoxView(XY(0, 0))->mainBody->picture,
+              "DotsAndBoxes/Themes/Arenas/Arena4/boardTile");
+    EXPECT_EQ(m.view().GetBoxView(XY(2, 1))->mainBody->picture,
+              "DotsAndBoxes/Themes/Arenas/Arena4/boardTile");
+    const eng::Node* ground = m.board().boxesParent->find("BoardGround");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getComponent<eng::Sprite>()->picture, "DotsAndBoxes/Themes/Arenas/Arena4/boardGround");
 }
 
 TEST(MatchThemes, ABattlefieldCastleChangesItsPicturesOnEveryDamageEventDownToItsFall) {

@@ -6,8 +6,11 @@
 #include "ui/display/ThemeManager.h"
 
 std::string ThemeSetter::PicturePath(const std::string& arenaName, ThemeSetterTypes type) {
-    return "DotsAndBoxes/Themes/Arenas/" + arenaName + "/" +
-           (type == ThemeSetterTypes::ArenaSymbol ? "ArenaSymbol" : "arenaBackground");
+    return ArenaPicture(arenaName, type == ThemeSetterTypes::ArenaSymbol ? "ArenaSymbol" : "arenaBackground");
+}
+
+std::string ThemeSetter::ArenaPicture(const std::string& arenaName, const std::string& picture) {
+    return "DotsAndBoxes/Themes/Arenas/" + arenaName + "/" + picture;
 }
 
 void ThemeSetter::Apply() {

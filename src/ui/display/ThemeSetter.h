@@ -17,6 +17,8 @@ public:
 
     // "DotsAndBoxes/Themes/Arenas/Arena3/arenaBackground".
     static std::string PicturePath(const std::string& arenaName, ThemeSetterTypes type);
+    // Another picture of the arena's folder: "DotsAndBoxes/Themes/Arenas/Arena3/boardTile".
+    static std::string ArenaPicture(const std::string& arenaName, const std::string& picture);
 
     // Sets the node's picture from the current theme; nothing while the scene has none.
     void Apply();
