@@ -45,8 +45,10 @@ void Store::start() {
 }
 
 void Store::onEnable() {
-    Bind();
-    CheckGeneralActiveNess();
+    // The first showing is handled by start, once the page's items exist.
+    if (bound_) {
+        CheckGeneralActiveNess();
+    }
 }
 
 void Store::onDestroy() {

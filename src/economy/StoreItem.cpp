@@ -15,6 +15,9 @@ Player* StoreItem::PlayerOne() {
 }
 
 void StoreItem::start() {
+    // Also here: a component made in code is enabled before its settings are filled in.
+    Initialize();
+    CheckActiveness();
     if (auto* button = node().getComponent<eng::Button>()) {
         button->onClick.add([this] { OnClick(); });
     }
