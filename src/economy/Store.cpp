@@ -23,6 +23,7 @@ void Store::Bind() {
         playerOne = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne);
     }
     storeGeneralText = node().findDeep(storeGeneralTextName);
+    storeFullText = node().findDeep(storeFullTextName);
     storeItems.clear();
     node().getComponentsInChildren(storeItems);
     for (StoreItem* item : storeItems) {
@@ -108,10 +109,15 @@ void Store::CheckStoreItemsActiveness() {
 }
 
 void Store::CheckGeneralActiveNess() {
-    if (storeType != StoreType::Life || storeGeneralText == nullptr) {
+    if (storeType != StoreType::Life) {
         return;
     }
     EnergyManager* energy = EnergyManager::instance;
     const bool belowMax = energy != nullptr && energy->currentOfflineEnergy < energy->maxOfflineEnergy;
-    storeGeneralText->setActive(belowMax);
+    if (storeGeneralText != nullptr) {
+        storeGeneralText->setActive(belowMax);
+    }
+    if (storeFullText != nullptr) {
+        storeFullText->setActive(!belowMax);
+    }
 }

@@ -23,10 +23,12 @@ public:
     // Settings.
     StoreType storeType = StoreType::Life;
     std::string storeGeneralTextName = "GeneralText";      // shown while energy is below its maximum
+    std::string storeFullTextName = "FullText";            // optional: shown instead while energy is full
     DialogTypes failureDialog = DialogTypes::errorDialog;  // opened when the database refuses a purchase
 
     std::vector<StoreItem*> storeItems;
     eng::Node* storeGeneralText = nullptr;
+    eng::Node* storeFullText = nullptr;
     Player* playerOne = nullptr;
     // Raised after a refused purchase (nothing was paid or given), besides the failure dialog.
     eng::Event<> onPurchaseFailed;

@@ -26,6 +26,7 @@ struct EnergyStore {
         store = &page.addComponent<Store>();
         store->storeType = StoreType::Life;
         page.createChild("GeneralText");
+        page.createChild("Texts").createChild("FullText");
         one = &item(page, "One", StoreType::Life, 100, 1);
         five = &item(page, "Five", StoreType::Life, 400, 5);
         advert = &item(page, "Advert", StoreType::RewardAD, 0, 0);
@@ -45,6 +46,7 @@ struct EnergyStore {
     }
     void tap(StoreItem& i) { i.node().getComponent<eng::Button>()->click(); }
     bool generalTextShown() { return store->node().find("GeneralText")->activeSelf(); }
+    bool fullTextShown() { return store->node().find("Texts/FullText")->activeSelf(); }
     int storedEnergy() { return static_cast<int>(menu.db.value("select offlineEnergy from UserProfile")); }
 
     dc::test::MenuEconomy menu;
@@ -113,10 +115,13 @@ TEST(StoreTest, ItemsFollowTheCoinsWhenShownAgainOrWhenEnergyChanges) {
 TEST(StoreTest, TheTiredArmyTextShowsOnlyWhileEnergyIsBelowItsMaximum) {
     EnergyStore shop(Profile(1000, 4));
     EXPECT_TRUE(shop.generalTextShown());
+    EXPECT_FALSE(shop.fullTextShown());
     shop.tap(*shop.one);
     EXPECT_FALSE(shop.generalTextShown());
+    EXPECT_TRUE(shop.fullTextShown());
     shop.menu.energy->ReduceOfflineEnergy();
     EXPECT_TRUE(shop.generalTextShown());
+    EXPECT_FALSE(shop.fullTextShown());
 }
 
 TEST(StoreTest, ARefusedPurchaseLeavesCoinsAndEnergyUnchangedAndTellsThePlayer) {
