@@ -9,6 +9,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/SkeletonAnimation.h"
 #include "platform/scene/Node.h"
+#include "scenes/MenuDialogs.h"
 #include "scenes/UiKit.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
@@ -26,8 +27,8 @@ constexpr EnergyOffer kEnergyOffers[] = {{50, 1}, {130, 3}, {200, 5}};
 constexpr int kAdvertCoins = 25;  // what the advert manager grants; shown on the item
 
 eng::Label& RibbonTitle(eng::Node& panel, TextType key, float y) {
-    PictureChild(panel, "Ribbon", "Dialogs/titleRibbon", {470, 88}, {0, y}, 1);
-    eng::Label& title = KeyText(panel, "TitleLabel", key, {0, y - 6}, eng::Color::white(), 2);
+    PictureChild(panel, "Ribbon", "Dialogs/titleRibbon", {560, 92}, {0, y}, 1);
+    eng::Label& title = KeyText(panel, "TitleLabel", key, {0, y - 6}, eng::Color::white(), 2, 0.85f);
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
     return title;
@@ -129,6 +130,7 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     auto& skeleton = box.addComponent<eng::SkeletonAnimation>();
     skeleton.skeleton = "rewardBox";
     skeleton.unitsPerPixel = 1;
+    skeleton.screenSpace = true;
     skeleton.sortingOrder = 2;
     skeleton.startAnimation = "idle";
     KeyButton(p, "ClaimButton", "gold", TextType::Dialog_DailyReward_OpenIt, {0, 185}, {260, 84});
@@ -166,16 +168,9 @@ std::unique_ptr<eng::Node> ConfirmTemplate() {
 
 }  // namespace
 
-eng::Node& EconomyDialogs::Keep(std::unique_ptr<eng::Node> templ) {
-    templates_.push_back(std::move(templ));
-    return *templates_.back();
-}
+namespace EconomyDialogs {
 
-EconomyDialogs& EconomyDialogs::Build(eng::Node& owner, DialogManager& manager, Adverts adverts) {
-    auto& self = owner.addComponent<EconomyDialogs>();
-    if (manager.backgroundTemplate == nullptr) {
-        manager.backgroundTemplate = &self.Keep(DialogBackground());
-    }
+void Build(MenuDialogs& self, DialogManager& manager, Adverts adverts) {
     const auto popIn = [](const char* element, float delay) {
         return DialogElementTween{.elementName = element,
                                   .start = {0, 0, 0},
@@ -232,5 +227,6 @@ EconomyDialogs& EconomyDialogs::Build(eng::Node& owner, DialogManager& manager, 
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
     }
-    return self;
 }
+
+}  // namespace EconomyDialogs

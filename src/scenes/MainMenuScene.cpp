@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "economy/StoreManager.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/ArmyPage.h"
 #include "scenes/CastlePage.h"
+#include "scenes/EconomyDialogs.h"
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
@@ -29,7 +31,8 @@ namespace {
 constexpr float kPageWidth = 1280;
 constexpr float kTabBarY = 668;
 constexpr eng::Vec2 kTabSize{200, 96};
-constexpr float kTabGap = 210;  // centre to centre
+constexpr float kTabGap = 210;             // centre to centre
+constexpr double kDailyRewardDelay = 0.6;  // seconds after the menu opens
 
 struct TabButton {
     const char* name;
@@ -112,6 +115,7 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
+    EconomyDialogs::Build(*menu.templates, dialogManager);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);
@@ -119,6 +123,13 @@ void build(eng::Scene& scene) {
     BuildTabBar(menuRoot, *menu.tabs);
 
     root.createChild("ExitFromApp").addComponent<ExitFromApp>();
+
+    // The daily reward is offered each time the menu opens, once the menu has shown itself.
+    dialogManager.invoke("CheckForDailyReward", kDailyRewardDelay, [] {
+        if (StoreManager::instance != nullptr) {
+            StoreManager::instance->CheckForDailyReward();
+        }
+    });
 }
 
 }  // namespace MainMenuScene

@@ -1,6 +1,7 @@
 // Assembling the main menu's main page.
 #include "scenes/MainPage.h"
 
+#include "economy/StoreButton.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
@@ -40,26 +41,24 @@ void PlayButton(eng::Node& page) {
     play.getComponent<eng::Button>()->onClick.add([&route] { route.OnClick(); });
 }
 
-void StoreButton(eng::Node& page, MenuContext& menu) {
+void ShopButton(eng::Node& page) {
     eng::Node& store = ButtonChild(page, "StoreButton", "Dialogs/button_gold_normal", {260, 88}, kStoreAt, 3);
     PictureChild(store, "Icon", "UI/ic_store", {48, 48}, {-80, -4}, 4);
     ButtonLabel(store, TextType::Dialog_Shop, {24, -6});
-    DialogManager* dialogs = menu.dialogs;
-    store.getComponent<eng::Button>()->onClick.add(
-        [dialogs] { dialogs->showDialog(DialogTypes::CoinStore, true); });
+    store.addComponent<StoreButton>();  // opens the coin store; an advert is loaded while it shows
 }
 
 }  // namespace
 
 namespace MainPage {
 
-void Build(eng::Node& page, MenuContext& menu) {
+void Build(eng::Node& page, MenuContext&) {
     // The leaderboard panel's place: its builder fills this node (a panel of its own size).
     eng::Node& board = page.createChild(kLeaderboardPanel);
     board.setLocalPosition({kLeaderboardAt.x, kLeaderboardAt.y, 0});
     board.addComponent<eng::Panel>().clipSize = kLeaderboardSize;
     PlayButton(page);
-    StoreButton(page, menu);
+    ShopButton(page);
 }
 
 }  // namespace MainPage
