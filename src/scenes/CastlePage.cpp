@@ -9,6 +9,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
+#include "ui/PlayerUIItems.h"
 
 using namespace ui_kit;
 
@@ -40,21 +41,39 @@ eng::Node& HealthBar(eng::Node& card, float y) {
 }
 
 // One castle's card: caption, picture on its ground shadow, title, level and health.
-eng::Node& CastleCard(eng::Node& page, const char* name, TextType caption, float x) {
+// The values one card shows: the current castle's or the next one's.
+struct CastleValues {
+    PlayerUIItems image, title, level, health, healthBar;
+};
+constexpr CastleValues kCurrent{PlayerUIItems::CurrentCastleImage, PlayerUIItems::CastleTitle,
+                                PlayerUIItems::CurrentCastleLevel, PlayerUIItems::CastleTotalHealth,
+                                PlayerUIItems::LastCastleTotalHealthProgressBasedOnCurrentCastle};
+constexpr CastleValues kNext{PlayerUIItems::NextCastleImage, PlayerUIItems::NextCastleTitle,
+                             PlayerUIItems::NextCastleLevel, PlayerUIItems::NextCastleTotalHealth,
+                             PlayerUIItems::LastCastleTotalHealthProgressBasedOnNextCastle};
+
+eng::Node& CastleCard(eng::Node& page, const char* name, TextType caption, float x,
+                      const CastleValues& values) {
     eng::Node& card = page.createChild(name);
     card.setLocalPosition({x, 0, 0});
     PictureChild(card, "Plate", "Dialogs/panel_small", {400, 430}, {0, -20}, 2);
-    eng::Label& head = KeyText(card, "Caption", caption, {0, -205}, kPanelText, 4, 0.9f);
+    eng::Label& head = KeyText(card, "Caption", caption, {0, -190}, kPanelText, 4, 0.9f);
     head.font = "Bold";
     PictureChild(card, "Shadow", "Board/pin_shadow", {170, 34}, {0, kCastleY + kCastleSize.y / 2 - 6}, 3);
-    PictureChild(card, "Picture", "", kCastleSize, {0, kCastleY}, 4);
+    ShowPlayerValue(PictureChild(card, "Picture", "UI/castle_00", kCastleSize, {0, kCastleY}, 4),
+                    values.image);
     eng::Label& title = Text(card, "CastleTitle", "", 30, {0, 70}, kPanelText, 4);
     title.font = "Bold";
+    ShowPlayerValue(title.node(), values.title);
     eng::Node& level = card.createChild("Level");
     level.setLocalPosition({0, 108, 0});
     KeyText(level, "Caption", TextType::Dialog_CastleUpgradeScreen_Degree, {-20, 0}, kPanelText, 4, 0.8f);
-    Text(level, "Value", "1", 26, {35, -2}, kPanelText, 4).font = "Bold";
-    HealthBar(card, 150);
+    eng::Label& levelValue = Text(level, "Value", "1", 26, {35, -2}, kPanelText, 4);
+    levelValue.font = "Bold";
+    ShowPlayerValue(levelValue.node(), values.level);
+    eng::Node& health = HealthBar(card, 150);
+    ShowPlayerValue(*health.find("Fill"), values.healthBar);
+    ShowPlayerValue(*health.find("Figure"), values.health);
     return card;
 }
 
@@ -70,8 +89,8 @@ void Build(eng::Node& page, MenuContext&) {
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
 
-    CastleCard(page, "CurrentCastle", TextType::Economy_CurrentCastle, -kCardX);
-    eng::Node& next = CastleCard(page, "NextCastle", TextType::Economy_NextCastle, kCardX);
+    CastleCard(page, "CurrentCastle", TextType::Economy_CurrentCastle, -kCardX, kCurrent);
+    eng::Node& next = CastleCard(page, "NextCastle", TextType::Economy_NextCastle, kCardX, kNext);
 
     // Between the two: the way up, its price and the button; the crown once nothing is left to buy.
     eng::Node& arrow = PictureChild(page, "Arrow", "UI/ic_back", {72, 72}, {0, kCastleY}, 3);

@@ -13,6 +13,7 @@
 #include "scenes/UiKit.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/PlayerUIItems.h"
 
 using namespace ui_kit;
 
@@ -39,6 +40,16 @@ eng::Label& Bold(eng::Node& parent, const std::string& name, const std::string& 
     eng::Label& label = Text(parent, name, text, size, at, color, order);
     label.font = "Bold";
     return label;
+}
+
+// What the player has to spend, counting along with every purchase.
+void CoinBoard(eng::Node& panel, eng::Vec2 at) {
+    eng::Node& board = PictureChild(panel, "Coins", "UI/valueBoard", {160, 54}, at, 2);
+    PictureChild(board, "Icon", "UI/ic_coin", {38, 38}, {-56, -2}, 3);
+    eng::Label& coins = Bold(board, "Value", "0", 26, {14, -3}, eng::Color::white());
+    coins.outlineColor = kOutline;
+    coins.outlineWidth = 2;
+    ShowPlayerValue(coins.node(), PlayerUIItems::coins);
 }
 
 void CloseButton(eng::Node& panel, eng::Vec2 at) {
@@ -74,10 +85,12 @@ std::unique_ptr<eng::Node> HealthStoreTemplate() {
     p.addComponent<Store>().storeType = StoreType::Life;
     RibbonTitle(p, TextType::Store_EnergyTitle, -245);
     eng::Node& lives = p.createChild("LifeBar");
-    lives.setLocalPosition({0, -165, 0});
+    lives.setLocalPosition({40, -165, 0});
     for (int i = 0; i < 5; ++i) {
         PictureChild(lives, "Life" + std::to_string(i), "ic_energy_full", {52, 52}, {(i - 2) * 62.0f, 0}, 2);
     }
+    ShowPlayerValue(lives, PlayerUIItems::LifeBar);
+    CoinBoard(p, {-270, -165});
     eng::Node& tired = p.createChild("GeneralText");
     tired.setLocalPosition({0, -90, 0});
     KeyText(tired, "Tired", TextType::Dialog_LifeStore_ArmyIsTired, {0, -8}, kPanelText, 2, 0.8f).maxWidth =
@@ -86,7 +99,8 @@ std::unique_ptr<eng::Node> HealthStoreTemplate() {
     timer.setLocalPosition({0, 38, 0});
     PictureChild(timer, "Icon", "UI/ic_timer", {30, 30}, {-120, 0}, 2);
     KeyText(timer, "Text", TextType::Dialog_LifeStore_LeftTimeText, {-10, 0}, kPanelText, 2, 0.8f);
-    Bold(timer, "RemainedTime", "00:00", 26, {110, 0});
+    ShowPlayerValue(Bold(timer, "RemainedTime", "00:00", 26, {110, 0}).node(),
+                    PlayerUIItems::RemainedTimeToNextLife);
     eng::Node& full = p.createChild("FullText");
     full.setLocalPosition({0, -80, 0});
     KeyText(full, "Text", TextType::Store_EnergyFull, {0, 0}, kPanelText, 2);
@@ -108,6 +122,7 @@ std::unique_ptr<eng::Node> CoinStoreTemplate(const EconomyDialogs::Adverts& adve
     eng::Label& amount = Bold(offer, "Amount", "+" + std::to_string(kAdvertCoins), 36, {0, 50});
     amount.outlineColor = eng::Color::white();
     amount.outlineWidth = 2;
+    CoinBoard(p, {-200, -20});
     KeyText(p, "Caption", TextType::Store_CoinsTitle, {0, 100}, kPanelText, 2, 0.9f);
     eng::Node& watch = KeyButton(p, "AdvertItem", "green", TextType::Store_WatchAdvert, {0, 160}, {300, 80});
     watch.find("Label")->setLocalPosition({24, -4, 0});
