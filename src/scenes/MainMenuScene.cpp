@@ -15,15 +15,19 @@
 #include "scenes/ArmyPage.h"
 #include "scenes/CastlePage.h"
 #include "scenes/EconomyDialogs.h"
+#include "scenes/FlagPickerDialog.h"
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/MenuTopBar.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
+#include "shell/ADManager.h"
 #include "shell/ExitFromApp.h"
 #include "shell/tabManager.h"
 #include "ui/DialogManager.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -102,8 +106,12 @@ void build(eng::Scene& scene) {
 
     eng::Node& menuRoot = root.createChild("Menu");
     menuRoot.addComponent<eng::Canvas>().sortingOrder = 0;
+    // The menu wears the player's arena: its background here, its symbol on the main page.
+    root.createChild("ThemeManager").addComponent<ThemeManager>().showPlayerOneArenaOnStart = true;
     PictureChild(menuRoot, "Backdrop", "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground", {1280, 720},
-                 {640, 360}, -10);
+                 {640, 360}, -10)
+        .addComponent<ThemeSetter>()
+        .type = ThemeSetterTypes::arenaBackground;
 
     // Dialogs open over everything else.
     eng::Node& uiRoot = root.createChild("UI Root");
@@ -116,7 +124,12 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
-    EconomyDialogs::Build(*menu.templates, dialogManager);
+    EconomyDialogs::Build(*menu.templates, dialogManager, {.showRewardAD = [] {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->ShowRewardAD();
+        }
+    }});
+    FlagPickerDialog::Build(uiRoot, dialogManager);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);

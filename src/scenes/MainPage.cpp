@@ -10,6 +10,7 @@
 #include "platform/ui/Pulse.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/UiKit.h"
+#include "shell/ADManager.h"
 #include "shell/changeScene.h"
 #include "ui/DialogManager.h"
 
@@ -54,7 +55,11 @@ void ShopButton(eng::Node& page) {
     eng::Node& store = ButtonChild(page, "StoreButton", "Dialogs/button_gold_normal", {260, 88}, kStoreAt, 3);
     PictureChild(store, "Icon", "UI/ic_store", {48, 48}, {-80, -4}, 4);
     ButtonLabel(store, TextType::Dialog_Shop, {24, -6});
-    store.addComponent<StoreButton>();  // opens the coin store; an advert is loaded while it shows
+    store.addComponent<StoreButton>().loadRewardAD = [] {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->LoadRewardAD();
+        }
+    };  // opens the coin store; an advert is loaded while it shows
 }
 
 // The arena of the player's level: its symbol (the theme's) and its number.

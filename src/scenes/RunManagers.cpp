@@ -9,6 +9,7 @@
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/scene/Node.h"
+#include "scenes/AdvertOverlay.h"
 
 namespace RunManagers {
 
@@ -23,6 +24,7 @@ void Create(eng::Node& root) {
     energy.interval = kMinutesPerLife;
     energy.maxOfflineEnergy = kMaxLives;
     root.createChild("StoreManager").addComponent<StoreManager>();
+    AdvertOverlay::Create(root);
 }
 
 }  // namespace RunManagers
