@@ -6,6 +6,7 @@
 #include "economy/DailyRewardDialog.h"
 #include "economy/Store.h"
 #include "economy/StoreItem.h"
+#include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/render/SkeletonAnimation.h"
 #include "platform/scene/Node.h"
@@ -52,6 +53,15 @@ void CoinBoard(eng::Node& panel, eng::Vec2 at) {
     ShowPlayerValue(coins.node(), PlayerUIItems::coins);
 }
 
+// A dialog that its background closes: a tap on the panel itself (or on an item that is off) must not
+// fall through to the background.
+std::unique_ptr<eng::Node> ClosableFrame(const std::string& name, const std::string& picture,
+                                         eng::Vec2 size) {
+    auto t = Frame(name, picture, size);
+    Panel(*t).find("Frame")->addComponent<eng::TapArea>().size = size;
+    return t;
+}
+
 void CloseButton(eng::Node& panel, eng::Vec2 at) {
     ButtonChild(panel, "CloseButton", "Dialogs/closeButton", {64, 64}, at, 4);
 }
@@ -80,7 +90,7 @@ void EnergyItem(eng::Node& panel, int index, EnergyOffer offer) {
 
 // The energy store: the five lives, the time to the next one while tired, and three offers.
 std::unique_ptr<eng::Node> HealthStoreTemplate() {
-    auto t = Frame("HealthStore", "Dialogs/panel_large", {760, 500});
+    auto t = ClosableFrame("HealthStore", "Dialogs/panel_large", {760, 500});
     eng::Node& p = Panel(*t);
     p.addComponent<Store>().storeType = StoreType::Life;
     RibbonTitle(p, TextType::Store_EnergyTitle, -245);
@@ -113,7 +123,7 @@ std::unique_ptr<eng::Node> HealthStoreTemplate() {
 
 // The coin store: a rewarded advert for coins.
 std::unique_ptr<eng::Node> CoinStoreTemplate(const EconomyDialogs::Adverts& adverts) {
-    auto t = Frame("CoinStore", "Dialogs/panel_medium", {600, 420});
+    auto t = ClosableFrame("CoinStore", "Dialogs/panel_medium", {600, 420});
     eng::Node& p = Panel(*t);
     p.addComponent<Store>().storeType = StoreType::Coin;
     RibbonTitle(p, TextType::Dialog_Shop, -200);
