@@ -3,12 +3,15 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "data/DatabaseUnavailable.h"
 #include "data/GameDatabase.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
@@ -41,6 +44,9 @@ void runLoop(eng::Engine& engine) {
 
 int main(int, char**) {
     eng::Log::openFile(eng::Paths::data("log.txt"));
+    // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
+    // fixed sequence.
+    eng::Random::Seed(std::stoull(eng::SecureRandom::hex(8), nullptr, 16));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;

@@ -9,6 +9,7 @@
 #include "data/DataOutOfRange.h"
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 
@@ -312,7 +313,15 @@ std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
 }
 
 std::optional<Castle> ORMLayer::GetNextCastle() {
-    const Castle current = GetCastleById(requireFreshProfile().currentCastleId);
+    const int id = requireFreshProfile().currentCastleId;
+    Castle current;
+    try {
+        current = GetCastleById(id);
+    } catch (const DataOutOfRange&) {
+        // As the player is shown: a castle id that names no row stands for the first castle.
+        eng::Log::warning("ORMLayer: the profile's castle id ", id, " names no row; the first castle is taken");
+        current = GetCastleByIndex(0).value();
+    }
     if (current.idx > 18) {
         return std::nullopt;
     }
@@ -337,17 +346,25 @@ void ORMLayer::UpgradeCastleOneLevel() {
         throw DataOutOfRange("UpgradeCastleOneLevel: the player already owns the last castle");
     }
     // Both writes or neither: a castle bought but not made current would be paid for and lost.
-    dbManager_.cached("BEGIN").run();
-    try {
+    RunInTransaction([&] {
         PurchaseCastleById(next->id);
         const std::optional<Castle> stillNext = GetNextCastle();
         updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
-        dbManager_.cached("COMMIT").run();
+    });
+}
+
+void ORMLayer::RunInTransaction(const std::function<void()>& body) {
+    // A savepoint nests inside a caller's transaction and starts one of its own otherwise.
+    dbManager_.cached("SAVEPOINT work").run();
+    try {
+        body();
+        dbManager_.cached("RELEASE work").run();
     } catch (...) {
-        // SQLite may have ended the transaction itself (a full disk, an I/O error); a second rollback
+        // SQLite may have ended the transaction itself (a full disk, an I/O error); undoing it again
         // would then fail and hide the reason.
         if (!sqlite3_get_autocommit(dbManager_.handle())) {
-            dbManager_.cached("ROLLBACK").run();
+            dbManager_.cached("ROLLBACK TO work").run();
+            dbManager_.cached("RELEASE work").run();
         }
         throw;
     }

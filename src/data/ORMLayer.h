@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,7 +82,8 @@ public:
     void PurchaceArmyByIndex(int idx);  // likewise
 
     // Castles. GetCastleByIndex returns none for an index of 20 or more without a query;
-    // GetNextCastle returns none for the last castle (idx 19).
+    // GetNextCastle returns none for the last castle (idx 19); a profile castle id that names no row counts
+    // as the first castle (with a warning), as the player's castle is shown then.
     Castle GetCastleById(int id);
     Castle GetUserCastle();
     std::optional<Castle> GetCastleByIndex(int index);
@@ -91,6 +93,10 @@ public:
     // Marks the next castle bought and makes it the current one, both or neither. Throws
     // DataOutOfRange, writing nothing, when the player already owns the last castle.
     void UpgradeCastleOneLevel();
+
+    // Runs body so that all its writes are stored or none: when it throws, what it wrote is undone and
+    // the exception passes on. Calls may nest.
+    void RunInTransaction(const std::function<void()>& body);
 
     // Arenas, flags and opponents.
     Arena GetArenaById(int id);

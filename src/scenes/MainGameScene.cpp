@@ -22,7 +22,6 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "scenes/Battlefield.h"
-#include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
 #include "scenes/RunManagers.h"
@@ -31,6 +30,9 @@
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
+#include "ui/display/CastleThemeSetter.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -77,15 +79,22 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     eng::Node& sprites = *castle.castleSpriteParent;
     if (auto* old = sprites.getComponent<eng::Sprite>())
         old->destroy();
-    auto& look = sprites.addComponent<CastleLook>();
-    look.castlePos = side == PlayersSide::PlayerOne ? 0 : 3;
+    // One sprite per layer, each following the castle's damage; the keep in front of the towers and
+    // turrets, the spire on top.
+    constexpr int kLayerOrder[] = {11, 10, 10, 12};
     for (int layer = 0; layer < 4; ++layer) {
-        auto& s = sprites.createChild("Layer0" + std::to_string(layer + 1)).addComponent<eng::Sprite>();
+        eng::Node& node = sprites.createChild("Layer0" + std::to_string(layer + 1));
+        auto& s = node.addComponent<eng::Sprite>();
         s.size = {5.2f, 6.93f};
         s.pivot = {0.5f, 0.92f};
-        s.sortingOrder = 10 + layer;
+        s.sortingOrder = kLayerOrder[layer];
         s.flipX = side == PlayersSide::PlayerTwo;
-        look.layers[static_cast<size_t>(layer)] = &s;
+        auto& setter = node.addComponent<CastleThemeSetter>();
+        setter.castleLayer = static_cast<CastleLayer>(layer);
+        setter.castlePos = side == PlayersSide::PlayerOne ? CastlePos::Pos1 : CastlePos::Pos4;
+        setter.owner = side;
+        setter.castleObject = &castle;
+        director.castleLayers.push_back(&setter);
     }
     auto& shadow = sprites.createChild("Shadow").addComponent<eng::Sprite>();
     shadow.picture = "Board/pin_shadow";
@@ -103,7 +112,6 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     if (castle.damageParticle != nullptr) {
         castle.damageParticle->setLocalPosition({0, 2, 0});
     }
-    director.castleLooks[static_cast<size_t>(ToIndex(side))] = &look;
 }
 
 }  // namespace
@@ -142,10 +150,11 @@ void build(eng::Scene& scene) {
     // A small margin covers the camera's shakes (a larger one costs drawing time in software).
     background.size = {1280 / kPixelsPerUnit * 1.05f, 720 / kPixelsPerUnit * 1.05f};
     background.sortingOrder = -100;
+    backdrop.addComponent<ThemeSetter>().type = ThemeSetterTypes::arenaBackground;
+    root.createChild("ThemeManager").addComponent<ThemeManager>();
 
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
-    director.arenaBackground = &background;
 
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "economy/StoreManager.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -13,15 +14,20 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/ArmyPage.h"
 #include "scenes/CastlePage.h"
+#include "scenes/EconomyDialogs.h"
+#include "scenes/FlagPickerDialog.h"
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/MenuTopBar.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
+#include "shell/ADManager.h"
 #include "shell/ExitFromApp.h"
 #include "shell/tabManager.h"
 #include "ui/DialogManager.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -30,7 +36,8 @@ namespace {
 constexpr float kPageWidth = 1280;
 constexpr float kTabBarY = 668;
 constexpr eng::Vec2 kTabSize{200, 96};
-constexpr float kTabGap = 210;  // centre to centre
+constexpr float kTabGap = 210;             // centre to centre
+constexpr double kDailyRewardDelay = 0.6;  // seconds after the menu opens
 
 struct TabButton {
     const char* name;
@@ -99,8 +106,12 @@ void build(eng::Scene& scene) {
 
     eng::Node& menuRoot = root.createChild("Menu");
     menuRoot.addComponent<eng::Canvas>().sortingOrder = 0;
+    // The menu wears the player's arena: its background here, its symbol on the main page.
+    root.createChild("ThemeManager").addComponent<ThemeManager>().showPlayerOneArenaOnStart = true;
     PictureChild(menuRoot, "Backdrop", "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground", {1280, 720},
-                 {640, 360}, -10);
+                 {640, 360}, -10)
+        .addComponent<ThemeSetter>()
+        .type = ThemeSetterTypes::arenaBackground;
 
     // Dialogs open over everything else.
     eng::Node& uiRoot = root.createChild("UI Root");
@@ -113,6 +124,12 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
+    EconomyDialogs::Build(*menu.templates, dialogManager, {.showRewardAD = [] {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->ShowRewardAD();
+        }
+    }});
+    FlagPickerDialog::Build(uiRoot, dialogManager);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);
@@ -121,6 +138,13 @@ void build(eng::Scene& scene) {
     MenuTopBar::Build(menu);
 
     root.createChild("ExitFromApp").addComponent<ExitFromApp>();
+
+    // The daily reward is offered each time the menu opens, once the menu has shown itself.
+    dialogManager.invoke("CheckForDailyReward", kDailyRewardDelay, [] {
+        if (StoreManager::instance != nullptr) {
+            StoreManager::instance->CheckForDailyReward();
+        }
+    });
 }
 
 }  // namespace MainMenuScene

@@ -1,6 +1,7 @@
 // Assembling the main menu's main page.
 #include "scenes/MainPage.h"
 
+#include "economy/StoreButton.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
@@ -9,8 +10,10 @@
 #include "platform/ui/Pulse.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/UiKit.h"
+#include "shell/ADManager.h"
 #include "shell/changeScene.h"
 #include "ui/DialogManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -49,13 +52,15 @@ void PlayButton(eng::Node& page) {
     play.getComponent<eng::Button>()->onClick.add([&route] { route.OnClick(); });
 }
 
-void StoreButton(eng::Node& page, MenuContext& menu) {
+void ShopButton(eng::Node& page) {
     eng::Node& store = ButtonChild(page, "StoreButton", "Dialogs/button_gold_normal", {260, 88}, kStoreAt, 3);
     PictureChild(store, "Icon", "UI/ic_store", {48, 48}, {-80, -4}, 4);
     ButtonLabel(store, TextType::Dialog_Shop, {24, -6});
-    DialogManager* dialogs = menu.dialogs;
-    store.getComponent<eng::Button>()->onClick.add(
-        [dialogs] { dialogs->showDialog(DialogTypes::CoinStore, true); });
+    store.addComponent<StoreButton>().loadRewardAD = [] {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->LoadRewardAD();
+        }
+    };  // opens the coin store; an advert is loaded while it shows
 }
 
 // The arena of the player's level: its symbol (the theme's) and its number.
@@ -64,7 +69,9 @@ void Arena(eng::Node& page) {
     arena.setLocalPosition({kArenaAt.x, kArenaAt.y, 0});
     PictureChild(arena, "Ribbon", "Dialogs/titleRibbon", {340, 76}, {30, 0}, 2);
     PictureChild(arena, "ArenaSymbol", "DotsAndBoxes/Themes/Arenas/Arena0/ArenaSymbol", {100, 100}, {-150, 0},
-                 4);
+                 4)
+        .addComponent<ThemeSetter>()
+        .type = ThemeSetterTypes::ArenaSymbol;
     eng::Label& title = KeyText(arena, "Title", TextType::MainMenu_Arena, {44, -6}, eng::Color::white(), 3);
     OutlineForField(title, 2);
     // The arena's number (one per level) on a round badge at the symbol's foot, readable in both languages.
@@ -107,7 +114,7 @@ void Army(eng::Node& page) {
 
 namespace MainPage {
 
-void Build(eng::Node& page, MenuContext& menu) {
+void Build(eng::Node& page, MenuContext&) {
     // The leaderboard panel's place: its builder fills this node (a panel of its own size).
     eng::Node& board = page.createChild(kLeaderboardPanel);
     board.setLocalPosition({kLeaderboardAt.x, kLeaderboardAt.y, 0});
@@ -115,7 +122,7 @@ void Build(eng::Node& page, MenuContext& menu) {
     Arena(page);
     Castle(page);
     Army(page);
-    StoreButton(page, menu);
+    ShopButton(page);
     PlayButton(page);
 }
 

@@ -8,6 +8,7 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "board/BoardManager.h"
+#include "board/BoardView.h"
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
@@ -18,12 +19,15 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "scenes/Battlefield.h"
-#include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
+#include "shell/ADManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/LanguageManager.h"
+#include "ui/display/CastleThemeSetter.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 void MatchSceneDirector::start() {
     GameplayManager* gameplay = GameplayManager::instance;
@@ -38,7 +42,7 @@ void MatchSceneDirector::start() {
     // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
     gameplay->showTutorial = false;
     gameplay->InitializePlayers();
-    ShowArena();
+    gameplay->UpdateThemes();
     gameplay->GameplaySceneLoaded();
 }
 
@@ -92,6 +96,19 @@ void MatchSceneDirector::WireMatch() {
     links.checkForConnection = [] {
         return NetworkCoreManager::instance == nullptr || NetworkCoreManager::instance->checkForConnection();
     };
+    // The advert after a match: loaded when the match opens, shown over the next scene.
+    links.loadGameFinishAD = [] {
+        if (ADManager::instance != nullptr)
+            ADManager::instance->LoadGameFinishAD();
+    };
+    g.results.showGameFinishAD = [](MatchResults::ResultScreenConfirmedDelegate toMenu) {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->ShowGameFinishAD(std::move(toMenu));
+        } else {
+            toMenu();
+        }
+    };
+    links.updateThemes = [this] { UpdateThemes(); };
     links.resetLastHoveredLine = [] {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();
@@ -170,18 +187,20 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
             particles->colorOverLifetime = ToGradient(gradient);  // colour and alpha keys at their own times
     };
     hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
-    for (size_t s = 0; s < 2; ++s) {
-        if (castleLooks[s] != nullptr)
-            castleLooks[s]->castleObject = battle.GetCastleObject(static_cast<PlayersSide>(s));
-    }
 }
 
-void MatchSceneDirector::ShowArena() {
-    if (arenaBackground == nullptr) {
-        return;
-    }
+void MatchSceneDirector::UpdateThemes() {
     Player* one = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne);
-    const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
-    arenaBackground->picture =
-        "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
+    if (ThemeManager::instance != nullptr && one != nullptr) {
+        ThemeManager::instance->change_Arena_Theme(one->userProfile.arena.idx);
+        // The board wears the arena's own tiles too.
+        const std::string& arena = ThemeManager::instance->Current_Arena_Theme->arenaForTheme.arenaName;
+        if (boardView != nullptr) {
+            boardView->SetPictures(ThemeSetter::ArenaPicture(arena, "boardTile"),
+                                   ThemeSetter::ArenaPicture(arena, "boardGround"));
+        }
+    }
+    for (CastleThemeSetter* layer : castleLayers) {
+        layer->SetCastleTheme();
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "match/MatchTypes.h"
 #include "platform/scene/Component.h"
@@ -17,7 +18,7 @@ class Sprite;
 class BattleManager;
 class Battlefield;
 class BoardView;
-class CastleLook;
+class CastleThemeSetter;
 class DialogManager;
 class HudManager;
 
@@ -28,8 +29,7 @@ public:
     DialogManager* dialogs = nullptr;
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
-    eng::Sprite* arenaBackground = nullptr;
-    std::array<CastleLook*, 2> castleLooks{};
+    std::vector<CastleThemeSetter*> castleLayers;  // every layer of both battlefield castles
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
@@ -42,7 +42,8 @@ public:
 private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
-    void ShowArena();
+    // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
+    void UpdateThemes();
 
     bool finished_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;

@@ -4,10 +4,12 @@
 #include "board/AIManager.h"
 #include "economy/EnergyManager.h"
 #include "economy/PushNotificationManager.h"
+#include "economy/StoreManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/scene/Node.h"
+#include "scenes/AdvertOverlay.h"
 
 namespace RunManagers {
 
@@ -21,6 +23,8 @@ void Create(eng::Node& root) {
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = kMinutesPerLife;
     energy.maxOfflineEnergy = kMaxLives;
+    root.createChild("StoreManager").addComponent<StoreManager>();
+    AdvertOverlay::Create(root);
 }
 
 }  // namespace RunManagers

@@ -36,6 +36,14 @@ pause_button_shown() {
     rb=$(convert "$WORK/pause.png" -format '%[fx:int(mean.r*100)] %[fx:int(mean.b*100)]' info: 2>/dev/null)
     [ "${rb%% *}" -gt 80 ] && [ "${rb##* }" -lt 45 ]
 }
+# A new player is first offered the daily reward: open the box, then close the dialog by its background
+# (it takes that tap 2.5 s after the claim).
+for _ in $(seq 100); do grep -q 'scene "mainMenu" loaded' "$WORK/game.log" 2>/dev/null && break; sleep 0.1; done
+sleep 1.5
+xdotool mousemove 640 545 click 1
+sleep 3.5
+xdotool mousemove 60 360 click 1
+sleep 0.5
 # The main menu's play button (the main page's right column, near the bottom); pressed again while the
 # menu is still showing, in case the first click came before the menu was drawn.
 PLAY_X=1070
