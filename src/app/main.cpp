@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "data/DatabaseUnavailable.h"
 #include "data/GameDatabase.h"
@@ -10,10 +11,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/input/SdlInputPump.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
+#include "scenes/IntroScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/LogoScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/SearchScene.h"
 #include "scenes/SoundSetup.h"
+#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -36,9 +43,29 @@ void runLoop(eng::Engine& engine) {
     }
 }
 
+// Every scene of the game by name; the first one shown is the logo.
+void registerScenes(eng::SceneManager& scenes) {
+    scenes.registerScene(LogoScene::kName, LogoScene::build);
+    scenes.registerScene(SplashScene::kName, SplashScene::build);
+    scenes.registerScene(IntroScene::kName, IntroScene::build);
+    scenes.registerScene(LoadingScene::kName, LoadingScene::build);
+    scenes.registerScene(SearchScene::kName, SearchScene::build);
+    scenes.registerScene(MainGameScene::kName, MainGameScene::build);
+}
+
+// A tester's switches on the command line (docs/online.md): --offline forces the network off.
+void applyTesterSwitches(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == eng::Reachability::kOfflineFlag) {
+            eng::Reachability::setForcedOff(true);
+        }
+    }
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    applyTesterSwitches(argc, argv);
     eng::Log::openFile(eng::Paths::data("log.txt"));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
@@ -59,12 +86,10 @@ int main(int, char**) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
-        engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+        registerScenes(engine.scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        // Until the start-up scenes exist the program opens straight into a match against a bot; the
-        // match scene starts the next one once the result dialog is confirmed.
-        engine.scenes().loadScene(MainGameScene::kName);
+        engine.scenes().loadScene(LogoScene::kName);
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

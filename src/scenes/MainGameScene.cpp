@@ -6,15 +6,9 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
-#include "board/AIManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
-#include "economy/EnergyManager.h"
-#include "economy/PushNotificationManager.h"
-#include "match/BotManager.h"
-#include "match/GameplayManager.h"
-#include "online/NetworkCoreManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
@@ -31,8 +25,11 @@
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
+#include "scenes/RunManagers.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
+#include "shell/AppFocusController.h"
+#include "shell/GamePlaySceneLoaded.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
@@ -120,15 +117,7 @@ void build(eng::Scene& scene) {
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    eng::Node& gameplayNode = root.createChild("GameplayManager");
-    gameplayNode.addComponent<GameplayManager>();
-    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
-    root.createChild("AIManager").addComponent<AIManager>();
-    root.createChild("BotManager").addComponent<BotManager>();
-    root.createChild("NetworkCoreManager").addComponent<NetworkCoreManager>();
-    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
-    energy.interval = 20;  // minutes per life
-    energy.maxOfflineEnergy = 5;
+    RunManagers::Create(root);
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 
@@ -159,6 +148,9 @@ void build(eng::Scene& scene) {
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
     director.arenaBackground = &background;
+    // Opens the match once the director has wired it; leaving the game for long loses it.
+    root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
+    root.createChild("AppFocusController").addComponent<AppFocusController>();
 
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");

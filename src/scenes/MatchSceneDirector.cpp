@@ -22,6 +22,7 @@
 #include "scenes/Battlefield.h"
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
+#include "shell/LoadingSceneManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
@@ -40,9 +41,13 @@ void MatchSceneDirector::start() {
     }
     // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
     gameplay->showTutorial = false;
-    gameplay->InitializePlayers();
+    // After the opponent search the match is played against the opponent it showed.
+    if (!gameplay->comingFromPreviousScene || gameplay->players.size() < 2) {
+        gameplay->InitializePlayers();
+    }
+    gameplay->comingFromPreviousScene = false;
     ShowPlayers();
-    gameplay->GameplaySceneLoaded();
+    // The scene's GamePlaySceneLoaded, right after this node, opens the match.
 }
 
 void MatchSceneDirector::update() {
@@ -112,10 +117,13 @@ void MatchSceneDirector::WireMatch() {
         winner_ = winner;
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
-    // Until the main menu exists, the way on from the result dialog is the next match.
+    // The way on from the result dialog goes through the loading screen; a program without the scene
+    // (a tool that only plays matches) starts the next match.
     g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
         eng::SceneManager& scenes = eng::Engine::current().scenes();
-        if (scenes.hasScene(sceneName)) {
+        if (scenes.hasScene(sceneName) && scenes.hasScene(LoadingSceneManager::LoadingScreenSceneName)) {
+            LoadingSceneManager::LoadScene(sceneName);
+        } else if (scenes.hasScene(sceneName)) {
             scenes.loadScene(sceneName);
         } else if (onMatchOver) {
             onMatchOver();

@@ -46,6 +46,7 @@ def main():
     splash.splashes(ART, saved)
     splash.menu_pieces(ART, saved)
     splash.logo_scene(ART, saved)
+    splash.flow_icons(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")

@@ -133,3 +133,27 @@ def logo_scene(out, saved):
         star = star_points(110 + i * 35, 226, 11, 5)
         s.poly(star, PARCHMENT, sw=1.6)
     saved.append(s.save(out, "UI/studioLogo"))
+
+
+def flow_icons(out, saved):
+    """Icons of the start-up and search dialogs: no network, and a server that does not answer."""
+    # No network: the three arcs of a signal with a red bar across.
+    s = Svg(96, 96)
+    s.circle(48, 50, 44, PARCHMENT, sw=3)
+    for r in (32, 22, 12):
+        s.path("M%s %s A%s %s 0 0 1 %s %s" % (f(48 - r), f(62 - r * 0.2), f(r), f(r), f(48 + r), f(62 - r * 0.2)),
+               "none", stroke=BROWN, sw=7)
+    s.circle(48, 64, 6, BROWN, stroke=None)
+    s.line([(22, 22), (74, 76)], "#D92626", sw=9)
+    saved.append(s.save(out, "UI/ic_no_internet"))
+    # The server: a watchtower whose window shows a question mark drawn as a hook and a dot.
+    s = Svg(96, 96)
+    s.circle(48, 50, 44, PARCHMENT, sw=3)
+    s.rect(32, 30, 32, 48, "#B9B2A5", sw=2.5)
+    for i in range(3):
+        s.rect(29 + i * 14, 20, 10, 12, "#B9B2A5", sw=2)
+    s.rect(40, 40, 16, 22, "#5A3A1E", r=7, sw=2)
+    s.path("M44 47 Q48 41 52 47 Q52 51 48 53", "none", stroke=GOLD, sw=3)
+    s.circle(48, 58, 2.2, GOLD, stroke=None)
+    s.rect(24, 76, 48, 6, "#8C857A", r=3, sw=2)
+    saved.append(s.save(out, "UI/ic_server"))

@@ -70,6 +70,10 @@ void SceneManager::keepAcrossScenes(Node& node) {
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
     active_.reset();  // onDestroy of every node of the old scene
     active_ = std::move(scene);
+    announce();
+}
+
+void SceneManager::announce() {
     Log::info("scene \"", active_->name(), "\" loaded");
     onSceneLoaded.raise(active_->name());
 }
@@ -92,9 +96,12 @@ void SceneManager::endOfFrame() {
         pendingAsync_.reset();
         preparingBuild_ = SceneBuild();
         preparing_.reset();
-        auto scene = std::make_unique<Scene>(name);
-        builders_.at(name)(*scene).finish();
-        activate(std::move(scene));
+        // The old scene goes first, so that the new one's per-scene managers claim their instances;
+        // the new one is the active scene while it is built.
+        active_.reset();
+        active_ = std::make_unique<Scene>(name);
+        builders_.at(name)(*active_).finish();
+        announce();
         return;
     }
     if (!pendingAsync_) {

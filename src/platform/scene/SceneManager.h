@@ -64,6 +64,7 @@ public:
 
 private:
     void activate(std::unique_ptr<Scene> scene);
+    void announce();
     void prepareStep();
 
     std::map<std::string, StepBuilder> builders_;
