@@ -18,6 +18,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SearchScene.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/SplashScene.h"
@@ -49,6 +50,7 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(SplashScene::kName, SplashScene::build);
     scenes.registerScene(IntroScene::kName, IntroScene::build);
     scenes.registerScene(LoadingScene::kName, LoadingScene::build);
+    scenes.registerScene(MainMenuScene::kName, MainMenuScene::build);
     scenes.registerScene(SearchScene::kName, SearchScene::build);
     scenes.registerScene(MainGameScene::kName, MainGameScene::build);
 }

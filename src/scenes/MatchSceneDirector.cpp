@@ -117,8 +117,8 @@ void MatchSceneDirector::WireMatch() {
         winner_ = winner;
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
-    // The way on from the result dialog goes through the loading screen; a program without the scene
-    // (a tool that only plays matches) starts the next match.
+    // The way on from the result dialog is the main menu, through the loading screen; where no menu is
+    // registered (tests and tools), the scene's own onMatchOver.
     g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
         eng::SceneManager& scenes = eng::Engine::current().scenes();
         if (scenes.hasScene(sceneName) && scenes.hasScene(LoadingSceneManager::LoadingScreenSceneName)) {

@@ -46,6 +46,7 @@ eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, en
     eng::Label& label = Text(parent, name, "", 28 * sizeScale, position, color, order);
     auto& setter = label.node().addComponent<SetLanguageText>();
     setter.textType = key;
+    setter.sizeScale = sizeScale;
     return label;
 }
 

@@ -13,6 +13,10 @@
 #include "shell/changeScene.h"
 #include "ui/DialogManager.h"
 
+namespace {
+constexpr const char* kSplashScene = "splashScreen";
+}  // namespace
+
 StartupCheck& StartupCheck::Get() {
     if (!instance) {
         eng::Engine::current()
@@ -29,7 +33,9 @@ void StartupCheck::awake() {
 }
 
 void StartupCheck::start() {
-    if (instance == this) {
+    // The check belongs to the splash screen; made elsewhere on first use (the main menu's daily
+    // reward), the instance only waits for its calls.
+    if (instance == this && engine().scenes().activeSceneName() == kSplashScene) {
         MainBody();
     }
 }
@@ -40,7 +46,10 @@ void StartupCheck::onDestroy() {
 
 changeScene* StartupCheck::SplashSceneChange() const {
     eng::Scene* scene = engine().scenes().activeScene();
-    return scene != nullptr ? scene->root().getComponentInChildren<changeScene>() : nullptr;
+    if (scene == nullptr || scene->name() != kSplashScene) {
+        return nullptr;
+    }
+    return scene->root().getComponentInChildren<changeScene>();
 }
 
 void StartupCheck::MainBody() {

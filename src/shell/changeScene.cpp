@@ -76,14 +76,26 @@ bool changeScene::RouteFromMainMenu() {
         return false;
     }
     if (!NetworkReachable()) {
-        DialogManager& dialogs = DialogManager::Instance();
-        dialogs.showDialog(DialogTypes::NoInternet, true);
-        if (Dialog* dialog = dialogs.getActiveDialog(DialogTypes::NoInternet)) {
-            // One retry per opening: the dialog's listeners stay attached while it is reused.
-            dialog->OnDialogConfirmed.removeAll();
-            dialog->OnDialogConfirmed.add([this](const std::string&) { OnClick(); });
-        }
+        ShowNoInternetDialog();
         return false;
     }
     return true;
+}
+
+void changeScene::ShowNoInternetDialog() {
+    DialogManager& dialogs = DialogManager::Instance();
+    dialogs.showDialog(DialogTypes::NoInternet, true);
+    if (Dialog* dialog = dialogs.getActiveDialog(DialogTypes::NoInternet)) {
+        // One retry per opening: the record's listeners stay attached while it is reused.
+        dialog->OnDialogConfirmed.removeAll();
+        dialog->OnDialogConfirmed.add([this](const std::string&) { RetryFromNoInternetDialog(); });
+    }
+}
+
+void changeScene::RetryFromNoInternetDialog() {
+    if (!NetworkReachable()) {
+        return;
+    }
+    DialogManager::Instance().hideDialog(DialogTypes::NoInternet);
+    OnClick();
 }

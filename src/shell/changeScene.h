@@ -30,4 +30,7 @@ public:
 
 private:
     bool RouteFromMainMenu();
+    void ShowNoInternetDialog();
+    // The retry presses play again once the network is back; until then the dialog stays.
+    void RetryFromNoInternetDialog();
 };
