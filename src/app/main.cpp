@@ -14,14 +14,8 @@
 #include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
-#include "scenes/IntroScene.h"
-#include "scenes/LoadingScene.h"
-#include "scenes/LogoScene.h"
-#include "scenes/MainGameScene.h"
-#include "scenes/MainMenuScene.h"
-#include "scenes/SearchScene.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SoundSetup.h"
-#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -42,17 +36,6 @@ void runLoop(eng::Engine& engine) {
             SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
-}
-
-// Every scene of the game by name; the first one shown is the logo.
-void registerScenes(eng::SceneManager& scenes) {
-    scenes.registerScene(LogoScene::kName, LogoScene::build);
-    scenes.registerScene(SplashScene::kName, SplashScene::build);
-    scenes.registerScene(IntroScene::kName, IntroScene::build);
-    scenes.registerScene(LoadingScene::kName, LoadingScene::build);
-    scenes.registerScene(MainMenuScene::kName, MainMenuScene::build);
-    scenes.registerScene(SearchScene::kName, SearchScene::build);
-    scenes.registerScene(MainGameScene::kName, MainGameScene::build);
 }
 
 // A tester's switches on the command line (docs/online.md): --offline forces the network off.
@@ -88,10 +71,10 @@ int main(int argc, char** argv) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
-        registerScenes(engine.scenes());
+        GameScenes::RegisterAll(engine.scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        engine.scenes().loadScene(LogoScene::kName);
+        engine.scenes().loadScene(GameScenes::First());
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {
