@@ -112,7 +112,11 @@ void StartupCheck::SetOurNickNameSameAsServerUserName(const std::string& text) {
         FailedGettingUserNameFromServe("");
         return;
     }
-    UpdateNickNameOnDB(answer["userName"].get<std::string>());
+    // An account the server knows no name for keeps the name the player already has.
+    const std::string userName = answer["userName"].get<std::string>();
+    if (!userName.empty()) {
+        UpdateNickNameOnDB(userName);
+    }
     StartAutomaticSceneChange();
     DialogManager::Instance().hideDialog(DialogTypes::FailedTalkingToServer);
 }
