@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ORMLayer.h"
+#include "economy/StoreManager.h"
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "online/RegistrationManager.h"
@@ -155,7 +156,11 @@ void StartupCheck::UpdateNickNameOnDB(const std::string& nickname) {
 }
 
 void StartupCheck::MainMenuSceneIsLoaded() {
-    // The daily reward's check (the store's) is wired here once the store exists.
+    if (StoreManager::instance == nullptr) {
+        eng::Log::warning("StartupCheck: no store manager, no daily reward");
+        return;
+    }
+    StoreManager::instance->CheckForDailyReward();
 }
 
 void StartupCheck::StartAutomaticSceneChange() {
