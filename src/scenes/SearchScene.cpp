@@ -9,6 +9,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "scenes/FlowDialogs.h"
+#include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
 #include "shell/Rotate.h"
 #include "shell/changeScene.h"
@@ -70,6 +71,7 @@ namespace SearchScene {
 void build(eng::Scene& scene) {
     const Settings settings;
     eng::Node& root = scene.root();
+    RunManagers::Create(root);  // when the search is the first scene (later copies remove themselves)
     eng::Node& canvas = root.createChild("Canvas");
     canvas.addComponent<eng::Canvas>();
     PictureChild(canvas, "Background", "UI/splashBackground", {1280, 720}, {640, 360}, -10);
