@@ -116,11 +116,16 @@ struct Flow {
     }
 };
 
+// cold: the pictures are rasterised anew (as on the first change of a run), else taken from the cache.
 void MenuTo(benchmark::State& state, const std::string& scene) {
+    const bool cold = state.range(0) == 1;
     Flow flow;
     for (auto _ : state) {
         state.PauseTiming();
         flow.openMenu();
+        if (cold) {
+            flow.harness.engine().renderer().resources().clear();
+        }
         state.ResumeTiming();
         if (!flow.change(scene)) {
             state.SkipWithError("the scene never came");
@@ -132,11 +137,21 @@ void MenuTo(benchmark::State& state, const std::string& scene) {
 void MenuToFirstMatchFrame(benchmark::State& state) {
     MenuTo(state, "mainGame");
 }
-BENCHMARK(MenuToFirstMatchFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(MenuToFirstMatchFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("cold")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void MenuToSearchFirstFrame(benchmark::State& state) {
     MenuTo(state, "onlineSearch");
 }
-BENCHMARK(MenuToSearchFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(MenuToSearchFirstFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("cold")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
