@@ -7,8 +7,10 @@
 //    change to the first drawn frame of the match, without the loading screen's fixed delays (the
 //    bar's speed limit, LoadCompleteDelay and ExitFadeDuration are set to nothing);
 //  - MenuToSearchFirstFrame: the same for the play button's own change, to the opponent search.
+// The counter firstFrameMs is the new scene's first frame alone (the pause after the loading screen).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,6 +96,7 @@ struct Flow {
         GameScenes::RegisterAll(harness.engine().scenes());
         SoundSetup::createMusicElement(harness.engine().scenes().persistentRoot());
     }
+    double firstFrameMs = 0;  // summed over the changes
     std::string active() { return harness.engine().scenes().activeSceneName(); }
     void openMenu() {
         harness.engine().scenes().loadScene("mainMenu");
@@ -111,7 +114,10 @@ struct Flow {
                 loading->ExitFadeDuration = 0;
             }
         }
+        const auto start = std::chrono::steady_clock::now();
         harness.advanceFrames(1);  // the new scene's first drawn frame
+        firstFrameMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return active() == scene;
     }
 };
@@ -132,6 +138,8 @@ void MenuTo(benchmark::State& state, const std::string& scene) {
             break;
         }
     }
+    // The new scene's first frame alone: what the player sees as a pause after the loading screen.
+    state.counters["firstFrameMs"] = flow.firstFrameMs / static_cast<double>(state.iterations());
 }
 
 void MenuToFirstMatchFrame(benchmark::State& state) {
