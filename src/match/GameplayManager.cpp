@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
+#include "match/BuildEdition.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ScreenAwake.h"
@@ -38,7 +39,7 @@ auto RowOrFirst(const char* what, int id, Read read, Fallback fallback) {
 
 }  // namespace
 
-GameplayManager::GameplayManager() {
+GameplayManager::GameplayManager() : gameDownloadType(BuildEdition()) {
     thinParts.Install(*this);
     links.battleFinished = [this](PlayersSide winnerSide, bool fromResignMode) {
         startRoutine(results.BattleFinished(winnerSide, fromResignMode));
