@@ -15,6 +15,7 @@
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/PlayerUIItems.h"
+#include "ui/SetLanguageText.h"
 
 using namespace ui_kit;
 
@@ -185,7 +186,10 @@ std::unique_ptr<eng::Node> ConfirmTemplate() {
     auto t = Frame("ConfirmDialog", "Dialogs/panel_medium", {620, 400});
     eng::Node& p = Panel(*t);
     PictureChild(p, "Icon", "UI/ic_army", {84, 84}, {0, -135}, 2);
-    KeyText(p, "TitleLabel", TextType::Dialog_Confirm_Title, {0, -10}, kPanelText, 2).maxWidth = 520;
+    eng::Label& question = KeyText(p, "TitleLabel", TextType::Dialog_Confirm_Title, {0, -10}, kPanelText, 2);
+    question.maxWidth = 520;
+    // The army page writes the question; the language gives only its font and size.
+    question.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
     KeyButton(p, "ConfirmButton", "green", TextType::Dialog_Confirm_Confirm, {-135, 120}, {220, 80});
     KeyButton(p, "CancelButton", "red", TextType::Dialog_Confirm_Cancel, {135, 120}, {220, 80});
     return t;
