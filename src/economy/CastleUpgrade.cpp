@@ -87,6 +87,10 @@ void CastleUpgrade::SetButtonState(bool canPay) {
 }
 
 void CastleUpgrade::LastCastleMode() {
+    // The page lives as long as the menu, so the final look brings back what unlock mode hid.
+    if (lockGO != nullptr) {
+        lockGO->setActive(true);
+    }
     if (priceTitleLabel != nullptr) {
         priceTitleLabel->node().setActive(false);
     }

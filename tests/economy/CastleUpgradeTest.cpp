@@ -123,6 +123,7 @@ TEST(CastleUpgradeTest, BuyingTheLastCastleSwitchesThePageToItsFinalLook) {
     EXPECT_EQ(page.storedCastleIdx(), 19);
     EXPECT_EQ(page.menu.storedCoin(), 4000 - 3190);
     EXPECT_TRUE(page.upgrade->InLastCastleMode());
+    EXPECT_TRUE(page.upgrade->lockGO->activeSelf());
     EXPECT_FALSE(page.price().node().activeSelf());
     EXPECT_FALSE(page.upgrade->upgradeButton->node().activeSelf());
     EXPECT_FALSE(page.upgrade->upgradeButtonBack->activeSelf());
