@@ -105,7 +105,7 @@ void Build(eng::Node& page, MenuContext&) {
     eng::Node& lastCastle = page.createChild("LastCastle");
     lastCastle.setLocalPosition({kCardX, -20, 0});
     PictureChild(lastCastle, "Trophy", "UI/ic_leaderboard", {110, 110}, {0, -70}, 4);
-    KeyText(lastCastle, "Text", TextType::Economy_LastCastle, {0, 50}, kPanelText, 4).maxWidth = 340;
+    KeyText(lastCastle, "Text", TextType::Economy_LastCastle, {0, 50}, kPanelText, 4);
 
     auto& castle = page.addComponent<CastleUpgrade>();
     castle.priceTitleLabel = &price;
