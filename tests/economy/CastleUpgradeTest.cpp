@@ -181,3 +181,11 @@ TEST(CastleUpgradeTest, ARefusedWriteLeavesCoinsAndCastleUnchangedAndTellsThePla
         EXPECT_EQ(page.menu.storedCoin(), 380);
     }
 }
+
+TEST(CastleUpgradeTest, AProfileWhoseCastleIsMissingOffersNoUpgradeAndDoesNotFail) {
+    CastlePage page("update UserProfile set coin = 500, currentCastleId = 99");
+    EXPECT_FALSE(page.upgrade->InLastCastleMode());
+    page.upgrade->UpgradeCastleClicked();
+    EXPECT_EQ(page.menu.storedCoin(), 500);
+    EXPECT_EQ(page.menu.db.value("select count(*) from Castle where purchased = 1"), 1);
+}
