@@ -9,10 +9,15 @@ void StoreButton::start() {
     if (auto* button = node().getComponent<eng::Button>()) {
         button->onClick.add([this] { StoreButtonClicked(); });
     }
+    // The first showing: a button made in code is enabled before its settings are filled in.
+    if (!loaded_ && loadRewardAD) {
+        loadRewardAD();
+    }
 }
 
 void StoreButton::onEnable() {
     if (loadRewardAD) {
+        loaded_ = true;
         loadRewardAD();
     }
 }

@@ -15,4 +15,7 @@ public:
     void onEnable() override;
 
     void StoreButtonClicked();
+
+private:
+    bool loaded_ = false;  // asked at least once while shown
 };

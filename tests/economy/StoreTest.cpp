@@ -153,6 +153,16 @@ TEST(StoreTest, AnItemOfAPageKindIsAProgrammingError) {
     EXPECT_THROW(shop.one->CheckActiveness(), std::out_of_range);
 }
 
+TEST(StoreTest, AStoreButtonSetUpAfterItWasAddedStillLoadsAnAdvertWhenItFirstShows) {
+    EnergyStore shop(Profile(0, 5));
+    int loads = 0;
+    shop.menu.harness.root().createChild("StoreButton").addComponent<StoreButton>().loadRewardAD = [&] {
+        ++loads;
+    };
+    shop.menu.harness.advanceFrames(2);
+    EXPECT_EQ(loads, 1);
+}
+
 TEST(StoreTest, TheStoreButtonLoadsAnAdvertEachTimeItShowsAndOpensTheCoinStore) {
     EnergyStore shop(Profile(0, 5));
     eng::Node& node = shop.menu.harness.root().createChild("StoreButton");
