@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
 #include "ui/PlayerUIItems.h"
+#include "ui/ReadingOrder.h"
 
 using namespace ui_kit;
 
@@ -67,6 +68,7 @@ eng::Node& CastleCard(eng::Node& page, const char* name, TextType caption, float
     ShowPlayerValue(title.node(), values.title);
     eng::Node& level = card.createChild("Level");
     level.setLocalPosition({0, 108, 0});
+    level.addComponent<ReadingOrder>();
     KeyText(level, "Caption", TextType::Dialog_CastleUpgradeScreen_Degree, {-20, 0}, kPanelText, 4, 0.8f);
     eng::Label& levelValue = Text(level, "Value", "1", 26, {35, -2}, kPanelText, 4);
     levelValue.font = "Bold";

@@ -15,6 +15,7 @@
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/PlayerUIItems.h"
+#include "ui/ReadingOrder.h"
 #include "ui/SetLanguageText.h"
 
 using namespace ui_kit;
@@ -108,6 +109,7 @@ std::unique_ptr<eng::Node> HealthStoreTemplate() {
         640;
     eng::Node& timer = tired.createChild("Timer");
     timer.setLocalPosition({0, 50, 0});
+    timer.addComponent<ReadingOrder>();
     PictureChild(timer, "Icon", "UI/ic_timer", {30, 30}, {-120, 0}, 2);
     KeyText(timer, "Text", TextType::Dialog_LifeStore_LeftTimeText, {-10, 0}, kPanelText, 2, 0.8f);
     ShowPlayerValue(Bold(timer, "RemainedTime", "00:00", 26, {110, 0}).node(),
