@@ -9,6 +9,10 @@ void StoreButton::start() {
     if (auto* button = node().getComponent<eng::Button>()) {
         button->onClick.add([this] { StoreButtonClicked(); });
     }
+    // The first showing: a scene sets the hook after adding the button, when onEnable has already run.
+    if (loadRewardAD) {
+        loadRewardAD();
+    }
 }
 
 void StoreButton::onEnable() {
