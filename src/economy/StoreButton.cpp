@@ -10,14 +10,20 @@ void StoreButton::start() {
         button->onClick.add([this] { StoreButtonClicked(); });
     }
     // The first showing: a scene sets the hook after adding the button, when onEnable has already run.
-    if (loadRewardAD) {
-        loadRewardAD();
+    if (!asked_) {
+        AskForAdvert();
     }
 }
 
 void StoreButton::onEnable() {
+    asked_ = false;
+    AskForAdvert();
+}
+
+void StoreButton::AskForAdvert() {
     if (loadRewardAD) {
         loadRewardAD();
+        asked_ = true;
     }
 }
 
