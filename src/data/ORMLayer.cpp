@@ -9,6 +9,7 @@
 #include "data/DataOutOfRange.h"
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 
@@ -301,7 +302,19 @@ Castle ORMLayer::GetCastleById(int id) {
 }
 
 Castle ORMLayer::GetUserCastle() {
-    return GetCastleById(requireFreshProfile().currentCastleId);
+    return CurrentCastle();
+}
+
+Castle ORMLayer::CurrentCastle() {
+    const int id = requireFreshProfile().currentCastleId;
+    try {
+        return GetCastleById(id);
+    } catch (const DataOutOfRange&) {
+        // A damaged profile still has a castle to show and to upgrade from: the first one.
+        eng::Log::warning("ORMLayer: the profile's castle id ", id,
+                          " names no row; the first castle is used");
+        return GetCastleByIndex(0).value();
+    }
 }
 
 std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
@@ -312,7 +325,7 @@ std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
 }
 
 std::optional<Castle> ORMLayer::GetNextCastle() {
-    const Castle current = GetCastleById(requireFreshProfile().currentCastleId);
+    const Castle current = CurrentCastle();
     if (current.idx > 18) {
         return std::nullopt;
     }

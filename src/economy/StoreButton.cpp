@@ -9,16 +9,21 @@ void StoreButton::start() {
     if (auto* button = node().getComponent<eng::Button>()) {
         button->onClick.add([this] { StoreButtonClicked(); });
     }
-    // The first showing: a button made in code is enabled before its settings are filled in.
-    if (!loaded_ && loadRewardAD) {
-        loadRewardAD();
+    // The first showing: a scene sets the hook after adding the button, when onEnable has already run.
+    if (!asked_) {
+        AskForAdvert();
     }
 }
 
 void StoreButton::onEnable() {
+    asked_ = false;
+    AskForAdvert();
+}
+
+void StoreButton::AskForAdvert() {
     if (loadRewardAD) {
-        loaded_ = true;
         loadRewardAD();
+        asked_ = true;
     }
 }
 

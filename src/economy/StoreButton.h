@@ -17,5 +17,6 @@ public:
     void StoreButtonClicked();
 
 private:
-    bool loaded_ = false;  // asked at least once while shown
+    void AskForAdvert();
+    bool asked_ = false;  // the hook ran for the current showing
 };

@@ -23,7 +23,7 @@ namespace {
 constexpr int kOrder = 45;
 constexpr eng::Vec2 kCell{124, 104};
 constexpr int kColumns = 6;
-constexpr eng::Vec2 kWindow{kCell.x * kColumns + 16, 3 * kCell.y + 24};  // three rows show at a time
+constexpr eng::Vec2 kWindow{kCell.x * kColumns + 16, 4 * kCell.y + 8};  // four rows show at a time
 
 // A cell: the flag's pattern (first child), its slot behind, and the marks of the chosen one.
 std::unique_ptr<eng::Node> Cell() {
@@ -59,13 +59,16 @@ FlagPickerDialog& FlagPickerDialog::Build(eng::Node& owner, DialogManager& manag
 
     // The scroll view's window; the cells are laid out by the grid that it moves up and down.
     eng::Node& flags = p.createChild("Flags");
-    flags.setLocalPosition({0, 24, 0});
+    flags.setLocalPosition({0, 30, 0});
     auto& window = flags.addComponent<eng::Panel>();
     window.depth = kOrder + 1;
     window.clip = true;
     window.clipSize = kWindow;
     auto& scroll = flags.addComponent<eng::ScrollView>();
     scroll.movement = eng::ScrollView::Movement::Vertical;
+    scroll.centerOnChild = false;  // a grid scrolls freely; only a choice brings its cell to the middle
+    scroll.windowSize = kWindow;
+    scroll.childSize = kCell;
     eng::Node& content = flags.createChild("Content");
     auto& grid = content.addComponent<eng::Grid>();
     grid.cellWidth = kCell.x;

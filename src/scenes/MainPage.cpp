@@ -13,6 +13,7 @@
 #include "shell/ADManager.h"
 #include "shell/changeScene.h"
 #include "ui/DialogManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -68,7 +69,9 @@ void Arena(eng::Node& page) {
     arena.setLocalPosition({kArenaAt.x, kArenaAt.y, 0});
     PictureChild(arena, "Ribbon", "Dialogs/titleRibbon", {340, 76}, {30, 0}, 2);
     PictureChild(arena, "ArenaSymbol", "DotsAndBoxes/Themes/Arenas/Arena0/ArenaSymbol", {100, 100}, {-150, 0},
-                 4);
+                 4)
+        .addComponent<ThemeSetter>()
+        .type = ThemeSetterTypes::ArenaSymbol;
     eng::Label& title = KeyText(arena, "Title", TextType::MainMenu_Arena, {44, -6}, eng::Color::white(), 3);
     OutlineForField(title, 2);
     // The arena's number (one per level) on a round badge at the symbol's foot, readable in both languages.

@@ -182,10 +182,11 @@ TEST(CastleUpgradeTest, ARefusedWriteLeavesCoinsAndCastleUnchangedAndTellsThePla
     }
 }
 
-TEST(CastleUpgradeTest, AProfileWhoseCastleIsMissingOffersNoUpgradeAndDoesNotFail) {
+TEST(CastleUpgradeTest, AProfileWhoseCastleIsMissingUpgradesFromTheFirstCastle) {
     CastlePage page("update UserProfile set coin = 500, currentCastleId = 99");
-    EXPECT_FALSE(page.upgrade->InLastCastleMode());
-    page.upgrade->UpgradeCastleClicked();
-    EXPECT_EQ(page.menu.storedCoin(), 500);
-    EXPECT_EQ(page.menu.db.value("select count(*) from Castle where purchased = 1"), 1);
+    EXPECT_EQ(page.price().text, "120");
+    page.upgrade->upgradeButton->click();
+    EXPECT_EQ(page.menu.storedCoin(), 380);
+    EXPECT_EQ(page.storedCastleIdx(), 1) << "the profile names a real castle again";
+    EXPECT_EQ(page.price().text, "140");
 }

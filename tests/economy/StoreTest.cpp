@@ -153,16 +153,6 @@ TEST(StoreTest, AnItemOfAPageKindIsAProgrammingError) {
     EXPECT_THROW(shop.one->CheckActiveness(), std::out_of_range);
 }
 
-TEST(StoreTest, AStoreButtonSetUpAfterItWasAddedStillLoadsAnAdvertWhenItFirstShows) {
-    EnergyStore shop(Profile(0, 5));
-    int loads = 0;
-    shop.menu.harness.root().createChild("StoreButton").addComponent<StoreButton>().loadRewardAD = [&] {
-        ++loads;
-    };
-    shop.menu.harness.advanceFrames(2);
-    EXPECT_EQ(loads, 1);
-}
-
 TEST(StoreTest, TheStoreButtonLoadsAnAdvertEachTimeItShowsAndOpensTheCoinStore) {
     EnergyStore shop(Profile(0, 5));
     eng::Node& node = shop.menu.harness.root().createChild("StoreButton");
@@ -179,4 +169,15 @@ TEST(StoreTest, TheStoreButtonLoadsAnAdvertEachTimeItShowsAndOpensTheCoinStore) 
     EXPECT_EQ(loads, 2);
     button.click();
     EXPECT_TRUE(shop.menu.isOpen(DialogTypes::CoinStore));
+}
+
+TEST(StoreTest, AStoreButtonWhoseHookIsSetAfterItWasAddedStillAsksOnItsFirstShowing) {
+    EnergyStore shop(Profile(0, 5));
+    eng::Node& node = shop.menu.harness.root().createChild("StoreButton");
+    node.addComponent<eng::TapArea>();
+    node.addComponent<eng::Button>();
+    int loads = 0;
+    node.addComponent<StoreButton>().loadRewardAD = [&] { ++loads; };  // onEnable has run already
+    shop.menu.harness.advanceFrames(2);
+    EXPECT_EQ(loads, 1);
 }
