@@ -154,7 +154,8 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     p.addComponent<DailyRewardDialog>();
     RibbonTitle(p, TextType::Dialog_DailyReward_Text, -245);
     eng::Node& box = p.createChild("RewardBox");
-    box.setLocalPosition({0, 20, 0});
+    box.setLocalPosition({0, 110, 0});
+    box.setLocalScale({1.25f, 1.25f, 1});
     auto& skeleton = box.addComponent<eng::SkeletonAnimation>();
     skeleton.skeleton = "rewardBox";
     skeleton.unitsPerPixel = 1;
