@@ -91,7 +91,11 @@ void Build(eng::Node& page, MenuContext&) {
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
 
-    CastleCard(page, "CurrentCastle", TextType::Economy_CurrentCastle, -kCardX, kCurrent);
+    eng::Node& current =
+        CastleCard(page, "CurrentCastle", TextType::Economy_CurrentCastle, -kCardX, kCurrent);
+    // The emblem of the castle the player owns, as its banner flies in the match.
+    ShowPlayerValue(PictureChild(current, "Symbol", "UI/castleSymbol_00", {58, 63}, {-150, -150}, 5),
+                    PlayerUIItems::CurrentCastleSymbol);
     eng::Node& next = CastleCard(page, "NextCastle", TextType::Economy_NextCastle, kCardX, kNext);
 
     // Between the two: the way up, its price and the button; the crown once nothing is left to buy.
