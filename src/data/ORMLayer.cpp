@@ -165,9 +165,12 @@ void ORMLayer::updateProfile(const char* sql, const T& value) {
 void ORMLayer::SaveUserProfileAfterGameplay(const UserProfile& userProfile) {
     const char* sql =
         "UPDATE UserProfile SET coin = ?, XP = ?, level = ?, currentArenaId=?, musicVolume=?, sfxVolume=?, "
-        "totalPlayedCount=? where id = 1";
+        "totalPlayedCount=?, totalWinedCount=?, totalLoosedCount=?, totalFilledBoxes=?, maxScore=?, "
+        "totalScore=?, totalPlayedTime=? where id = 1";
     run(dbManager_, sql, userProfile.coin, userProfile.XP, userProfile.level, userProfile.currentArenaId,
-        userProfile.musicVolume, userProfile.sfxVolume, userProfile.totalPlayedCount);
+        userProfile.musicVolume, userProfile.sfxVolume, userProfile.totalPlayedCount,
+        userProfile.totalWinedCount, userProfile.totalLoosedCount, userProfile.totalFilledBoxes,
+        userProfile.maxScore, userProfile.totalScore, userProfile.totalPlayedTime);
     if (dbManager_.changes() == 0) {
         throw DataOutOfRange(std::string("no profile row (id 1) for \"") + sql + "\"");
     }
@@ -184,6 +187,11 @@ void ORMLayer::UpdateXP(int value) {
 void ORMLayer::IncreaseTotalPlayedCount() {
     const int count = requireFreshProfile().totalPlayedCount + 1;
     updateProfile("UPDATE UserProfile SET totalPlayedCount = ? where id = 1", count);
+}
+
+void ORMLayer::IncreaseTotalSessionCount() {
+    const int count = requireFreshProfile().totalSessionCount + 1;
+    updateProfile("UPDATE UserProfile SET totalSessionCount = ? where id = 1", count);
 }
 
 void ORMLayer::DailyRewardClaimed() {

@@ -50,11 +50,13 @@ public:
 
     // Profile updates, all on the row with id 1. They write only the database: the cached profile may
     // be stale afterwards until the next GetProfile(true). Relative ones read the stored value fresh.
+    // The one write after a match: rewards, level, sound choices and the match statistics.
     void SaveUserProfileAfterGameplay(const UserProfile& userProfile);
     void UpdateCoin(int amount);  // stored coins + amount; negative results are stored as they are
     void UpdateXP(int value);
     void IncreaseTotalPlayedCount();
-    void DailyRewardClaimed();  // the engine's current local time, in ticks; needs a running engine
+    void IncreaseTotalSessionCount();  // once per start of the game
+    void DailyRewardClaimed();         // the engine's current local time, in ticks; needs a running engine
     void IncreaseOfflineEnergy(int amount, int maxOfflineEnergy);  // capped at maxOfflineEnergy
     void ReduceOfflineEnergy();  // writes nothing when the stored energy is 0 or less
     void FullOfflineEnergy(int maxOfflineEnergy);

@@ -18,30 +18,6 @@
 
 using namespace ui_kit;
 
-namespace {
-
-// A row of the pause menu for the sound or the music: icon and label; ConnectSwitch adds its switch.
-void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
-    eng::Node& row = panel.createChild(name);
-    row.setLocalPosition({0, y, 0});
-    PictureChild(row, "Icon", icon, {52, 52}, {-170, 0}, 2);
-    eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
-    label.align = eng::TextAlign::Left;
-    label.node().setLocalPosition({-130, 0, 0});
-}
-
-// The built menu gets the game's sound switches (they read and store the player's choice through the
-// music manager); they are made on the built copy because they are no template parts.
-void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type) {
-    record.OnDialogInstanciated.add([&record, rowPath, type] {
-        if (eng::Node* row = record._instantiatedGO->find(rowPath)) {
-            SoundSetup::createVolumeSwitcher(*row, "Switch", type, {150, 0, 0});
-        }
-    });
-}
-
-}  // namespace
-
 DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
     switch (dialog) {
         case MatchDialog::ConnectionLoss:

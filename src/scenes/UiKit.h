@@ -8,6 +8,7 @@
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
+#include "shell/VolumeSwitcher.h"
 #include "ui/DialogTypes.h"
 #include "ui/PlayerUIItems.h"
 #include "ui/TextType.h"
@@ -55,6 +56,11 @@ eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::strin
                      eng::Vec2 position, eng::Vec2 size = {240, 80});
 // A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
 std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order);
+// A settings row for the sound or the music: icon and label; ConnectSwitch adds its switch.
+void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y);
+// The built dialog gets the game's sound switch in its row (it reads and stores the player's choice through
+// the music manager); made on the built copy because a switch is no template part.
+void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type);
 // The dimmed background behind dialogs: covers the screen and takes the taps meant for what lies behind.
 std::unique_ptr<eng::Node> DialogBackground();
 

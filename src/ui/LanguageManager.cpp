@@ -80,8 +80,9 @@ const LanguageText& LanguageManager::GetLanguageText(TextType textType) const {
 }
 
 std::string LanguageManager::GetLanguageTextText(TextType textType) const {
-    const std::string& text = GetLanguageText(textType).text;
-    return currentLanguage == Languages::Persian ? PersianShaper::Shape(text) : text;
+    // Shaping leaves a line without Persian letters as it is, so a Persian word in the English table (the
+    // name of the language itself) is shaped as well.
+    return PersianShaper::Shape(GetLanguageText(textType).text);
 }
 
 std::string LanguageManager::GetLanguageTextText(std::string_view keyName) const {

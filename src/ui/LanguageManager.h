@@ -38,7 +38,7 @@ public:
     // size. Throws std::out_of_range when the data has no text for the key in that language.
     const LanguageText& GetLanguageText(TextType textType) const;
 
-    // The key's text ready for a label: shaped in Persian, as written in English.
+    // The key's text ready for a label: Persian lines shaped, others as written.
     std::string GetLanguageTextText(TextType textType) const;
 
     // The same for a key named by a database row's title ("FromDB_Castle_Type1"); std::out_of_range when

@@ -406,8 +406,10 @@ void PlayerUI::ShowCastleHealth() {
 
 void PlayerUI::ShowNextCastle() {
     const UserProfile& u = player->userProfile;
+    // The castle after the shown one, none after the last (found by the shown castle's place, so that a
+    // profile naming no castle row shows the next of the castle put in its stead).
     std::optional<Castle> next;
-    if (ORMLayer::instance != nullptr && ORMLayer::instance->GetNextCastle()) {
+    if (ORMLayer::instance != nullptr) {
         next = ORMLayer::instance->GetCastleByIndex(u.castle.idx + 1);
     }
     switch (dataType) {

@@ -6,6 +6,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/ScrollView.h"
+#include "support/MatchScene.h"
 #include "ui/Dialog.h"
 
 namespace dc::test {
@@ -42,6 +43,30 @@ TEST(MainMenuScene, TheTopBarAndTheMainPageShowThePlayersValues) {
               "castle_00");
     EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf());
     EXPECT_FALSE(f.find("Menu/Pager/Content/MainPage/Army/Character/ninjas").activeSelf());
+}
+
+TEST(MainMenuScene, AProfileNamingNoRowShowsTheFirstValidOneAndWarns) {
+    struct Case {
+        const char* column;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"flagId", "flag id 999"}, Case{"currentCastleId", "castle id 999"},
+                          Case{"currentArmyId", "army id 999"}, Case{"currentArenaId", "arena id 999"}}) {
+        LogCapture log;
+        MainMenuFixture f(std::string("UPDATE UserProfile SET ") + c.column + " = 999");
+        f.harness().advance(1.7);
+        EXPECT_TRUE(log.Contains(c.warning)) << c.column;
+        const auto picture = [&f](const std::string& path) {
+            return f.find(path).getComponent<eng::Sprite>()->picture;
+        };
+        EXPECT_EQ(picture("Menu/TopBar/FlagButton/Flag"), "Flag_01") << c.column;
+        EXPECT_EQ(picture("Menu/Pager/Content/MainPage/Castle/Picture"), "castle_00") << c.column;
+        EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf()) << c.column;
+        EXPECT_EQ(f.find("Menu/TopBar/RequiredXP").getComponent<eng::Label>()->text, "60") << c.column;
+        f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
+        f.harness().advance(0.5);
+        EXPECT_EQ(f.sceneName(), "mainGame") << c.column << ": the match opens too";
+    }
 }
 
 TEST(MainMenuScene, TheLivesShowTheTimeToTheNextLifeUntilEnergyIsFull) {
