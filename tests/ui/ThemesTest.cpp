@@ -217,3 +217,23 @@ TEST(ThemeManager, AMenuShowsTheStoredPlayersArenaWhenItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThemeSetter, ACopyOfAFollowingPictureFollowsOnItsOwnAndLeavesTheOriginalSubscribed) {
+    dc::test::HeadlessHarness h;
+    auto& themes = h.root().createChild("Themes").addComponent<ThemeManager>();
+    eng::Node& original = h.root().createChild("Symbol");
+    auto& first = original.addComponent<eng::Sprite>();
+    original.addComponent<ThemeSetter>();
+    h.advanceFrames(1);
+    eng::Node& copy = eng::Node::instantiate(original, h.root(), {0, 0, 0});
+    h.advanceFrames(1);
+    copy.destroy();
+    h.advanceFrames(1);
+    themes.change_Arena_Theme(2);
+    EXPECT_EQ(first.picture, "DotsAndBoxes/Themes/Arenas/Arena2/ArenaSymbol");
+    EXPECT_EQ(themes.On_Arena_ThemeChanged.listenerCount(), 1u);
+}
+
+}  // namespace
