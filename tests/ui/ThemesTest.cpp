@@ -51,13 +51,20 @@ TEST(ThemeManager, EveryChangeAndRefreshRaisesTheEventWithTheThemeCurrent) {
     EXPECT_EQ(seen, (std::vector<int>{3, 3, 3, 0}));
 }
 
-TEST(ThemeManager, AnArenaPastTheLastThemeKeepsTheLastOneAndWarns) {
+TEST(ThemeManager, ArenasPastTheLastThemeWearTheLastOneAndANegativeIndexTheFirst) {
     dc::test::HeadlessHarness h;
     auto& themes = h.root().createChild("Themes").addComponent<ThemeManager>();
-    dc::test::LogCapture log;
-    themes.change_Arena_Theme(12);
-    EXPECT_EQ(themes.Current_Arena_Theme->arenaForTheme.arenaName, "Arena9");
-    EXPECT_TRUE(log.Contains("no arena theme 12"));
+    struct Case {
+        int arena;
+        const char* theme;
+        bool warned;
+    };
+    for (const Case& c : {Case{9, "Arena9", false}, Case{12, "Arena9", false}, Case{-1, "Arena0", true}}) {
+        dc::test::LogCapture log;
+        themes.change_Arena_Theme(c.arena);
+        EXPECT_EQ(themes.Current_Arena_Theme->arenaForTheme.arenaName, c.theme) << c.arena;
+        EXPECT_EQ(log.Contains("no arena theme"), c.warned) << c.arena;
+    }
 }
 
 TEST(ThemeSetter, PicturesFollowTheThemeOnlyWhileEnabledAndKeepTheirDefaultUntilTheFirstChange) {
