@@ -2,6 +2,7 @@
 #include "scenes/MainGameScene.h"
 
 #include <string>
+#include <vector>
 
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
@@ -32,6 +33,7 @@
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
 #include "scenes/SoundSetup.h"
+#include "scenes/TutorialObjects.h"
 #include "scenes/UiKit.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
@@ -133,7 +135,10 @@ void build(eng::Scene& scene) {
     SoundSetup::createAmbience(root);
 
     // Cameras: the rig carries the castle fly-over, the camera the shakes.
-    eng::Node& rig = root.createChild("Main2DCamera");
+    // The rig's parent carries the tutorial's views, so that the opening's fly-over and the shakes add to
+    // them.
+    eng::Node& cameraParent = root.createChild("TutorialCamera");
+    eng::Node& rig = cameraParent.createChild("Main2DCamera");
     auto& animator = rig.addComponent<eng::Animator>();
     eng::AnimatorState show{.name = "CameraShowCastles"};
     show.tracks.push_back(
@@ -288,6 +293,19 @@ void build(eng::Scene& scene) {
     auto& dialogManager = uiRoot.createChild("DialogManager").addComponent<DialogManager>();
     MatchDialogs::Build(uiRoot, dialogManager);
     director.dialogs = &dialogManager;
+
+    // --- the guided first match ---------------------------------------------------------------------------
+    std::vector<eng::Node*> noTimeBars;
+    for (const char* path : {"PlayerOneHud/TimeBarBack", "PlayerTwoHud/TimeBarBack"}) {
+        if (eng::Node* n = hudRoot.find(path))
+            noTimeBars.push_back(n);
+    }
+    director.tutorial = &TutorialObjects::Build({.root = root,
+                                                 .cameraParent = cameraParent,
+                                                 .camera = camera,
+                                                 .battlefield = battlefield,
+                                                 .board = board,
+                                                 .hiddenInTutorial = noTimeBars});
 
     director.onMatchOver = [] { eng::Engine::current().scenes().loadScene(kName); };
 }
