@@ -174,6 +174,9 @@ void build(eng::Scene& scene) {
                 halfH = layout.boardHeight * layout.boxSize / 2;
     board.groundSides[0] = {-halfW, 0, -halfH};
     board.groundSides[1] = {halfW, 0, halfH};
+    // The tutorial's 3 x 3 board stands a little higher, above Tolmek's speech bubble.
+    board.groundSides_Tutorial[0] = {-4.5f, 0, -3.3f};
+    board.groundSides_Tutorial[1] = {4.5f, 0, 5.7f};
     auto& boardView = boardNode.addComponent<BoardView>();
     boardView.camera = &camera;
     director.boardView = &boardView;

@@ -135,7 +135,7 @@ Rect BoxWindow(const eng::Camera& camera, const BoardManager& board, XY xy) {
     const float left = a.x + static_cast<float>(xy.x) * bx, top = b.z - static_cast<float>(xy.y) * bz;
     const eng::Vec2 tl = camera.worldToScreen({left, 0, top});
     const eng::Vec2 br = camera.worldToScreen({left + bx, 0, top - bz});
-    const float pad = 14, soldier = 70;
+    const float pad = 14, soldier = 45;
     return {tl.x - pad, tl.y - pad - soldier, br.x + pad, br.y + pad};
 }
 
@@ -289,23 +289,24 @@ TutorialManager& Build(const SceneParts& parts) {
 
     // Tolmek at the lower left and his speech bubble beside him.
     eng::Node& mascot = ui.createChild("Tolmek");
-    mascot.setLocalPosition({118, 708, 0});
+    mascot.setLocalPosition({112, 708, 0});
     mascot.setLocalScale({0.78f, 0.78f, 1});
     auto& skeleton = mascot.addComponent<eng::SkeletonAnimation>();
     skeleton.skeleton = "tolmek";
     skeleton.unitsPerPixel = 1;
+    skeleton.screenSpace = true;
     skeleton.sortingOrder = 60;
     skeleton.startAnimation = "idle_PlayerOne";
     tutorial.tolmekArmature = &skeleton;
 
-    eng::Node& bubble = PictureChild(ui, "SpeechBubble", "Tutorial/speechBubble", {744, 162}, {585, 626}, 50);
+    eng::Node& bubble = PictureChild(ui, "SpeechBubble", "Tutorial/speechBubble", {760, 195}, {600, 621}, 50);
     eng::Node& speech = ui.createChild("Speech");
     auto& bubbleRule = ui.addComponent<TutorialBubble>();
     bubbleRule.bubble = &bubble;
     bubbleRule.mascot = &mascot;
     auto addText = [&](const std::string& name, TextType key) {
-        eng::Label& label = KeyText(speech, name, key, {600, 604}, kPanelText, 55);
-        label.maxWidth = 640;
+        eng::Label& label = KeyText(speech, name, key, {585, 607}, kPanelText, 55);
+        label.maxWidth = 580;
         label.node().setActive(false);
         bubbleRule.texts.push_back(&label.node());
         return &label;
@@ -317,7 +318,7 @@ TutorialManager& Build(const SceneParts& parts) {
     tutorial.battleStartedTexts.push_back(addText("BattleStartText", TextType::Tutorial_BattleStart));
 
     // The next button at the bubble's end.
-    eng::Node& next = ButtonChild(ui, "NextTutorialButton", "Tutorial/nextButton", {78, 78}, {918, 636}, 58);
+    eng::Node& next = ButtonChild(ui, "NextTutorialButton", "Tutorial/nextButton", {76, 76}, {922, 650}, 58);
     auto* button = next.getComponent<eng::Button>();
     button->pressed.picture = "Tutorial/nextButton_pressed";
     button->onClick.add([&tutorial] { tutorial.ScreenTapped(); });

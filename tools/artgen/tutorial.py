@@ -10,9 +10,9 @@ GOLD = "#F2B233"
 
 def speech_bubble(out, saved):
     # A parchment cloud with its tail at the lower left, where Tolmek stands.
-    w, h = 780, 170
+    w, h = 780, 200
     s = Svg(w, h)
-    body = (40, 6, w - 50, h - 46)
+    body = (40, 6, w - 50, h - 40)
     x, y, bw, bh = body
     tail = "M%d %d L%d %d L%d %d Z" % (x + 36, y + bh - 4, 6, h - 6, x + 96, y + bh - 4)
     s.rect(x + 5, y + 8, bw, bh, "#000000", r=30, stroke=None, opacity=0.22)
@@ -38,6 +38,10 @@ def next_button(out, saved):
 def focus_frame(out, saved):
     # Stretched over the bright window of a dimming overlay: a gold rim with rounded corners.
     s = Svg(200, 200)
+    # The corners outside the rounded window take the veil's own colour, so the window looks round.
+    s.path("M7 7 H193 V193 H7 Z M32 6 H168 Q194 6 194 32 V168 Q194 194 168 194 H32 Q6 194 6 168 V32 Q6 6 32 6 Z",
+           "#1A1008", stroke=None, opacity=0.62)
+    s.items[-1] = s.items[-1].replace("<path ", '<path fill-rule="evenodd" ')
     s.rect(6, 6, 188, 188, "none", r=26, stroke=OUTLINE, sw=9)
     s.rect(6, 6, 188, 188, "none", r=26, stroke=GOLD, sw=5)
     s.rect(14, 14, 172, 172, "none", r=20, stroke="#FFF3C8", sw=2, opacity=0.8)
