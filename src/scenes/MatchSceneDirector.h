@@ -1,6 +1,6 @@
 // Runs the match scene: wires the match controller, the battle and the HUD to each other and to the
-// scene's dialogs, sets up both players' names, flags, castles and arena, opens the match, and after
-// the result dialog starts the next match.
+// scene's dialogs, sets up both players and the arena, opens the match, and after the result dialog leads
+// back to the main menu. The players' names, flags and values on screen are PlayerUI bindings.
 #pragma once
 
 #include <array>
@@ -11,8 +11,6 @@
 
 namespace eng {
 class AudioSource;
-class FillSprite;
-class Label;
 class Node;
 class Sprite;
 }  // namespace eng
@@ -32,25 +30,21 @@ public:
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
     eng::Sprite* arenaBackground = nullptr;
-    std::array<eng::Sprite*, 2> flagSprites{};
-    std::array<eng::Label*, 2> nameLabels{};
     std::array<CastleLook*, 2> castleLooks{};
-    eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
     TutorialManager* tutorial = nullptr;
 
-    // What happens after the result dialog is confirmed (the program starts the next match).
+    // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
     // The match's result, once the battle is decided.
     bool finished() const { return finished_; }
     PlayersSide winner() const { return winner_; }
 
     void start() override;
-    void update() override;
 
 private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
-    void ShowPlayers();
+    void ShowArena();
 
     bool finished_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;
