@@ -30,6 +30,8 @@
 #include "scenes/SoundSetup.h"
 #include "scenes/TutorialObjects.h"
 #include "scenes/UiKit.h"
+#include "shell/AppFocusController.h"
+#include "shell/GamePlaySceneLoaded.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
@@ -151,6 +153,9 @@ void build(eng::Scene& scene) {
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
     director.arenaBackground = &background;
+    // Opens the match once the director has wired it; leaving the game for long loses it.
+    root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
+    root.createChild("AppFocusController").addComponent<AppFocusController>();
 
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");

@@ -111,6 +111,18 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Stats_TimePlayed, "Stats_TimePlayed"},
     {TextType::Dialog_NoInternet_Title, "Dialog_NoInternet_Title"},
     {TextType::Dialog_AppExit_Title, "Dialog_AppExit_Title"},
+    {TextType::Economy_Upgrade, "Economy_Upgrade"},
+    {TextType::Economy_CurrentCastle, "Economy_CurrentCastle"},
+    {TextType::Economy_NextCastle, "Economy_NextCastle"},
+    {TextType::Economy_LastCastle, "Economy_LastCastle"},
+    {TextType::Economy_Health, "Economy_Health"},
+    {TextType::Economy_RequiredLevel, "Economy_RequiredLevel"},
+    {TextType::Store_EnergyTitle, "Store_EnergyTitle"},
+    {TextType::Store_WatchAdvert, "Store_WatchAdvert"},
+    {TextType::Store_Free, "Store_Free"},
+    {TextType::Store_EnergyFull, "Store_EnergyFull"},
+    {TextType::Dialog_NotStored, "Dialog_NotStored"},
+    {TextType::Store_CoinsTitle, "Store_CoinsTitle"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

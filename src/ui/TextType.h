@@ -105,6 +105,18 @@ enum class TextType {
     Stats_TimePlayed = 119,
     Dialog_NoInternet_Title = 120,
     Dialog_AppExit_Title = 121,
+    Economy_Upgrade = 200,
+    Economy_CurrentCastle = 201,
+    Economy_NextCastle = 202,
+    Economy_LastCastle = 203,
+    Economy_Health = 204,
+    Economy_RequiredLevel = 205,
+    Store_EnergyTitle = 206,
+    Store_WatchAdvert = 207,
+    Store_Free = 208,
+    Store_EnergyFull = 209,
+    Dialog_NotStored = 210,
+    Store_CoinsTitle = 211,
 };
 
 // Every key, in the order of their values.

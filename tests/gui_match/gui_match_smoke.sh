@@ -21,9 +21,11 @@ cleanup() {
 trap cleanup EXIT
 export DISPLAY=":$DISPLAY_NUM" XDG_DATA_HOME="$WORK/data" HOME="$WORK" SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_DATA_HOME/dots-and-castles"
-# A player who has finished a match before: a new one would get the guided first match instead.
+# A player with a name who has finished a match before: a new one would get the introduction and the
+# guided first match instead.
 cp "$SHIPPED_DB" "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
-sqlite3 "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db" "UPDATE UserProfile SET totalPlayedCount = 1"
+sqlite3 "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db" \
+    "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Smoke'"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
@@ -40,21 +42,21 @@ pause_button_shown() {
     rb=$(convert "$WORK/pause.png" -format '%[fx:int(mean.r*100)] %[fx:int(mean.b*100)]' info: 2>/dev/null)
     [ "${rb%% *}" -gt 80 ] && [ "${rb##* }" -lt 45 ]
 }
-# The main menu's play button (the main page's right column, near the bottom); pressed again while the
-# menu is still showing, in case the first click came before the menu was drawn.
+deadline=$((SECONDS + 90))
+# The player has a name, so the logo and the splash lead to the main menu; its play button (the main
+# page's right column, near the bottom) opens the opponent search and then the match. It is pressed
+# again every 3 s while the menu shows, in case a click came before the menu was drawn.
 PLAY_X=1070
 PLAY_Y=530
-deadline=$((SECONDS + 90))
 next_play=$SECONDS
 until pause_button_shown; do
-    if [ "$SECONDS" -ge "$next_play" ] && grep -q 'scene "mainGame" loaded' "$WORK/game.log" 2>/dev/null; then
-        next_play=$((deadline + 1))
-    elif [ "$SECONDS" -ge "$next_play" ]; then
+    [ "$SECONDS" -lt "$deadline" ] || { echo "board play never began"; cat "$WORK/game.log"; exit 1; }
+    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped"; cat "$WORK/game.log"; exit 1; }
+    if [ "$SECONDS" -ge "$next_play" ] && grep -q 'scene "mainMenu" loaded' "$WORK/game.log" &&
+        ! grep -q 'scene "onlineSearch" loaded\|scene "mainGame" loaded' "$WORK/game.log"; then
         xdotool mousemove "$PLAY_X" "$PLAY_Y" click 1
         next_play=$((SECONDS + 3))
     fi
-    [ "$SECONDS" -lt "$deadline" ] || { echo "board play never began"; cat "$WORK/game.log"; exit 1; }
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped"; cat "$WORK/game.log"; exit 1; }
     sleep 0.5
 done
 echo "board play after $SECONDS s"

@@ -46,6 +46,8 @@ def main():
     skeletons.reward_box(ART, ANIM, saved)
     splash.splashes(ART, saved)
     splash.menu_pieces(ART, saved)
+    splash.logo_scene(ART, saved)
+    splash.flow_icons(ART, saved)
     tutorial.tutorial(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
