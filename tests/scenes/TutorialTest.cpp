@@ -14,6 +14,7 @@
 #include "platform/render/SkeletonAnimation.h"
 #include "platform/render/Sprite.h"
 #include "scenes/TutorialObjects.h"
+#include "support/FlowFixture.h"
 #include "ui/Dialog.h"
 #include "ui/HudManager.h"
 
@@ -118,6 +119,11 @@ TEST(TutorialManager, ANewPlayersFirstMatchIsTheTutorialOnAThreeByThreeBoardAgai
     t.f.harness().advanceFrames(2);
     EXPECT_FLOAT_EQ(one.userProfile.castleObject->currentHealth, 100);
     EXPECT_FLOAT_EQ(two.userProfile.castleObject->currentHealth, 40);
+    // The HUD names the scripted opponent.
+    t.f.harness().advance(0.3);
+    eng::Node* name = t.f.engine().scenes().activeScene()->root().find("HUD/PlayerTwoHud/Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getComponent<eng::Label>()->text, "Bad Guy");
     // The line of the latest move wears the players' own colours.
     EXPECT_EQ(t.f.board().lastLineColorPlayerOne, g.GetPlayerColor(PlayersSide::PlayerOne));
     EXPECT_EQ(t.f.board().lastLineColorPlayerTwo, g.GetPlayerColor(PlayersSide::PlayerTwo));
@@ -423,6 +429,24 @@ TEST(TutorialManager, APlayerWhoTapsEverywhereAndTooEarlyIsNeverStuck) {
         }
     }
     EXPECT_EQ(t.f.gameplay().stats.lines, 18);
+}
+
+}  // namespace dc::test
+
+namespace dc::test {
+
+TEST(TutorialManager, ANamedNewPlayerGoesFromTheSplashScreenIntoTheTutorialAgainstBadGuy) {
+    FlowFixture f("UPDATE UserProfile SET nickname = 'Arash'");
+    f.open("splashScreen");
+    ASSERT_TRUE(f.reaches("mainGame", 20));
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return TutorialManager::instance != nullptr; }, 2));
+    f.harness().advance(0.5);
+    EXPECT_TRUE(GameplayManager::instance->IsInTutorialMode());
+    EXPECT_EQ(TutorialManager::instance->tutorialState, TutorialState::Welcome);
+    eng::Node* name = f.root().find("HUD/PlayerTwoHud/Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getComponent<eng::Label>()->text, "Bad Guy");
+    EXPECT_EQ(GameplayManager::instance->GetPlayer(PlayersSide::PlayerTwo)->userProfile.nickname, "Bad Guy");
 }
 
 }  // namespace dc::test
