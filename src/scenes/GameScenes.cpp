@@ -19,7 +19,7 @@ void RegisterAll(eng::SceneManager& scenes) {
     scenes.registerScene(LoadingScene::kName, LoadingScene::build);
     scenes.registerScene(MainMenuScene::kName, MainMenuScene::build);
     scenes.registerScene(SearchScene::kName, SearchScene::build);
-    scenes.registerScene(MainGameScene::kName, MainGameScene::build);
+    scenes.registerSteppedScene(MainGameScene::kName, MainGameScene::buildInSteps);
 }
 
 const char* First() {

@@ -115,6 +115,10 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
 namespace MainGameScene {
 
 void build(eng::Scene& scene) {
+    buildInSteps(scene).finish();
+}
+
+eng::SceneBuild buildInSteps(eng::Scene& scene) {
     eng::Node& root = scene.root();
     const Layout layout;
 
@@ -157,6 +161,7 @@ void build(eng::Scene& scene) {
     root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
     root.createChild("AppFocusController").addComponent<AppFocusController>();
 
+    co_await eng::BuildStep{0.15f};
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");
     auto& board = boardNode.addComponent<BoardManager>();
@@ -174,6 +179,7 @@ void build(eng::Scene& scene) {
     director.boardView = &boardView;
     root.createChild("TouchManager").addComponent<TouchManager>();
 
+    co_await eng::BuildStep{0.3f};
     // The battlefield: castles, soldiers, the battle controller.
     BattlefieldLayout field;
     field.boardWidth = layout.boardWidth;
@@ -190,6 +196,7 @@ void build(eng::Scene& scene) {
 
     // The match music loop comes from the music player (it follows the scene change).
 
+    co_await eng::BuildStep{0.7f};
     // --- HUD --------------------------------------------------------------------------------------------
     eng::Node& hudRoot = root.createChild("HUD");
     hudRoot.addComponent<eng::Canvas>().sortingOrder = 0;
@@ -287,6 +294,7 @@ void build(eng::Scene& scene) {
     shieldGoal.setLocalPosition({640, -400, 0});
     hud.shieldOutOfScreenPos = &shieldGoal;
 
+    co_await eng::BuildStep{0.9f};
     // --- dialogs ----------------------------------------------------------------------------------------
     eng::Node& uiRoot = root.createChild("UI Root");
     uiRoot.addComponent<eng::Canvas>().sortingOrder = 10;

@@ -21,15 +21,15 @@ using namespace ui_kit;
 namespace {
 
 constexpr float kCardY = 340;
-constexpr float kCardX[2] = {330, 950};
-constexpr eng::Vec2 kCardSize{380, 460};
+constexpr float kCardX[2] = {300, 980};
+constexpr eng::Vec2 kCardSize{350, 440};
 
 // A card's frame: the parchment panel with a name plate at its foot.
 eng::Node& CardFrame(eng::Node& canvas, const char* name, float x) {
     eng::Node& card = canvas.createChild(name);
     card.setLocalPosition({x, kCardY, 0});
     PictureChild(card, "Frame", "Dialogs/panel_large", kCardSize, {0, 0}, 1);
-    PictureChild(card, "NamePlate", "HUD/namePlate", {320, 70}, {0, 150}, 3);
+    PictureChild(card, "NamePlate", "HUD/namePlate", {300, 66}, {0, 148}, 3);
     return card;
 }
 
@@ -38,7 +38,7 @@ eng::Label& NameLabel(eng::Node& parent) {
     label.font = "Bold";
     label.outlineColor = kOutline;
     label.outlineWidth = 2;
-    label.maxWidth = 290;
+    label.maxWidth = 270;
     return label;
 }
 
@@ -107,7 +107,7 @@ void build(eng::Scene& scene) {
 
     // Between the cards.
     eng::Label& versus = KeyText(canvas, "Versus", TextType::OnlineSearch_Versus, {640, kCardY - 20},
-                                 eng::Color::white(), 5, 2.2f);
+                                 eng::Color::white(), 5, 1.7f);
     versus.font = "Bold";
     versus.outlineColor = kOutline;
     versus.outlineWidth = 4;

@@ -25,6 +25,10 @@ const char* PlayerCard::ArmyPicture(ArmyType army) {
     return "vikings";
 }
 
+void PlayerCard::start() {
+    Refresh();
+}
+
 void PlayerCard::onEnable() {
     Refresh();
 }

@@ -1,5 +1,5 @@
 // One side's card on the opponent search screen: nickname, flag, army and castle of that side's
-// player, filled from the match controller each time the card is shown.
+// player, filled from the match controller when the screen starts and each time the card is shown.
 #pragma once
 
 #include "data/ArmyType.h"
@@ -20,6 +20,7 @@ public:
     eng::Sprite* armySprite = nullptr;    // the army's portrait
     eng::Sprite* castleSprite = nullptr;  // the castle's symbol
 
+    void start() override;
     void onEnable() override;
     void Refresh();
 

@@ -3,7 +3,9 @@
 // tutorial before it goes on; every change passes through the loading screen and tells the music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "match/GameplayManager.h"
 #include "scenes/RunManagers.h"
@@ -103,6 +105,32 @@ TEST(SceneRouting, TheMusicFollowsTheChangeFromTheMenuToAMatchAndBack) {
     ASSERT_TRUE(f.reaches("mainGame"));
     f.harness().advance(20);
     EXPECT_NE(music.audioSource->clip, music.mainMenuMusic);
+}
+
+}  // namespace
+}  // namespace dc::test
+
+namespace dc::test {
+namespace {
+
+TEST(SceneRouting, TheMatchIsBuiltOverSeveralFramesBehindTheLoadingScreen) {
+    FlowFixture f("UPDATE UserProfile SET nickname = 'Roxana', totalPlayedCount = 2");
+    f.open("mainMenu");
+    ASSERT_TRUE(LoadingSceneManager::LoadScene("mainGame"));
+    f.harness().advanceFrames(2);
+    auto* loading = f.root().find("LoadingSceneManager")->getComponent<LoadingSceneManager>();
+    std::vector<float> progress;
+    while (f.sceneName() == "loading" && progress.size() < 200) {
+        if (progress.empty() || loading->load()->progress != progress.back()) {
+            progress.push_back(loading->load()->progress);
+        }
+        f.harness().advanceFrames(1);
+    }
+    // Several steps below the held 0.9, each a part of the match scene already built.
+    const auto below =
+        std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 0.9f; });
+    EXPECT_GE(below, 3);
+    EXPECT_EQ(f.sceneName(), "mainGame");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ struct SearchTest : ::testing::Test {
 TEST_F(SearchTest, TheMatchIsPlayedAgainstTheOpponentTheSearchShowed) {
     Player* shownOpponent = GameplayManager::instance->GetPlayer(PlayersSide::PlayerTwo);
     ASSERT_NE(shownOpponent, nullptr);
+    EXPECT_EQ(f.root().findDeep("PlayerOneCard")->findDeep("Name")->getComponent<eng::Label>()->text,
+              "Roxana");
     ASSERT_TRUE(f.harness().advanceUntil([&] { return search().searchIsFinished; }, 8));
     eng::Node* found = f.root().findDeep("Found");
     ASSERT_TRUE(found->activeInHierarchy());

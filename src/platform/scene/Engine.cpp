@@ -78,6 +78,9 @@ void Engine::frame(double realDelta) {
 
     sweep();
     scenes_.endOfFrame();
+    if (scenes_.takeJustBuilt()) {
+        renderer_->prepare();
+    }
     sweep();
 }
 

@@ -84,7 +84,9 @@ void SceneManager::prepareStep() {
         preparing_ = std::make_unique<Scene>(load.sceneName);
         preparingBuild_ = builders_.at(load.sceneName)(*preparing_);
     }
+    const bool wasDone = preparingBuild_.done();
     preparingBuild_.step();
+    justBuilt_ = justBuilt_ || (preparingBuild_.done() && !wasDone);
     const float built = preparingBuild_.done() ? 1.0f : preparingBuild_.progress();
     load.progress = std::min({kPreparedProgress, load.progress + kAsyncStep, kPreparedProgress * built});
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Event.h"
 #include "platform/scene/Scene.h"
@@ -49,6 +50,8 @@ public:
     Scene* activeScene() { return active_.get(); }
     // The scene an asynchronous load is building, until it becomes active.
     Scene* preparingScene() { return preparing_.get(); }
+    // True once when the preparing scene's building has just ended (the engine has it drawn unseen).
+    bool takeJustBuilt() { return std::exchange(justBuilt_, false); }
     std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
     // Nodes under this root survive scene changes.
     Node& persistentRoot() { return *persistent_; }
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> preparing_;
     SceneBuild preparingBuild_;
+    bool justBuilt_ = false;
     std::unique_ptr<Node> persistent_;
     std::string pendingDirect_;
     std::shared_ptr<AsyncSceneLoad> pendingAsync_;
