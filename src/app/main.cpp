@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "data/DatabaseUnavailable.h"
@@ -10,6 +11,8 @@
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
@@ -52,6 +55,9 @@ void applyTesterSwitches(int argc, char** argv) {
 int main(int argc, char** argv) {
     applyTesterSwitches(argc, argv);
     eng::Log::openFile(eng::Paths::data("log.txt"));
+    // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
+    // fixed sequence.
+    eng::Random::Seed(std::stoull(eng::SecureRandom::hex(8), nullptr, 16));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;

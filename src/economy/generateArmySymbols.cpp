@@ -45,12 +45,21 @@ void generateArmySymbols::start() {
         }
     }
     reArrangeGrid();
+    // The centred army's name follows a change of language.
+    languageListener_ = LanguageManager::Get().onLanguageChange.add([this] {
+        if (latestCenteredObject != nullptr) {
+            setArmyTitle(LanguageManager::Get().GetLanguageTextText(latestCenteredObject->army->title));
+        }
+    });
     invoke("centerizeUserCurrentArmy", centerDelay, [this] { centerizeUserCurrentArmy(); });
 }
 
 void generateArmySymbols::onDestroy() {
     if (scrollView != nullptr && centeredListener_ != 0) {
         scrollView->onCentered.remove(centeredListener_);
+    }
+    if (languageListener_ != 0 && LanguageManager::instance != nullptr) {
+        LanguageManager::instance->onLanguageChange.remove(languageListener_);
     }
 }
 

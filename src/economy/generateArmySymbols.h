@@ -74,4 +74,5 @@ private:
     void Failed(const char* what, const std::exception& error);
 
     eng::ListenerId centeredListener_ = 0;
+    eng::ListenerId languageListener_ = 0;
 };

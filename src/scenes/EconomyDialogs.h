@@ -3,23 +3,17 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <vector>
-
-#include "platform/scene/Component.h"
 
 class DialogManager;
+class MenuDialogs;
 
-class EconomyDialogs : public eng::Component {
-public:
-    struct Adverts {
-        std::function<void()> showRewardAD;  // the coin store's advert item
-    };
+namespace EconomyDialogs {
 
-    // Builds the templates (kept outside the scene by this component) and their records on `manager`.
-    static EconomyDialogs& Build(eng::Node& owner, DialogManager& manager, Adverts adverts = {});
-
-private:
-    eng::Node& Keep(std::unique_ptr<eng::Node> templ);
-    std::vector<std::unique_ptr<eng::Node>> templates_;
+struct Adverts {
+    std::function<void()> showRewardAD;  // the coin store's advert item
 };
+
+// Builds the templates (kept by the menu's template keeper) and their records on `manager`.
+void Build(MenuDialogs& templates, DialogManager& manager, Adverts adverts = {});
+
+}  // namespace EconomyDialogs

@@ -22,7 +22,6 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "scenes/Battlefield.h"
-#include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
 #include "scenes/RunManagers.h"
@@ -33,6 +32,9 @@
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
+#include "ui/display/CastleThemeSetter.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -79,15 +81,22 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     eng::Node& sprites = *castle.castleSpriteParent;
     if (auto* old = sprites.getComponent<eng::Sprite>())
         old->destroy();
-    auto& look = sprites.addComponent<CastleLook>();
-    look.castlePos = side == PlayersSide::PlayerOne ? 0 : 3;
+    // One sprite per layer, each following the castle's damage; the keep in front of the towers and
+    // turrets, the spire on top.
+    constexpr int kLayerOrder[] = {11, 10, 10, 12};
     for (int layer = 0; layer < 4; ++layer) {
-        auto& s = sprites.createChild("Layer0" + std::to_string(layer + 1)).addComponent<eng::Sprite>();
+        eng::Node& node = sprites.createChild("Layer0" + std::to_string(layer + 1));
+        auto& s = node.addComponent<eng::Sprite>();
         s.size = {5.2f, 6.93f};
         s.pivot = {0.5f, 0.92f};
-        s.sortingOrder = 10 + layer;
+        s.sortingOrder = kLayerOrder[layer];
         s.flipX = side == PlayersSide::PlayerTwo;
-        look.layers[static_cast<size_t>(layer)] = &s;
+        auto& setter = node.addComponent<CastleThemeSetter>();
+        setter.castleLayer = static_cast<CastleLayer>(layer);
+        setter.castlePos = side == PlayersSide::PlayerOne ? CastlePos::Pos1 : CastlePos::Pos4;
+        setter.owner = side;
+        setter.castleObject = &castle;
+        director.castleLayers.push_back(&setter);
     }
     auto& shadow = sprites.createChild("Shadow").addComponent<eng::Sprite>();
     shadow.picture = "Board/pin_shadow";
@@ -105,7 +114,6 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     if (castle.damageParticle != nullptr) {
         castle.damageParticle->setLocalPosition({0, 2, 0});
     }
-    director.castleLooks[static_cast<size_t>(ToIndex(side))] = &look;
 }
 
 }  // namespace
@@ -148,10 +156,11 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     // A small margin covers the camera's shakes (a larger one costs drawing time in software).
     background.size = {1280 / kPixelsPerUnit * 1.05f, 720 / kPixelsPerUnit * 1.05f};
     background.sortingOrder = -100;
+    backdrop.addComponent<ThemeSetter>().type = ThemeSetterTypes::arenaBackground;
+    root.createChild("ThemeManager").addComponent<ThemeManager>();
 
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
-    director.arenaBackground = &background;
     // Opens the match once the director has wired it; leaving the game for long loses it.
     root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
     root.createChild("AppFocusController").addComponent<AppFocusController>();
@@ -216,12 +225,13 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
         name.outlineWidth = 2;
         name.maxWidth = 190;
         hud.textLabels[s] = &name;
-        director.nameLabels[s] = &name;
+        const PlayersSide player = left ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo;
+        ShowPlayerValue(name.node(), PlayerUIItems::nickname, player);
         eng::Node& flag = side.createChild("Flag");
         flag.setLocalPosition({edge + dir * 70, 52, 0});
         PictureChild(flag, "Frame", "HUD/flagFrame", {84, 68}, {0, 0}, 3);
-        director.flagSprites[s] =
-            PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4).getComponent<eng::Sprite>();
+        ShowPlayerValue(PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4),
+                        PlayerUIItems::Flag, player);
         hud.flags[s] = &flag;
         PictureChild(side, "TimeBarBack", "HUD/timeBar_back", {220, 24}, {edge + dir * 210, 94}, 1);
         eng::Node& bar = side.createChild("TimeBar");
@@ -245,10 +255,14 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     attack.size = {288, 24};
     attack.sortingOrder = 2;
     attack.color = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
+    attack.fillAmount = 0.5f;  // even, until a box is closed
+    // One binding per side, so that either side's attack moves the bar; both show PlayerOne's share, and
+    // the later tween, started by the later change, is the one that writes last and ends last.
+    ShowPlayerValue(attack.node(), PlayerUIItems::PlayerAttackProgress, PlayersSide::PlayerOne);
+    ShowPlayerValue(attack.node(), PlayerUIItems::PlayerAttackProgress, PlayersSide::PlayerTwo);
     PictureChild(progress, "Icon", "UI/ic_attack", {40, 40}, {0, 0}, 3);
     progress.setActive(false);
     hud.playersProgressBars.push_back(&progress);
-    director.attackBar = &attack;
     // Pause.
     eng::Node& pause = ButtonChild(hudRoot, "PauseButton", "HUD/pauseButton", {64, 64}, {640, 96}, 5);
     // One launcher listens to the back key (Escape); the pause button calls the same launcher.

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "economy/StoreManager.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -13,14 +14,20 @@
 #include "platform/ui/ScrollView.h"
 #include "scenes/ArmyPage.h"
 #include "scenes/CastlePage.h"
+#include "scenes/EconomyDialogs.h"
+#include "scenes/FlagPickerDialog.h"
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
+#include "scenes/MenuTopBar.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
+#include "shell/ADManager.h"
 #include "shell/ExitFromApp.h"
 #include "shell/tabManager.h"
 #include "ui/DialogManager.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -29,7 +36,8 @@ namespace {
 constexpr float kPageWidth = 1280;
 constexpr float kTabBarY = 668;
 constexpr eng::Vec2 kTabSize{200, 96};
-constexpr float kTabGap = 210;  // centre to centre
+constexpr float kTabGap = 210;             // centre to centre
+constexpr double kDailyRewardDelay = 0.6;  // seconds after the menu opens
 
 struct TabButton {
     const char* name;
@@ -77,8 +85,8 @@ void BuildTabBar(eng::Node& canvas, tabManager& tabs) {
         const TabButton& t = kTabButtons[i];
         const float x = (static_cast<float>(i) - 1) * kTabGap;
         eng::Node& button = ButtonChild(bar, t.name, tabs.normalTabPicture, kTabSize, {x, 0}, 1);
-        PictureChild(button, "Icon", t.icon, {46, 46}, {0, -14}, 2);
-        eng::Label& label = KeyText(button, "Label", t.key, {0, 28}, eng::Color::white(), 3, 0.6f);
+        PictureChild(button, "Icon", t.icon, {44, 44}, {0, -18}, 2);
+        eng::Label& label = KeyText(button, "Label", t.key, {0, 22}, eng::Color::white(), 3, 0.6f);
         label.outlineColor = kOutline;
         label.outlineWidth = 2;
         tabs.tabButtons[static_cast<size_t>(t.tab)] = button.getComponent<eng::Button>();
@@ -98,8 +106,12 @@ void build(eng::Scene& scene) {
 
     eng::Node& menuRoot = root.createChild("Menu");
     menuRoot.addComponent<eng::Canvas>().sortingOrder = 0;
+    // The menu wears the player's arena: its background here, its symbol on the main page.
+    root.createChild("ThemeManager").addComponent<ThemeManager>().showPlayerOneArenaOnStart = true;
     PictureChild(menuRoot, "Backdrop", "DotsAndBoxes/Themes/Arenas/Arena0/arenaBackground", {1280, 720},
-                 {640, 360}, -10);
+                 {640, 360}, -10)
+        .addComponent<ThemeSetter>()
+        .type = ThemeSetterTypes::arenaBackground;
 
     // Dialogs open over everything else.
     eng::Node& uiRoot = root.createChild("UI Root");
@@ -112,13 +124,27 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
+    EconomyDialogs::Build(*menu.templates, dialogManager, {.showRewardAD = [] {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->ShowRewardAD();
+        }
+    }});
+    FlagPickerDialog::Build(uiRoot, dialogManager);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);
     ArmyPage::Build(*menu.tabs->tabList[tabManager::kArmyTab], menu);
     BuildTabBar(menuRoot, *menu.tabs);
+    MenuTopBar::Build(menu);
 
     root.createChild("ExitFromApp").addComponent<ExitFromApp>();
+
+    // The daily reward is offered each time the menu opens, once the menu has shown itself.
+    dialogManager.invoke("CheckForDailyReward", kDailyRewardDelay, [] {
+        if (StoreManager::instance != nullptr) {
+            StoreManager::instance->CheckForDailyReward();
+        }
+    });
 }
 
 }  // namespace MainMenuScene

@@ -18,30 +18,6 @@
 
 using namespace ui_kit;
 
-namespace {
-
-// A row of the pause menu for the sound or the music: icon and label; ConnectSwitch adds its switch.
-void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
-    eng::Node& row = panel.createChild(name);
-    row.setLocalPosition({0, y, 0});
-    PictureChild(row, "Icon", icon, {52, 52}, {-170, 0}, 2);
-    eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
-    label.align = eng::TextAlign::Left;
-    label.node().setLocalPosition({-130, 0, 0});
-}
-
-// The built menu gets the game's sound switches (they read and store the player's choice through the
-// music manager); they are made on the built copy because they are no template parts.
-void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type) {
-    record.OnDialogInstanciated.add([&record, rowPath, type] {
-        if (eng::Node* row = record._instantiatedGO->find(rowPath)) {
-            SoundSetup::createVolumeSwitcher(*row, "Switch", type, {150, 0, 0});
-        }
-    });
-}
-
-}  // namespace
-
 DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
     switch (dialog) {
         case MatchDialog::ConnectionLoss:
@@ -110,26 +86,19 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Node& rewards = p.createChild("Rewards");
         rewards.setLocalPosition({0, 40, 0});
         PictureChild(rewards, "CoinIcon", "UI/ic_coin", {48, 48}, {-150, 0}, 2);
-        Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2).font = "Bold";
+        eng::Label& coins = Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2);
+        coins.font = "Bold";
+        ShowPlayerValue(coins.node(), PlayerUIItems::GainedCoin);
         PictureChild(rewards, "XPIcon", "UI/ic_xp", {48, 48}, {40, 0}, 2);
-        Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2).font = "Bold";
+        eng::Label& xp = Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2);
+        xp.font = "Bold";
+        ShowPlayerValue(xp.node(), PlayerUIItems::GainedXP);
         KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 140});
         Dialog& d = manager.AddDialog(
             Record(won ? DialogTypes::WinDialog : DialogTypes::LooseDialog, self.Keep(std::move(t)), 40));
         d.WithBackground = true;
         d.BackgroundTransparency = 55;
         d.ConfirmButtonGOName = "ConfirmButton";
-        Dialog* record = &d;
-        d.OnDialogOpened.add([record] {
-            GameplayManager* g = GameplayManager::instance;
-            eng::Node* rewards = record->_instantiatedGO->find("Panel/Rewards");
-            if (g == nullptr || rewards == nullptr)
-                return;
-            rewards->find("CoinText")->getComponent<eng::Label>()->text =
-                "+" + std::to_string(g->GetGainedCoin());
-            rewards->find("XPText")->getComponent<eng::Label>()->text =
-                "+" + std::to_string(g->GetGainedXP());
-        });
         d.dialogElementTweens.push_back({.elementName = "Rewards",
                                          .start = {0, 0, 0},
                                          .end = {1, 1, 1},

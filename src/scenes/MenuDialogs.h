@@ -1,5 +1,6 @@
-// The main menu's dialogs: the dimmed background, the exit question and the no-internet notice, and the
-// keeper of every menu dialog template (page builders add theirs through Keep).
+// The main menu's dialogs: the dimmed background, the settings, the profile with its statistics, the exit
+// question and the no-internet notice, and the keeper of every menu dialog template (page builders add
+// theirs through Keep).
 #pragma once
 
 #include <memory>

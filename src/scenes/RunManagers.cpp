@@ -9,6 +9,7 @@
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/scene/Node.h"
+#include "scenes/AdvertOverlay.h"
 
 namespace RunManagers {
 
@@ -22,7 +23,8 @@ void Create(eng::Node& root) {
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = kMinutesPerLife;
     energy.maxOfflineEnergy = kMaxLives;
-    root.createChild("StoreManager").addComponent<StoreManager>();  // the daily reward's clock
+    root.createChild("StoreManager").addComponent<StoreManager>();
+    AdvertOverlay::Create(root);
 }
 
 }  // namespace RunManagers

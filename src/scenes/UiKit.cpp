@@ -8,7 +8,9 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
+#include "scenes/SoundSetup.h"
 #include "ui/Dialog.h"
+#include "ui/PlayerUI.h"
 #include "ui/SetLanguageText.h"
 
 namespace ui_kit {
@@ -48,6 +50,13 @@ eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, en
     setter.textType = key;
     setter.sizeScale = sizeScale;
     return label;
+}
+
+PlayerUI& ShowPlayerValue(eng::Node& node, PlayerUIItems item, PlayersSide side) {
+    auto& binding = node.addComponent<PlayerUI>();
+    binding.dataType = item;
+    binding.playersSide = side;
+    return binding;
 }
 
 void OutlineForField(eng::Label& label, float width) {
@@ -102,6 +111,23 @@ std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int ord
     d->OpenSFX = "sounds/dialog_open.wav";
     d->CloseSFX = "sounds/dialog_close.wav";
     return d;
+}
+
+void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
+    eng::Node& row = panel.createChild(name);
+    row.setLocalPosition({0, y, 0});
+    PictureChild(row, "Icon", icon, {52, 52}, {-170, 0}, 2);
+    eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
+    label.align = eng::TextAlign::Left;
+    label.node().setLocalPosition({-130, 0, 0});
+}
+
+void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type) {
+    record.OnDialogInstanciated.add([&record, rowPath, type] {
+        if (eng::Node* row = record._instantiatedGO->find(rowPath)) {
+            SoundSetup::createVolumeSwitcher(*row, "Switch", type, {150, 0, 0});
+        }
+    });
 }
 
 std::unique_ptr<eng::Node> DialogBackground() {

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
+#include "shell/VolumeSwitcher.h"
 #include "ui/DialogTypes.h"
+#include "ui/PlayerUIItems.h"
 #include "ui/TextType.h"
 
 namespace eng {
@@ -16,6 +19,7 @@ class Node;
 class Sprite;
 }  // namespace eng
 class Dialog;
+class PlayerUI;
 
 namespace ui_kit {
 
@@ -31,6 +35,8 @@ eng::Label& Text(eng::Node& parent, const std::string& name, const std::string& 
 // A label child showing the text of a key in the current language (and following language changes).
 eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, eng::Vec2 position,
                     eng::Color color = kPanelText, int order = 0, float sizeScale = 1);
+// Shows a player value on the node's widget (see PlayerUI for which widget each item needs).
+PlayerUI& ShowPlayerValue(eng::Node& node, PlayerUIItems item, PlayersSide side = PlayersSide::PlayerOne);
 // White text with a dark outline, for use over the battlefield.
 void OutlineForField(eng::Label& label, float width = 3);
 // A button child: picture, tap area, press look, an optional key label; clicks reach a DialogAction or
@@ -50,6 +56,11 @@ eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::strin
                      eng::Vec2 position, eng::Vec2 size = {240, 80});
 // A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
 std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order);
+// A settings row for the sound or the music: icon and label; ConnectSwitch adds its switch.
+void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y);
+// The built dialog gets the game's sound switch in its row (it reads and stores the player's choice through
+// the music manager); made on the built copy because a switch is no template part.
+void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type);
 // The dimmed background behind dialogs: covers the screen and takes the taps meant for what lies behind.
 std::unique_ptr<eng::Node> DialogBackground();
 

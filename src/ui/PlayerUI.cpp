@@ -131,6 +131,9 @@ void PlayerUI::Bind() {
     switch (dataType) {
         case I::nickname:
             Subscribe(p.onNickNameChanged, &p, &PlayerUI::Refresh);
+            // A player without a nickname is shown by the side's name in the current language.
+            Subscribe(LanguageManager::Get().onLanguageChange, LanguageManager::instance,
+                      &PlayerUI::RefreshLocalized);
             break;
         case I::coins:
             Subscribe(p.onCoinChanged, &p, &PlayerUI::Refresh);
@@ -235,7 +238,11 @@ void PlayerUI::Refresh() {
     using I = PlayerUIItems;
     switch (dataType) {
         case I::nickname:
-            SetText(PersianShaper::Shape(u.nickname));
+            SetText(u.nickname.empty()
+                        ? LanguageManager::Get().GetLanguageTextText(playersSide == PlayersSide::PlayerOne
+                                                                         ? TextType::Player_You
+                                                                         : TextType::Player_Opponent)
+                        : PersianShaper::Shape(u.nickname));
             break;
         case I::coins:
             CountTo(static_cast<float>(u.coin), kCountDuration, eng::Ease::OutSine);
@@ -399,8 +406,10 @@ void PlayerUI::ShowCastleHealth() {
 
 void PlayerUI::ShowNextCastle() {
     const UserProfile& u = player->userProfile;
+    // The castle after the shown one, none after the last (found by the shown castle's place, so that a
+    // profile naming no castle row shows the next of the castle put in its stead).
     std::optional<Castle> next;
-    if (ORMLayer::instance != nullptr && ORMLayer::instance->GetNextCastle()) {
+    if (ORMLayer::instance != nullptr) {
         next = ORMLayer::instance->GetCastleByIndex(u.castle.idx + 1);
     }
     switch (dataType) {

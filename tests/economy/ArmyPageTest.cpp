@@ -36,8 +36,9 @@ struct ArmyPage {
         }
         menu.offerDialogs(
             {DialogTypes::ConfirmDialog, DialogTypes::notEnoughCoins, DialogTypes::errorDialog});
-        menu.harness.root().createChild("Language").addComponent<LanguageManager>().currentLanguage =
-            Languages::English;
+        menu.harness.root().createChild("Language").addComponent<LanguageManager>();
+        menu.harness.advanceFrames(1);  // it takes the device's language when it starts
+        LanguageManager::Get().SetCurrentLanguage(Languages::English);
 
         eng::Node& card = templates.createChild("Card");
         card.addComponent<eng::Sprite>();
@@ -143,6 +144,12 @@ TEST(ArmyPageTest, ThePlayersArmyIsCentredAfterTheStartWithItsTitleAndBullet) {
     EXPECT_FLOAT_EQ(page.bulletAlpha(2), 1.0f);
     EXPECT_FLOAT_EQ(page.bulletAlpha(0), 0.4f);
     EXPECT_EQ(page.centredSounds(), 1);
+
+    // A change of language renames the centred army at once.
+    LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
+    EXPECT_EQ(page.army->armyTitleLabel->text,
+              LanguageManager::Get().GetLanguageTextText("FromDB_ArmyTitle_Type3"));
+    EXPECT_NE(page.army->armyTitleLabel->text, "Knights");
 }
 
 TEST(ArmyPageTest, AnArmyOfTheProfileThatIsNotOfferedCentresNothing) {

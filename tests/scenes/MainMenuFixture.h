@@ -28,6 +28,10 @@ public:
     explicit MainMenuFixture(const std::string& arrange = "", uint64_t seed = 7) : harness_(seed) {
         eng::Reachability::setOverride([this] { return networkUp; });
         database_ = std::make_unique<TestDatabase>();
+        // The daily reward was claimed just now, so that its dialog does not cover the menu; tests of the
+        // reward arrange the claim time themselves.
+        database_->exec("update UserProfile set dailyRewardClaimedTime = " +
+                        std::to_string(harness_.engine().wallClock().nowTicks()));
         if (!arrange.empty())
             database_->exec(arrange);
         harness_.engine().scenes().registerScene(LoadingScene::kName, LoadingScene::build);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuFixture.h"
+#include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/ScrollView.h"
+#include "support/MatchScene.h"
 #include "ui/Dialog.h"
 
 namespace dc::test {
@@ -25,6 +27,63 @@ TEST(MainMenuScene, OpensOnTheMainTabWithItsButtonSelected) {
     EXPECT_EQ(f.find("Menu/TabBar/HomeTabButton").getComponent<eng::Sprite>()->picture, "UI/tab_selected");
     EXPECT_EQ(f.find("Menu/TabBar/ArmyTabButton").getComponent<eng::Sprite>()->picture, "UI/tab_normal");
     EXPECT_NE(f.root().findDeep("LeaderboardPanel"), nullptr) << "the leaderboard's place is there";
+}
+
+TEST(MainMenuScene, TheTopBarAndTheMainPageShowThePlayersValues) {
+    MainMenuFixture f("UPDATE UserProfile SET coin = 340, XP = 25, nickname = 'Gordafarid'");
+    f.harness().advance(1.7);
+    const auto text = [&f](const std::string& path) { return f.find(path).getComponent<eng::Label>()->text; };
+    EXPECT_EQ(text("Menu/TopBar/Nickname"), "Gordafarid");
+    EXPECT_EQ(text("Menu/TopBar/Coins/Value"), "340");
+    EXPECT_EQ(text("Menu/TopBar/XP"), "25");
+    EXPECT_EQ(text("Menu/TopBar/RequiredXP"), "60");
+    EXPECT_EQ(text("Menu/TopBar/LevelBadge/Level"), "1");
+    EXPECT_EQ(text("Menu/Pager/Content/MainPage/Arena/NumberBadge/Number"), "1");
+    EXPECT_EQ(f.find("Menu/Pager/Content/MainPage/Castle/Picture").getComponent<eng::Sprite>()->picture,
+              "castle_00");
+    EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf());
+    EXPECT_FALSE(f.find("Menu/Pager/Content/MainPage/Army/Character/ninjas").activeSelf());
+}
+
+TEST(MainMenuScene, AProfileNamingNoRowShowsTheFirstValidOneAndWarns) {
+    struct Case {
+        const char* column;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"flagId", "flag id 999"}, Case{"currentCastleId", "castle id 999"},
+                          Case{"currentArmyId", "army id 999"}, Case{"currentArenaId", "arena id 999"}}) {
+        LogCapture log;
+        MainMenuFixture f(std::string("UPDATE UserProfile SET ") + c.column + " = 999");
+        f.harness().advance(1.7);
+        EXPECT_TRUE(log.Contains(c.warning)) << c.column;
+        const auto picture = [&f](const std::string& path) {
+            return f.find(path).getComponent<eng::Sprite>()->picture;
+        };
+        EXPECT_EQ(picture("Menu/TopBar/FlagButton/Flag"), "Flag_01") << c.column;
+        EXPECT_EQ(picture("Menu/Pager/Content/MainPage/Castle/Picture"), "castle_00") << c.column;
+        EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf()) << c.column;
+        EXPECT_EQ(f.find("Menu/TopBar/RequiredXP").getComponent<eng::Label>()->text, "60") << c.column;
+        f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
+        EXPECT_TRUE(f.reaches("mainGame", 12)) << c.column << ": the search and the match open too";
+    }
+}
+
+TEST(MainMenuScene, TheLivesShowTheTimeToTheNextLifeUntilEnergyIsFull) {
+    MainMenuFixture f;
+    f.harness().advance(0.2);
+    EXPECT_TRUE(f.find("Menu/TopBar/Lives/Full").activeSelf());
+    EXPECT_FALSE(f.find("Menu/TopBar/Lives/NextLife").activeSelf());
+    EnergyManager::instance->ReduceOfflineEnergy();
+    f.harness().advance(1.2);
+    EXPECT_FALSE(f.find("Menu/TopBar/Lives/Full").activeSelf());
+    ASSERT_TRUE(f.find("Menu/TopBar/Lives/NextLife").activeSelf());
+    EXPECT_EQ(f.find("Menu/TopBar/Lives/NextLife/Time").getComponent<eng::Label>()->text, "20:03")
+        << "a life takes 20 min 5 s";
+    EXPECT_EQ(f.find("Menu/TopBar/Lives/LifeBar/Life4").getComponent<eng::Sprite>()->picture,
+              "ic_energy_empty");
+    EnergyManager::instance->FullOfflineEnergy();
+    f.harness().advanceFrames(1);
+    EXPECT_TRUE(f.find("Menu/TopBar/Lives/Full").activeSelf());
 }
 
 TEST(MainMenuScene, EachTabButtonBringsItsPageToTheCentre) {

@@ -22,6 +22,8 @@
 #include "scenes/RunManagers.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
 
 namespace dc::test {
 
@@ -80,6 +82,19 @@ TEST_F(PlayerUITest, BindsOnlyATenthOfASecondAfterItIsEnabled) {
     one().userProfile.nickname = "Sohrab";
     one().onNickNameChanged.raise();
     EXPECT_EQ(Text(ui), "Sohrab") << "the nickname follows its event";
+}
+
+TEST_F(PlayerUITest, APlayerWithoutANicknameIsShownAsTheSideInTheCurrentLanguage) {
+    one().userProfile.nickname = "";
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    PlayerUI& ui = Bind(PlayerUIItems::nickname, "");
+    Settle();
+    EXPECT_EQ(Text(ui), "You");
+    LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
+    EXPECT_EQ(Text(ui), PersianShaper::Shape("شما"));
+    one().userProfile.nickname = "Kaveh";
+    one().onNickNameChanged.raise();
+    EXPECT_EQ(Text(ui), "Kaveh");
 }
 
 TEST_F(PlayerUITest, ACoinLabelCountsFromTheNumberItShowsToTheCoinsInOneAndAHalfSeconds) {
