@@ -89,6 +89,8 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Button_Purchase, "Button_Purchase"},
     {TextType::Dialog_Shop, "Dialog_Shop"},
     {TextType::Into_LetsGoFight, "Into_LetsGoFight"},
+    {TextType::Leaderboard_Title, "Leaderboard_Title"},
+    {TextType::Intro_NicknamePlaceholder, "Intro_NicknamePlaceholder"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -83,6 +83,8 @@ enum class TextType {
     Button_Purchase = 76,
     Dialog_Shop = 77,
     Into_LetsGoFight = 82,
+    Leaderboard_Title = 300,
+    Intro_NicknamePlaceholder = 301,
 };
 
 // Every key, in the order of their values.

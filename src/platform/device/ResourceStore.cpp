@@ -340,19 +340,23 @@ bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& 
 
 bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
                                const PictureLimits& limits) {
-    Picture& slot = memory_[key];
-    if (slot.texture) {
-        SDL_DestroyTexture(slot.texture);
-        slot = Picture{};
+    if (auto it = memory_.find(key); it != memory_.end()) {
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+        }
+        memory_.erase(it);
     }
+    refused_.erase(key);
     std::string why;
     const std::optional<PictureHeader> header = inspectPicture(bytes, limits, &why);
     if (!header) {
         Log::warning("picture '", key, "' refused: ", why);
+        refused_.insert(key);
         return false;
     }
     if (!renderer_) {
-        return true;  // headless: nothing to upload to
+        memory_[key] = Picture{};  // headless: nothing to upload to
+        return true;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface =
@@ -363,17 +367,22 @@ bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
         if (surface) {
             SDL_FreeSurface(surface);
         }
+        refused_.insert(key);
         return false;
     }
-    slot.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (slot.texture) {
-        SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-        slot.width = surface->w;
-        slot.height = surface->h;
-        slot.opaque = allOpaque(surface);
-    }
+    Picture picture;
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.opaque = allOpaque(surface);
     SDL_FreeSurface(surface);
-    return slot.texture != nullptr;
+    if (!picture.texture) {
+        refused_.insert(key);
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    memory_[key] = picture;
+    return true;
 }
 
 void ResourceStore::clear() {
@@ -385,6 +394,7 @@ void ResourceStore::clear() {
         }
         cache->clear();
     }
+    refused_.clear();
     files_.clear();
     sizesAsked_.clear();
 }

@@ -67,7 +67,11 @@ public:
     // is then known but empty, so that it is not fetched again. Headless, only the check is made.
     bool addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits);
     // Whether addPicture was called for the key (whatever its outcome) since the last clear().
-    bool hasPicture(const std::string& key) const { return memory_.count(key) > 0; }
+    bool hasPicture(const std::string& key) const {
+        return memory_.count(key) > 0 || refused_.count(key) > 0;
+    }
+    // Whether the key holds bytes that passed (headless: the check alone).
+    bool acceptedPicture(const std::string& key) const { return memory_.count(key) > 0; }
 
     // Frees every texture (the renderer is going away, or memory is short).
     void clear();
@@ -93,6 +97,7 @@ private:
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
     std::unordered_map<std::string, Picture> memory_;  // by key
+    std::unordered_set<std::string> refused_;
     Picture empty_;
 };
 

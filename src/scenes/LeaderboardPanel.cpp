@@ -1,0 +1,137 @@
+// Layout of the leaderboard panel and its rows.
+#include "scenes/LeaderboardPanel.h"
+
+#include "online/LeaderBoardItemUI.h"
+#include "online/LeaderBoardView.h"
+#include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/ScrollView.h"
+#include "scenes/UiKit.h"
+
+using namespace ui_kit;
+
+namespace {
+
+constexpr float kRowWidth = 410;
+constexpr float kRowHeight = 56;
+constexpr float kListHeight = 372;  // six and a half rows, so a player sees there is more below
+constexpr float kListTop = -200;
+
+// One of the two error panels: an icon, the explanation and, when asked for, a retry button.
+eng::Node& MessagePanel(eng::Node& parent, const char* name, const std::string& icon, TextType text,
+                        bool withRetry) {
+    eng::Node& panel = parent.createChild(name);
+    PictureChild(panel, "Icon", icon, {96, 96}, {0, -90}, 3);
+    KeyText(panel, "Text", text, {0, 10}, kPanelText, 3);
+    if (withRetry) {
+        eng::Node& retry = ButtonChild(panel, "Retry", "Dialogs/button_gold_normal", {220, 76}, {0, 120}, 3);
+        eng::Label& caption =
+            KeyText(retry, "Label", TextType::Button_Retry, {0, -4}, eng::Color::white(), 4);
+        caption.outlineColor = kOutline;
+        caption.outlineWidth = 2;
+    }
+    panel.setActive(false);
+    return panel;
+}
+
+void OnClick(eng::Node& button, std::function<void()> action) {
+    if (auto* b = button.getComponent<eng::Button>())
+        b->onClick.add(std::move(action));
+}
+
+}  // namespace
+
+namespace LeaderboardPanel {
+
+std::unique_ptr<eng::Node> BuildRowTemplate() {
+    auto row = std::make_unique<eng::Node>("LeaderBoardRow");
+    Picture(*row, "UI/leaderRow", {kRowWidth, kRowHeight - 4}, 2);
+    row->addComponent<LeaderBoardItemUI>();
+    const float left = -kRowWidth / 2;
+    eng::Label& rank = Text(*row, "Rank", "", 24, {left + 30, -2}, kPanelText, 5);
+    rank.font = "Bold";
+    const char* markers[] = {"First", "Second", "Third"};
+    for (int i = 0; i < 3; ++i) {
+        PictureChild(*row, markers[i], "UI/ic_medal_" + std::to_string(i + 1), {46, 46}, {left + 30, -2}, 4)
+            .setActive(false);
+    }
+    PictureChild(*row, "Avatar", "UI/avatarDefault", {42, 42}, {left + 80, -2}, 3);
+    PictureChild(*row, "Flag", "", {38, 26}, {left + 126, -2}, 3).setActive(false);
+    eng::Label& nickname = Text(*row, "Nickname", "", 24, {left + 152, -2}, kPanelText, 3);
+    nickname.align = eng::TextAlign::Left;
+    nickname.maxWidth = 0;
+    PictureChild(*row, "ScoreIcon", "UI/ic_xp", {28, 28}, {kRowWidth / 2 - 26, -2}, 3);
+    eng::Label& score = Text(*row, "Score", "", 24, {kRowWidth / 2 - 46, -2}, kPanelText, 3);
+    score.align = eng::TextAlign::Right;
+    score.font = "Bold";
+    row->setActive(false);
+    return row;
+}
+
+LeaderBoardView& Build(eng::Node& parent, std::unique_ptr<eng::Node>& rowTemplateOwner) {
+    eng::Node& root = parent.createChild("Leaderboard");
+    PictureChild(root, "Frame", "Dialogs/panel_medium", {kWidth, kHeight}, {0, 0}, 1);
+    eng::Node& ribbon =
+        PictureChild(root, "Ribbon", "Dialogs/titleRibbon", {400, 84}, {0, -kHeight / 2 + 6}, 2);
+    eng::Label& title =
+        KeyText(ribbon, "Title", TextType::Leaderboard_Title, {0, -6}, eng::Color::white(), 3);
+    title.outlineColor = kOutline;
+    title.outlineWidth = 2;
+
+    auto& view = root.addComponent<LeaderBoardView>();
+
+    // The board: a clipped window over a vertical list that the player drags.
+    eng::Node& board = root.createChild("Board");
+    eng::Node& window = board.createChild("Window");
+    window.setLocalPosition({0, kListTop + kListHeight / 2, 0});
+    auto& clip = window.addComponent<eng::Panel>();
+    clip.depth = 1;
+    clip.clip = true;
+    clip.clipSize = {kRowWidth + 10, kListHeight};
+    auto& scroll = window.addComponent<eng::ScrollView>();
+    scroll.movement = eng::ScrollView::Movement::Vertical;
+    scroll.centerOnChild = false;
+    eng::Node& content = window.createChild("Content");
+    eng::Node& gridNode = content.createChild("Grid");
+    gridNode.setLocalPosition({0, -kListHeight / 2 + kRowHeight / 2, 0});
+    auto& grid = gridNode.addComponent<eng::Grid>();
+    grid.arrangement = eng::Grid::Arrangement::Vertical;
+    grid.cellHeight = kRowHeight;
+    grid.centred = false;
+    view.leaderBoardPanel = &board;
+    view.grid = &grid;
+    rowTemplateOwner = BuildRowTemplate();
+    view.rowTemplate = rowTemplateOwner.get();
+
+    // The player's own block under the list.
+    eng::Node& self = root.createChild("Self");
+    self.setLocalPosition({0, kHeight / 2 - 76, 0});
+    Picture(self, "UI/leaderRowSelf", {kRowWidth, kRowHeight}, 2);
+    PictureChild(self, "Avatar", "UI/avatarDefault", {42, 42}, {-kRowWidth / 2 + 34, -2}, 3);
+    eng::Label& you =
+        KeyText(self, "YourScore", TextType::Leaderboard_YourScore, {-kRowWidth / 2 + 66, -2}, kPanelText, 3);
+    you.align = eng::TextAlign::Left;
+    eng::Label& nickname = Text(self, "Nickname", "", 24, {kRowWidth / 2 - 20, -2}, kPanelText, 3);
+    nickname.align = eng::TextAlign::Right;
+    nickname.font = "Bold";
+    view.leaderBoardPanelUser = &self;
+
+    view.noLeaderBoardPanel_NoInternet =
+        &MessagePanel(root, "NoInternet", "UI/ic_info", TextType::Leaderboard_NoInternet, true);
+    view.noLeaderBoardPanel_ServerError =
+        &MessagePanel(root, "ServerError", "UI/ic_cross", TextType::Leaderboard_NoServer, true);
+    view.noLeaderBoardPanel_NoUsername =
+        &MessagePanel(root, "NoUserName", "UI/ic_profile", TextType::Leaderboard_NoUserName, false);
+    OnClick(*view.noLeaderBoardPanel_NoInternet->find("Retry"),
+            [&view] { view.RetryCheckingInternetClicked(); });
+    OnClick(*view.noLeaderBoardPanel_ServerError->find("Retry"),
+            [&view] { view.RetryTalkingToServerClicked(); });
+    view.DisableAllObjects();
+    return view;
+}
+
+}  // namespace LeaderboardPanel
