@@ -13,6 +13,7 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SoundSetup.h"
 
 namespace {
@@ -59,12 +60,13 @@ int main(int, char**) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
+        engine.scenes().registerScene(MainMenuScene::kName, MainMenuScene::build);
         engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        // Until the start-up scenes exist the program opens straight into a match against a bot; the
-        // match scene starts the next one once the result dialog is confirmed.
-        engine.scenes().loadScene(MainGameScene::kName);
+        // Until the start-up scenes exist the program opens in the main menu; its play button starts a
+        // match, and the match's result dialog leads back to the menu.
+        engine.scenes().loadScene(MainMenuScene::kName);
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

@@ -6,15 +6,9 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
-#include "board/AIManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
-#include "economy/EnergyManager.h"
-#include "economy/PushNotificationManager.h"
-#include "match/BotManager.h"
-#include "match/GameplayManager.h"
-#include "online/NetworkCoreManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
@@ -31,6 +25,7 @@
 #include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
+#include "scenes/RunManagers.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
 #include "ui/DialogManager.h"
@@ -120,15 +115,7 @@ void build(eng::Scene& scene) {
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    eng::Node& gameplayNode = root.createChild("GameplayManager");
-    gameplayNode.addComponent<GameplayManager>();
-    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
-    root.createChild("AIManager").addComponent<AIManager>();
-    root.createChild("BotManager").addComponent<BotManager>();
-    root.createChild("NetworkCoreManager").addComponent<NetworkCoreManager>();
-    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
-    energy.interval = 20;  // minutes per life
-    energy.maxOfflineEnergy = 5;
+    RunManagers::Create(root);
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 

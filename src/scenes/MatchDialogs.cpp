@@ -20,50 +20,6 @@ using namespace ui_kit;
 
 namespace {
 
-constexpr eng::Vec3 kScreenCentre{640, 360, 0};
-
-// A dialog template: the root with its own sound, and "Panel" holding a framed picture.
-std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size) {
-    auto root = std::make_unique<eng::Node>(name);
-    auto& audio = root->addComponent<eng::AudioSource>();
-    audio.mixerParameter = "SFXVolume";
-    eng::Node& panel = root->createChild("Panel");
-    panel.addComponent<eng::Panel>();
-    PictureChild(panel, "Frame", picture, size, {0, 0});
-    root->setActive(false);
-    return root;
-}
-
-eng::Node& Panel(eng::Node& root) {
-    return *root.find("Panel");
-}
-
-// A gold, green or red button with the text of a key.
-eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
-                     eng::Vec2 position, eng::Vec2 size = {240, 80}) {
-    eng::Node& button = ButtonChild(panel, name, "Dialogs/button_" + colour + "_normal", size, position, 2);
-    eng::Label& label = KeyText(button, "Label", key, {0, -4}, eng::Color::white(), 3);
-    label.outlineColor = kOutline;
-    label.outlineWidth = 2;
-    return button;
-}
-
-std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order) {
-    auto d = std::make_unique<Dialog>();
-    d->Type = type;
-    d->Template = &templ;
-    d->Order = order;
-    d->Position = kScreenCentre;
-    d->WithAnimation = true;
-    d->ShowAnimateTime = 0.35f;
-    d->HideAnimateTime = 0.2f;
-    d->ShowEaseType = eng::Ease::OutBack;
-    d->HideEaseType = eng::Ease::InBack;
-    d->OpenSFX = "sounds/dialog_open.wav";
-    d->CloseSFX = "sounds/dialog_close.wav";
-    return d;
-}
-
 // A row of the pause menu for the sound or the music: icon and label; ConnectSwitch adds its switch.
 void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
     eng::Node& row = panel.createChild(name);
@@ -110,14 +66,7 @@ eng::Node& MatchDialogs::Keep(std::unique_ptr<eng::Node> templ) {
 MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     auto& self = owner.addComponent<MatchDialogs>();
 
-    // The dimmed background: covers the screen and takes the taps meant for what lies behind.
-    {
-        auto bg = std::make_unique<eng::Node>("DialogBackground");
-        auto& sprite = Picture(*bg, "", {1600, 1000}, -1);
-        sprite.color = eng::Color(0.05f, 0.04f, 0.03f, 1);
-        bg->addComponent<eng::TapArea>().size = {1600, 1000};
-        manager.backgroundTemplate = &self.Keep(std::move(bg));
-    }
+    manager.backgroundTemplate = &self.Keep(DialogBackground());
 
     // Who starts: one of two texts, chosen when it opens.
     {

@@ -112,7 +112,8 @@ void MatchSceneDirector::WireMatch() {
         winner_ = winner;
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
-    // Until the main menu exists, the way on from the result dialog is the next match.
+    // The way on from the result dialog is the main menu; where no menu is registered (tests and
+    // tools), the scene's own onMatchOver.
     g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
         eng::SceneManager& scenes = eng::Engine::current().scenes();
         if (scenes.hasScene(sceneName)) {

@@ -1,6 +1,6 @@
 // Runs the match scene: wires the match controller, the battle and the HUD to each other and to the
 // scene's dialogs, sets up both players' names, flags, castles and arena, opens the match, and after
-// the result dialog starts the next match.
+// the result dialog leads back to the main menu.
 #pragma once
 
 #include <array>
@@ -36,7 +36,7 @@ public:
     std::array<CastleLook*, 2> castleLooks{};
     eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
 
-    // What happens after the result dialog is confirmed (the program starts the next match).
+    // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
     // The match's result, once the battle is decided.
     bool finished() const { return finished_; }

@@ -1,11 +1,13 @@
-// Small helpers the match scene uses to assemble its screen-space widgets: pictures, labels with a
-// text key or a fixed text, and buttons with a tap area and a label.
+// The one kit the scenes assemble their screen-space widgets and dialog templates with: pictures,
+// labels with a text key or a fixed text, buttons with a tap area and a label, dialog frames and records.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
+#include "ui/DialogTypes.h"
 #include "ui/TextType.h"
 
 namespace eng {
@@ -13,6 +15,7 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace eng
+class Dialog;
 
 namespace ui_kit {
 
@@ -34,5 +37,20 @@ void OutlineForField(eng::Label& label, float width = 3);
 // the caller's own listener on the node's Button.
 eng::Node& ButtonChild(eng::Node& parent, const std::string& name, const std::string& picture, eng::Vec2 size,
                        eng::Vec2 position, int order = 0);
+
+// --- dialogs -------------------------------------------------------------------------------------------
+inline constexpr eng::Vec3 kDialogCentre{640, 360, 0};
+
+// A dialog template: the root with its own sound, and "Panel" holding a framed picture; kept inactive.
+std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size);
+// The template's "Panel".
+eng::Node& Panel(eng::Node& root);
+// A gold, green or red button with the text of a key.
+eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
+                     eng::Vec2 position, eng::Vec2 size = {240, 80});
+// A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
+std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order);
+// The dimmed background behind dialogs: covers the screen and takes the taps meant for what lies behind.
+std::unique_ptr<eng::Node> DialogBackground();
 
 }  // namespace ui_kit

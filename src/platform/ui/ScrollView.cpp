@@ -127,6 +127,7 @@ void ScrollView::onDragEnd(const Touch&) {
     // The release's own movement arrived through onDrag already.
     dragging_ = false;
     moving_ = true;
+    onDragEnded.raise();
 }
 
 void ScrollView::restrict() {

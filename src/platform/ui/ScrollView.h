@@ -30,6 +30,8 @@ public:
 
     // Raised once a child has been brought to the centre (after a drag or from centerOn).
     Event<Node&> onCentered;
+    // Raised when a drag ends, before the inertia runs (a pager may centre on a page of its own choice).
+    Event<> onDragEnded;
 
     Node* content() const;
     // Springs the content so that child (a child of the content) sits in the view's centre; instant
