@@ -12,6 +12,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/TextInput.h"
 #include "ui/PersianShaper.h"
 
 namespace {
@@ -31,7 +32,20 @@ bool IsFlagName(const std::string& name) {
 }  // namespace
 
 LeaderBoardItemUI::LeaderBoardItemUI(const LeaderBoardItemUI& other)
-    : avatarTimeOut(other.avatarTimeOut), avatarLimits(other.avatarLimits) {}
+    : avatarTimeOut(other.avatarTimeOut),
+      avatarLimits(other.avatarLimits),
+      nicknameLetters(other.nicknameLetters) {}
+
+std::string LeaderBoardItemUI::ShortNickname(const std::string& nickname, size_t letters) {
+    if (eng::TextInput::codePointCount(nickname) <= letters)
+        return PersianShaper::Shape(nickname);
+    std::string cut = nickname;
+    while (eng::TextInput::codePointCount(cut) > letters - 1)
+        eng::TextInput::popCodePoint(cut);
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return PersianShaper::Shape(cut + "\u2026");
+}
 
 void LeaderBoardItemUI::FindParts() {
     eng::Node& row = node();
@@ -50,7 +64,7 @@ void LeaderBoardItemUI::Set(const std::string& nickname, const std::string& scor
                             const std::string& flagColor, bool showGifts) {
     FindParts();
     if (nicknameLabel)
-        nicknameLabel->text = PersianShaper::Shape(nickname);
+        nicknameLabel->text = ShortNickname(nickname, nicknameLetters);
     if (scoreLabel)
         scoreLabel->text = score;
     if (rankLabel)

@@ -19,6 +19,7 @@ public:
     // Settings: how long an avatar download may take (seconds of real time) and what it may be.
     double avatarTimeOut = 10;
     eng::PictureLimits avatarLimits;
+    size_t nicknameLetters = 12;  // a longer nickname is cut there and ends in "…"
 
     // Found under the row at the first Set().
     eng::Label* nicknameLabel = nullptr;
@@ -32,6 +33,9 @@ public:
 
     LeaderBoardItemUI() = default;
     LeaderBoardItemUI(const LeaderBoardItemUI& other);  // settings only; parts are found again
+
+    // The nickname as a row shows it: at most `letters` characters, shaped for display.
+    static std::string ShortNickname(const std::string& nickname, size_t letters);
 
     void Set(const std::string& nickname, const std::string& score, int rank, const std::string& textureUrl,
              const std::string& flagPattern, const std::string& flagColor, bool showGifts);

@@ -16,10 +16,9 @@ using namespace ui_kit;
 
 namespace {
 
-constexpr float kRowWidth = 410;
-constexpr float kRowHeight = 56;
-constexpr float kListHeight = 372;  // six and a half rows, so a player sees there is more below
-constexpr float kListTop = -200;
+constexpr float kRowHeight = 52;
+constexpr float kFrameMargin = 22;   // the frame's border inside the panel's size
+constexpr float kRibbonHeight = 78;  // the title ribbon over the top edge
 
 // One of the two error panels: an icon, the explanation and, when asked for, a retry button.
 eng::Node& MessagePanel(eng::Node& parent, const char* name, const std::string& icon, TextType text,
@@ -47,11 +46,11 @@ void OnClick(eng::Node& button, std::function<void()> action) {
 
 namespace LeaderboardPanel {
 
-std::unique_ptr<eng::Node> BuildRowTemplate() {
+std::unique_ptr<eng::Node> BuildRowTemplate(float width) {
     auto row = std::make_unique<eng::Node>("LeaderBoardRow");
-    Picture(*row, "UI/leaderRow", {kRowWidth, kRowHeight - 4}, 2);
+    Picture(*row, "UI/leaderRow", {width, kRowHeight - 4}, 2);
     row->addComponent<LeaderBoardItemUI>();
-    const float left = -kRowWidth / 2;
+    const float left = -width / 2;
     eng::Label& rank = Text(*row, "Rank", "", 24, {left + 30, -2}, kPanelText, 5);
     rank.font = "Bold";
     const char* markers[] = {"First", "Second", "Third"};
@@ -59,26 +58,31 @@ std::unique_ptr<eng::Node> BuildRowTemplate() {
         PictureChild(*row, markers[i], "UI/ic_medal_" + std::to_string(i + 1), {46, 46}, {left + 30, -2}, 4)
             .setActive(false);
     }
-    PictureChild(*row, "Avatar", "UI/avatarDefault", {42, 42}, {left + 80, -2}, 3);
-    PictureChild(*row, "Flag", "", {38, 26}, {left + 126, -2}, 3).setActive(false);
-    eng::Label& nickname = Text(*row, "Nickname", "", 24, {left + 152, -2}, kPanelText, 3);
+    PictureChild(*row, "Avatar", "UI/avatarDefault", {40, 40}, {left + 72, -2}, 3);
+    // The flag is a small badge on the avatar's corner.
+    PictureChild(*row, "Flag", "", {26, 18}, {left + 86, 10}, 4).setActive(false);
+    eng::Label& nickname = Text(*row, "Nickname", "", 22, {left + 102, -2}, kPanelText, 3);
     nickname.align = eng::TextAlign::Left;
-    nickname.maxWidth = 0;
-    PictureChild(*row, "ScoreIcon", "UI/ic_xp", {28, 28}, {kRowWidth / 2 - 26, -2}, 3);
-    eng::Label& score = Text(*row, "Score", "", 24, {kRowWidth / 2 - 46, -2}, kPanelText, 3);
+    PictureChild(*row, "ScoreIcon", "UI/ic_xp", {26, 26}, {width / 2 - 24, -2}, 3);
+    eng::Label& score = Text(*row, "Score", "", 22, {width / 2 - 42, -2}, kPanelText, 3);
     score.align = eng::TextAlign::Right;
     score.font = "Bold";
     row->setActive(false);
     return row;
 }
 
-LeaderBoardView& Build(eng::Node& parent, std::unique_ptr<eng::Node>& rowTemplateOwner) {
+LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::Node>& rowTemplateOwner) {
+    const float rowWidth = size.x - 2 * kFrameMargin - 8;
+    const float listTop = -size.y / 2 + kRibbonHeight / 2 + 18;
+    const float selfY = size.y / 2 - kFrameMargin - kRowHeight / 2 - 6;
+    const float listHeight = selfY - kRowHeight / 2 - 10 - listTop;
+
     eng::Node& root = parent.createChild("Leaderboard");
-    PictureChild(root, "Frame", "Dialogs/panel_medium", {kWidth, kHeight}, {0, 0}, 1);
-    eng::Node& ribbon =
-        PictureChild(root, "Ribbon", "Dialogs/titleRibbon", {400, 84}, {0, -kHeight / 2 + 6}, 2);
+    PictureChild(root, "Frame", "Dialogs/panel_medium", size, {0, 0}, 1);
+    eng::Node& ribbon = PictureChild(root, "Ribbon", "Dialogs/titleRibbon", {size.x * 0.86f, kRibbonHeight},
+                                     {0, -size.y / 2}, 6);
     eng::Label& title =
-        KeyText(ribbon, "Title", TextType::Leaderboard_Title, {0, -6}, eng::Color::white(), 3);
+        KeyText(ribbon, "Title", TextType::Leaderboard_Title, {0, -6}, eng::Color::white(), 7);
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
 
@@ -87,35 +91,35 @@ LeaderBoardView& Build(eng::Node& parent, std::unique_ptr<eng::Node>& rowTemplat
     // The board: a clipped window over a vertical list that the player drags.
     eng::Node& board = root.createChild("Board");
     eng::Node& window = board.createChild("Window");
-    window.setLocalPosition({0, kListTop + kListHeight / 2, 0});
+    window.setLocalPosition({0, listTop + listHeight / 2, 0});
     auto& clip = window.addComponent<eng::Panel>();
     clip.depth = 1;
     clip.clip = true;
-    clip.clipSize = {kRowWidth + 10, kListHeight};
+    clip.clipSize = {rowWidth + 8, listHeight};
     auto& scroll = window.addComponent<eng::ScrollView>();
     scroll.movement = eng::ScrollView::Movement::Vertical;
     scroll.centerOnChild = false;
     eng::Node& content = window.createChild("Content");
     eng::Node& gridNode = content.createChild("Grid");
-    gridNode.setLocalPosition({0, -kListHeight / 2 + kRowHeight / 2, 0});
+    gridNode.setLocalPosition({0, -listHeight / 2 + kRowHeight / 2, 0});
     auto& grid = gridNode.addComponent<eng::Grid>();
     grid.arrangement = eng::Grid::Arrangement::Vertical;
     grid.cellHeight = kRowHeight;
     grid.centred = false;
     view.leaderBoardPanel = &board;
     view.grid = &grid;
-    rowTemplateOwner = BuildRowTemplate();
+    rowTemplateOwner = BuildRowTemplate(rowWidth);
     view.rowTemplate = rowTemplateOwner.get();
 
     // The player's own block under the list.
     eng::Node& self = root.createChild("Self");
-    self.setLocalPosition({0, kHeight / 2 - 76, 0});
-    Picture(self, "UI/leaderRowSelf", {kRowWidth, kRowHeight}, 2);
-    PictureChild(self, "Avatar", "UI/avatarDefault", {42, 42}, {-kRowWidth / 2 + 34, -2}, 3);
+    self.setLocalPosition({0, selfY, 0});
+    Picture(self, "UI/leaderRowSelf", {rowWidth, kRowHeight}, 2);
+    PictureChild(self, "Avatar", "UI/avatarDefault", {40, 40}, {-rowWidth / 2 + 30, -2}, 3);
     eng::Label& you =
-        KeyText(self, "YourScore", TextType::Leaderboard_YourScore, {-kRowWidth / 2 + 66, -2}, kPanelText, 3);
+        KeyText(self, "You", TextType::Player_You, {-rowWidth / 2 + 58, -2}, kPanelText, 3, 0.8f);
     you.align = eng::TextAlign::Left;
-    eng::Label& nickname = Text(self, "Nickname", "", 24, {kRowWidth / 2 - 20, -2}, kPanelText, 3);
+    eng::Label& nickname = Text(self, "Nickname", "", 22, {rowWidth / 2 - 16, -2}, kPanelText, 3);
     nickname.align = eng::TextAlign::Right;
     nickname.font = "Bold";
     view.leaderBoardPanelUser = &self;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/core/Vec.h"
+
 namespace eng {
 class Node;
 }
@@ -11,13 +13,11 @@ class LeaderBoardView;
 
 namespace LeaderboardPanel {
 
-constexpr float kWidth = 460;
-constexpr float kHeight = 560;
+// Builds the board of `size` logical pixels under `parent` (centred on it); the row template goes to
+// `rowTemplateOwner`, who must keep it for as long as the board lives.
+LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::Node>& rowTemplateOwner);
 
-// Builds the board under `parent` (centred on it); the row template is kept by `rowTemplateOwner`.
-LeaderBoardView& Build(eng::Node& parent, std::unique_ptr<eng::Node>& rowTemplateOwner);
-
-// The row template alone (benchmarks and tests build rows from it).
-std::unique_ptr<eng::Node> BuildRowTemplate();
+// The row template alone, for rows `width` wide (benchmarks and tests build rows from it).
+std::unique_ptr<eng::Node> BuildRowTemplate(float width);
 
 }  // namespace LeaderboardPanel

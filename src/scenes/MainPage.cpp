@@ -6,7 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Pulse.h"
+#include "scenes/LeaderboardPanel.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MenuDialogs.h"
 #include "scenes/UiKit.h"
 #include "shell/changeScene.h"
 #include "ui/DialogManager.h"
@@ -58,6 +60,9 @@ void Build(eng::Node& page, MenuContext& menu) {
     eng::Node& board = page.createChild(kLeaderboardPanel);
     board.setLocalPosition({kLeaderboardAt.x, kLeaderboardAt.y, 0});
     board.addComponent<eng::Panel>().clipSize = kLeaderboardSize;
+    std::unique_ptr<eng::Node> rowTemplate;
+    LeaderboardPanel::Build(board, kLeaderboardSize, rowTemplate);
+    menu.templates->Keep(std::move(rowTemplate));
     PlayButton(page);
     StoreButton(page, menu);
 }

@@ -21,6 +21,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TextInput.h"
 #include "scenes/LeaderboardPanel.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
@@ -60,7 +61,7 @@ protected:
     // The menu's panel, which fetches the board as it starts.
     void OpenBoard(const std::string& baseUrl) {
         RegistrationManager::Get().baseUrl = baseUrl;
-        view_ = &LeaderboardPanel::Build(harness_.root(), rowTemplate_);
+        view_ = &LeaderboardPanel::Build(harness_.root(), {400, 470}, rowTemplate_);
         harness_.advanceFrames(1);
     }
 
@@ -299,6 +300,37 @@ TEST_F(LeaderBoardTest, ARowWithoutAnAvatarAddressStartsNoDownloadAndAnAvatarIsF
     EXPECT_EQ(Rows()[0]->find("Avatar")->getComponent<eng::Sprite>()->picture, "UI/avatarDefault");
     EXPECT_EQ(Rows()[2]->find("Avatar")->getComponent<eng::Sprite>()->picture,
               LeaderBoardItemUI::AvatarKey(url));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeaderBoardItemUI, ALongNicknameIsCutToTheRowsLettersWithAnEllipsis) {
+    struct Case {
+        const char* nickname;
+        const char* shown;
+    } const cases[] = {
+        {"Arash", "Arash"},
+        {"TwelveLetter", "TwelveLetter"},
+        {"CastleCrusher", "CastleCrush\u2026"},
+        {"Sir Lancelot of the Lake", "Sir Lancelo\u2026"},
+        {"Sir Lancelo And", "Sir Lancelo\u2026"},
+        {"Abcdefghij k", "Abcdefghij k"},
+        {"Abcdefghij klm", "Abcdefghij\u2026"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nickname);
+        EXPECT_EQ(LeaderBoardItemUI::ShortNickname(c.nickname, 12), c.shown);
+    }
+    // Persian is cut by letters, not bytes, and then shaped: never half a letter.
+    const std::string persian =
+        "\u0631\u0633\u062A\u0645\u0020\u062F\u0633\u062A\u0627\u0646\u0020\u067E\u0647\u0644\u0648\u0627"
+        "\u0646";
+    const std::string shown = LeaderBoardItemUI::ShortNickname(persian, 12);
+    EXPECT_NE(shown.find("\u2026"), std::string::npos);
+    EXPECT_LE(eng::TextInput::codePointCount(shown), 12u);
 }
 
 }  // namespace
