@@ -16,6 +16,7 @@
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
+#include "scenes/NameDialogs.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
 #include "shell/ExitFromApp.h"
@@ -112,6 +113,7 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
+    NameDialogs::Build(menu);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);

@@ -9,21 +9,6 @@
 
 using namespace ui_kit;
 
-namespace {
-
-// A question or notice: ribbon with a title, a text, and one or two buttons.
-eng::Node& Notice(eng::Node& p, TextType title, TextType text) {
-    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -170}, 1);
-    eng::Label& t = KeyText(p, "Title", title, {0, -178}, eng::Color::white(), 2);
-    t.outlineColor = kOutline;
-    t.outlineWidth = 2;
-    eng::Label& body = KeyText(p, "TitleLabel", text, {0, -30}, kPanelText, 2);
-    body.maxWidth = 520;
-    return p;
-}
-
-}  // namespace
-
 eng::Node& MenuDialogs::Keep(std::unique_ptr<eng::Node> templ) {
     templates_.push_back(std::move(templ));
     return *templates_.back();

@@ -113,6 +113,8 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Dialog_AppExit_Title, "Dialog_AppExit_Title"},
     {TextType::Leaderboard_Title, "Leaderboard_Title"},
     {TextType::Intro_NicknamePlaceholder, "Intro_NicknamePlaceholder"},
+    {TextType::Dialog_FailedTalkingToServer_Title, "Dialog_FailedTalkingToServer_Title"},
+    {TextType::Dialog_NotGoodName_Title, "Dialog_NotGoodName_Title"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -107,6 +107,8 @@ enum class TextType {
     Dialog_AppExit_Title = 121,
     Leaderboard_Title = 300,
     Intro_NicknamePlaceholder = 301,
+    Dialog_FailedTalkingToServer_Title = 302,
+    Dialog_NotGoodName_Title = 303,
 };
 
 // Every key, in the order of their values.
