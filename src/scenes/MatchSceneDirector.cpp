@@ -11,6 +11,7 @@
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
+#include "match/TutorialManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/FillSprite.h"
@@ -38,9 +39,17 @@ void MatchSceneDirector::start() {
     if (battlefield != nullptr && battlefield->battle != nullptr) {
         WireBattle(*battlefield->battle);
     }
-    // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
-    gameplay->showTutorial = false;
-    gameplay->InitializePlayers();
+    // The tutorial rebuilds the players for its scripted opponent before the match attaches the castles.
+    if (tutorial != nullptr) {
+        tutorial->WireInto(gameplay->links);
+    }
+    const bool inTutorial = gameplay->IsInTutorialMode();
+    if (tutorial != nullptr) {
+        tutorial->StartTutorial();
+    }
+    if (!inTutorial) {
+        gameplay->InitializePlayers();
+    }
     ShowPlayers();
     gameplay->GameplaySceneLoaded();
 }

@@ -22,6 +22,7 @@ class BoardView;
 class CastleLook;
 class DialogManager;
 class HudManager;
+class TutorialManager;
 
 class MatchSceneDirector : public eng::Component {
 public:
@@ -35,6 +36,7 @@ public:
     std::array<eng::Label*, 2> nameLabels{};
     std::array<CastleLook*, 2> castleLooks{};
     eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
+    TutorialManager* tutorial = nullptr;
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;

@@ -3,7 +3,8 @@
 # lines of the board with xdotool until one of them is drawn, and checks that the picture around it changed.
 set -u
 GAME=$1
-for tool in Xvfb xdotool import compare; do
+SHIPPED_DB=$2
+for tool in Xvfb xdotool import compare sqlite3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK=$(mktemp -d)
@@ -19,7 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=":$DISPLAY_NUM" XDG_DATA_HOME="$WORK/data" HOME="$WORK" SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME/dots-and-castles"
+# A player who has finished a match before: a new one would get the guided first match instead.
+cp "$SHIPPED_DB" "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
+sqlite3 "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db" "UPDATE UserProfile SET totalPlayedCount = 1"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!

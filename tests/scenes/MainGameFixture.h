@@ -45,7 +45,9 @@ private:
 
 class MainGameFixture {
 public:
-    explicit MainGameFixture(uint64_t seed = 7, bool draw = false) : harness_(seed) {
+    // A profile that has finished a match before plays a normal match; `firstMatch` keeps the new
+    // profile, whose first match is the tutorial.
+    explicit MainGameFixture(uint64_t seed = 7, bool draw = false, bool firstMatch = false) : harness_(seed) {
         if (draw) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             auto renderer = std::make_unique<DrawOnRequestRenderer>(std::make_unique<eng::SdlRenderer>(
@@ -55,6 +57,9 @@ public:
             harness_.engine().setRenderer(std::move(renderer));
         }
         database_ = std::make_unique<TestDatabase>();
+        if (!firstMatch) {
+            database_->exec("UPDATE UserProfile SET totalPlayedCount = 1");
+        }
         harness_.loadScene(MainGameScene::kName, MainGameScene::build);
         harness_.advanceFrames(1);  // the scene's parts start and wire the match
         // The device's network is the test's to decide.

@@ -15,6 +15,7 @@ import board_hud
 import castles
 import skeletons
 import splash
+import tutorial
 import ui
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -46,6 +47,7 @@ def main():
     skeletons.reward_box(ART, ANIM, saved)
     splash.splashes(ART, saved)
     splash.menu_pieces(ART, saved)
+    tutorial.tutorial(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")

@@ -20,6 +20,9 @@ public:
     float unitsPerPixel = 0.01f;  // scale from the skeleton's pixels to the node's units
     int sortingOrder = 0;         // the parts draw at sortingOrder + their z
     std::string startAnimation;   // faded in (looping as the data says) on start, when not empty
+    // Under a Canvas, whose y runs down the screen: the skeleton's y-up pose is mirrored so that it
+    // stands upright, and its pictures stay the right way up.
+    bool screenSpace = false;
 
     SkeletonAnimation() = default;
     SkeletonAnimation(const SkeletonAnimation& other);
