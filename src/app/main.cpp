@@ -15,6 +15,7 @@
 #include "platform/input/SdlInputPump.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
+#include "scenes/IntroScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SoundSetup.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         engine.setInputPump(eng::SdlInputPump(window));
         engine.scenes().registerScene(MainMenuScene::kName, MainMenuScene::build);
         engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+        engine.scenes().registerScene(IntroScene::kName, IntroScene::build);
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
         // Until the start-up scenes exist the program opens in the main menu; its play button starts a

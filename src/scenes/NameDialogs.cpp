@@ -23,7 +23,7 @@ constexpr const char* kInputPath = "Panel/NameInput";
 
 // A framed white field with a one-line text input, shaped as it is typed.
 void NameField(eng::Node& panel) {
-    eng::Node& field = PictureChild(panel, "NameInput", "UI/valueBoard", {440, 76}, {0, -10}, 2);
+    eng::Node& field = PictureChild(panel, "NameInput", "UI/textField", {440, 76}, {0, -10}, 2);
     eng::Label& text = Text(field, "Text", "", 32, {0, -2}, kPanelText, 3);
     text.font = "Bold";
     auto& input = field.addComponent<eng::TextInput>();

@@ -353,11 +353,16 @@ def heart_path_small(cx, cy, s):
     return heart_path(cx, cy, s)
 
 
-def leaderboard(out, saved):
-    """The weekly leaderboard: row strips, the first three places' medals and the default avatar."""
+def online(out, saved):
+    """The nickname field, and the weekly leaderboard's row strips, medals and default avatar."""
     def save(s, name):
         saved.append(s.save(out, "UI/" + name))
 
+    s = Svg(500, 88)  # a parchment field sunk into a wooden frame, lit from the top left
+    s.rect(2, 4, 494, 80, BROWN, r=26, sw=3)
+    s.rect(10, 12, 478, 64, "#FFF8E8", r=20, sw=2)
+    s.rect(16, 16, 466, 10, PARCH_DARK, r=5, stroke=None, opacity=0.7)
+    save(s, "textField")
     for name, fill in (("leaderRow", "#FBF1DC"), ("leaderRowSelf", "#FFE7A3")):
         s = Svg(440, 60)
         s.rect(3, 6, 434, 50, "#000000", r=14, stroke=None, opacity=0.18)
