@@ -212,12 +212,13 @@ void build(eng::Scene& scene) {
         name.outlineWidth = 2;
         name.maxWidth = 190;
         hud.textLabels[s] = &name;
-        director.nameLabels[s] = &name;
+        const PlayersSide player = left ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo;
+        ShowPlayerValue(name.node(), PlayerUIItems::nickname, player);
         eng::Node& flag = side.createChild("Flag");
         flag.setLocalPosition({edge + dir * 70, 52, 0});
         PictureChild(flag, "Frame", "HUD/flagFrame", {84, 68}, {0, 0}, 3);
-        director.flagSprites[s] =
-            PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4).getComponent<eng::Sprite>();
+        ShowPlayerValue(PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4),
+                        PlayerUIItems::Flag, player);
         hud.flags[s] = &flag;
         PictureChild(side, "TimeBarBack", "HUD/timeBar_back", {220, 24}, {edge + dir * 210, 94}, 1);
         eng::Node& bar = side.createChild("TimeBar");
@@ -241,10 +242,14 @@ void build(eng::Scene& scene) {
     attack.size = {288, 24};
     attack.sortingOrder = 2;
     attack.color = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
+    attack.fillAmount = 0.5f;  // even, until a box is closed
+    // One binding per side, so that either side's attack moves the bar; both show PlayerOne's share, and
+    // the later tween, started by the later change, is the one that writes last and ends last.
+    ShowPlayerValue(attack.node(), PlayerUIItems::PlayerAttackProgress, PlayersSide::PlayerOne);
+    ShowPlayerValue(attack.node(), PlayerUIItems::PlayerAttackProgress, PlayersSide::PlayerTwo);
     PictureChild(progress, "Icon", "UI/ic_attack", {40, 40}, {0, 0}, 3);
     progress.setActive(false);
     hud.playersProgressBars.push_back(&progress);
-    director.attackBar = &attack;
     // Pause.
     eng::Node& pause = ButtonChild(hudRoot, "PauseButton", "HUD/pauseButton", {64, 64}, {640, 96}, 5);
     // One launcher listens to the back key (Escape); the pause button calls the same launcher.

@@ -16,6 +16,7 @@
 #include "scenes/MainPage.h"
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
+#include "scenes/MenuTopBar.h"
 #include "scenes/NameDialogs.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
@@ -78,8 +79,8 @@ void BuildTabBar(eng::Node& canvas, tabManager& tabs) {
         const TabButton& t = kTabButtons[i];
         const float x = (static_cast<float>(i) - 1) * kTabGap;
         eng::Node& button = ButtonChild(bar, t.name, tabs.normalTabPicture, kTabSize, {x, 0}, 1);
-        PictureChild(button, "Icon", t.icon, {46, 46}, {0, -14}, 2);
-        eng::Label& label = KeyText(button, "Label", t.key, {0, 28}, eng::Color::white(), 3, 0.6f);
+        PictureChild(button, "Icon", t.icon, {44, 44}, {0, -18}, 2);
+        eng::Label& label = KeyText(button, "Label", t.key, {0, 22}, eng::Color::white(), 3, 0.6f);
         label.outlineColor = kOutline;
         label.outlineWidth = 2;
         tabs.tabButtons[static_cast<size_t>(t.tab)] = button.getComponent<eng::Button>();
@@ -119,6 +120,7 @@ void build(eng::Scene& scene) {
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);
     ArmyPage::Build(*menu.tabs->tabList[tabManager::kArmyTab], menu);
     BuildTabBar(menuRoot, *menu.tabs);
+    MenuTopBar::Build(menu);
 
     root.createChild("ExitFromApp").addComponent<ExitFromApp>();
 }

@@ -2,6 +2,7 @@
 #include "scenes/MainPage.h"
 
 #include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
@@ -19,8 +20,16 @@ namespace {
 
 constexpr eng::Vec2 kLeaderboardAt{-410, -5};
 constexpr eng::Vec2 kLeaderboardSize{400, 470};
+constexpr eng::Vec2 kArenaAt{20, -205};
+constexpr eng::Vec2 kCastleAt{20, 128};  // the castle's foot
+constexpr eng::Vec2 kCastleSize{255, 340};
+constexpr eng::Vec2 kCastleTitleAt{20, 176};
+constexpr eng::Vec2 kArmyAt{430, -92};
 constexpr eng::Vec2 kPlayAt{430, 170};
-constexpr eng::Vec2 kStoreAt{430, 40};
+constexpr eng::Vec2 kStoreAt{430, 60};
+// The army pictures in army order (Vikings, Ninjas, Knights, Wildlings, Army of Pars).
+constexpr const char* kArmyPictures[] = {"UI/vikings", "UI/ninjas", "UI/knights", "UI/vildings",
+                                         "UI/persian"};
 
 eng::Label& ButtonLabel(eng::Node& button, TextType key, eng::Vec2 at, float scale = 1) {
     eng::Label& label = KeyText(button, "Label", key, at, eng::Color::white(), 4, scale);
@@ -51,6 +60,51 @@ void StoreButton(eng::Node& page, MenuContext& menu) {
         [dialogs] { dialogs->showDialog(DialogTypes::CoinStore, true); });
 }
 
+// The arena of the player's level: its symbol (the theme's) and its number.
+void Arena(eng::Node& page) {
+    eng::Node& arena = page.createChild("Arena");
+    arena.setLocalPosition({kArenaAt.x, kArenaAt.y, 0});
+    PictureChild(arena, "Ribbon", "Dialogs/titleRibbon", {340, 76}, {30, 0}, 2);
+    PictureChild(arena, "ArenaSymbol", "DotsAndBoxes/Themes/Arenas/Arena0/ArenaSymbol", {100, 100}, {-150, 0},
+                 4);
+    eng::Label& title = KeyText(arena, "Title", TextType::MainMenu_Arena, {44, -6}, eng::Color::white(), 3);
+    OutlineForField(title, 2);
+    // The arena's number (one per level) on a round badge at the symbol's foot, readable in both languages.
+    eng::Node& badge =
+        PictureChild(arena, "NumberBadge", "Dialogs/button_round_normal", {46, 48}, {-112, 34}, 5);
+    eng::Label& number = Text(badge, "Number", "0", 24, {0, -3}, eng::Color::white(), 6);
+    number.font = "Bold";
+    OutlineForField(number, 2);
+    ShowPlayerValue(number.node(), PlayerUIItems::Level);
+}
+
+// The player's castle standing on the grass, with its name.
+void Castle(eng::Node& page) {
+    eng::Node& castle = page.createChild("Castle");
+    castle.setLocalPosition({kCastleAt.x, kCastleAt.y, 0});
+    PictureChild(castle, "Shadow", "Board/pin_shadow", {260, 60}, {0, -4}, 1);
+    eng::Node& picture = PictureChild(castle, "Picture", "castle_00", kCastleSize, {0, 0}, 2);
+    picture.getComponent<eng::Sprite>()->pivot = {0.5f, 0.95f};
+    ShowPlayerValue(picture, PlayerUIItems::CurrentCastleImage);
+    eng::Node& plate = PictureChild(page, "CastleTitle", "HUD/namePlate", {300, 54}, kCastleTitleAt, 3);
+    eng::Label& name = Text(plate, "Name", "", 26, {0, -2}, eng::Color::white(), 4);
+    name.font = "Bold";
+    OutlineForField(name, 2);
+    ShowPlayerValue(name.node(), PlayerUIItems::CastleTitle);
+}
+
+// The chosen army's picture above the buttons.
+void Army(eng::Node& page) {
+    eng::Node& army = page.createChild("Army");
+    army.setLocalPosition({kArmyAt.x, kArmyAt.y, 0});
+    PictureChild(army, "Frame", "UI/slotFrame", {210, 210}, {0, 0}, 2);
+    eng::Node& characters = army.createChild("Character");
+    for (const char* picture : kArmyPictures) {
+        PictureChild(characters, picture + 3, picture, {172, 172}, {0, 0}, 3).setActive(false);
+    }
+    ShowPlayerValue(characters, PlayerUIItems::PlayerCharacter);
+}
+
 }  // namespace
 
 namespace MainPage {
@@ -63,8 +117,11 @@ void Build(eng::Node& page, MenuContext& menu) {
     std::unique_ptr<eng::Node> rowTemplate;
     LeaderboardPanel::Build(board, kLeaderboardSize, rowTemplate);
     menu.templates->Keep(std::move(rowTemplate));
-    PlayButton(page);
+    Arena(page);
+    Castle(page);
+    Army(page);
     StoreButton(page, menu);
+    PlayButton(page);
 }
 
 }  // namespace MainPage

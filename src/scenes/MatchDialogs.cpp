@@ -110,26 +110,19 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Node& rewards = p.createChild("Rewards");
         rewards.setLocalPosition({0, 40, 0});
         PictureChild(rewards, "CoinIcon", "UI/ic_coin", {48, 48}, {-150, 0}, 2);
-        Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2).font = "Bold";
+        eng::Label& coins = Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2);
+        coins.font = "Bold";
+        ShowPlayerValue(coins.node(), PlayerUIItems::GainedCoin);
         PictureChild(rewards, "XPIcon", "UI/ic_xp", {48, 48}, {40, 0}, 2);
-        Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2).font = "Bold";
+        eng::Label& xp = Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2);
+        xp.font = "Bold";
+        ShowPlayerValue(xp.node(), PlayerUIItems::GainedXP);
         KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 140});
         Dialog& d = manager.AddDialog(
             Record(won ? DialogTypes::WinDialog : DialogTypes::LooseDialog, self.Keep(std::move(t)), 40));
         d.WithBackground = true;
         d.BackgroundTransparency = 55;
         d.ConfirmButtonGOName = "ConfirmButton";
-        Dialog* record = &d;
-        d.OnDialogOpened.add([record] {
-            GameplayManager* g = GameplayManager::instance;
-            eng::Node* rewards = record->_instantiatedGO->find("Panel/Rewards");
-            if (g == nullptr || rewards == nullptr)
-                return;
-            rewards->find("CoinText")->getComponent<eng::Label>()->text =
-                "+" + std::to_string(g->GetGainedCoin());
-            rewards->find("XPText")->getComponent<eng::Label>()->text =
-                "+" + std::to_string(g->GetGainedXP());
-        });
         d.dialogElementTweens.push_back({.elementName = "Rewards",
                                          .start = {0, 0, 0},
                                          .end = {1, 1, 1},

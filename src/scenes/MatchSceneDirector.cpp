@@ -14,8 +14,6 @@
 #include "match/TutorialManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
-#include "platform/render/FillSprite.h"
-#include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
@@ -27,7 +25,6 @@
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/LanguageManager.h"
-#include "ui/PersianShaper.h"
 
 void MatchSceneDirector::start() {
     GameplayManager* gameplay = GameplayManager::instance;
@@ -50,14 +47,8 @@ void MatchSceneDirector::start() {
     if (!inTutorial) {
         gameplay->InitializePlayers();
     }
-    ShowPlayers();
+    ShowArena();
     gameplay->GameplaySceneLoaded();
-}
-
-void MatchSceneDirector::update() {
-    if (attackBar != nullptr && GameplayManager::instance != nullptr) {
-        attackBar->fillAmount = GameplayManager::instance->getAttackProgress();
-    }
 }
 
 void MatchSceneDirector::WireMatch() {
@@ -194,30 +185,12 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     }
 }
 
-void MatchSceneDirector::ShowPlayers() {
-    GameplayManager& g = *GameplayManager::instance;
-    for (size_t s = 0; s < 2; ++s) {
-        Player* player = g.GetPlayer(static_cast<PlayersSide>(s));
-        if (player == nullptr)
-            continue;
-        const UserProfile& p = player->userProfile;
-        if (nameLabels[s] != nullptr) {
-            // A player who has not chosen a nickname yet is shown as "You".
-            nameLabels[s]->text = p.nickname.empty() ? std::string(s == 0 ? "You" : "Opponent")
-                                                     : PersianShaper::Shape(p.nickname);
-        }
-        if (flagSprites[s] != nullptr) {
-            flagSprites[s]->picture = p.flag.flagPattern.empty() ? "UI/Flag_01" : "UI/" + p.flag.flagPattern;
-            eng::Color c = eng::Color::white();
-            if (!p.flag.flagColor.empty())
-                eng::Color::tryParse(p.flag.flagColor, c);
-            flagSprites[s]->color = c;
-        }
+void MatchSceneDirector::ShowArena() {
+    if (arenaBackground == nullptr) {
+        return;
     }
-    if (arenaBackground != nullptr) {
-        Player* one = g.GetPlayer(PlayersSide::PlayerOne);
-        const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
-        arenaBackground->picture =
-            "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
-    }
+    Player* one = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne);
+    const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
+    arenaBackground->picture =
+        "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
 }

@@ -1,6 +1,6 @@
 // Runs the match scene: wires the match controller, the battle and the HUD to each other and to the
-// scene's dialogs, sets up both players' names, flags, castles and arena, opens the match, and after
-// the result dialog leads back to the main menu.
+// scene's dialogs, sets up both players and the arena, opens the match, and after the result dialog leads
+// back to the main menu. The players' names, flags and values on screen are PlayerUI bindings.
 #pragma once
 
 #include <array>
@@ -11,8 +11,6 @@
 
 namespace eng {
 class AudioSource;
-class FillSprite;
-class Label;
 class Node;
 class Sprite;
 }  // namespace eng
@@ -32,10 +30,7 @@ public:
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
     eng::Sprite* arenaBackground = nullptr;
-    std::array<eng::Sprite*, 2> flagSprites{};
-    std::array<eng::Label*, 2> nameLabels{};
     std::array<CastleLook*, 2> castleLooks{};
-    eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
     TutorialManager* tutorial = nullptr;
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
@@ -45,12 +40,11 @@ public:
     PlayersSide winner() const { return winner_; }
 
     void start() override;
-    void update() override;
 
 private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
-    void ShowPlayers();
+    void ShowArena();
 
     bool finished_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;

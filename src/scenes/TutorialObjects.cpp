@@ -305,8 +305,8 @@ TutorialManager& Build(const SceneParts& parts) {
     bubbleRule.bubble = &bubble;
     bubbleRule.mascot = &mascot;
     auto addText = [&](const std::string& name, TextType key) {
-        eng::Label& label = KeyText(speech, name, key, {585, 607}, kPanelText, 55);
-        label.maxWidth = 580;
+        // One line per line of the text tables: wrapping would reorder the words of a Persian line.
+        eng::Label& label = KeyText(speech, name, key, {595, 607}, kPanelText, 55);
         label.node().setActive(false);
         bubbleRule.texts.push_back(&label.node());
         return &label;

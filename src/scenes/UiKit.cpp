@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "ui/Dialog.h"
+#include "ui/PlayerUI.h"
 #include "ui/SetLanguageText.h"
 
 namespace ui_kit {
@@ -48,6 +49,13 @@ eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, en
     setter.textType = key;
     setter.sizeScale = sizeScale;
     return label;
+}
+
+PlayerUI& ShowPlayerValue(eng::Node& node, PlayerUIItems item, PlayersSide side) {
+    auto& binding = node.addComponent<PlayerUI>();
+    binding.dataType = item;
+    binding.playersSide = side;
+    return binding;
 }
 
 void OutlineForField(eng::Label& label, float width) {

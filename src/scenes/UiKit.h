@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
 #include "ui/DialogTypes.h"
+#include "ui/PlayerUIItems.h"
 #include "ui/TextType.h"
 
 namespace eng {
@@ -16,6 +18,7 @@ class Node;
 class Sprite;
 }  // namespace eng
 class Dialog;
+class PlayerUI;
 
 namespace ui_kit {
 
@@ -31,6 +34,8 @@ eng::Label& Text(eng::Node& parent, const std::string& name, const std::string& 
 // A label child showing the text of a key in the current language (and following language changes).
 eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, eng::Vec2 position,
                     eng::Color color = kPanelText, int order = 0, float sizeScale = 1);
+// Shows a player value on the node's widget (see PlayerUI for which widget each item needs).
+PlayerUI& ShowPlayerValue(eng::Node& node, PlayerUIItems item, PlayersSide side = PlayersSide::PlayerOne);
 // White text with a dark outline, for use over the battlefield.
 void OutlineForField(eng::Label& label, float width = 3);
 // A button child: picture, tap area, press look, an optional key label; clicks reach a DialogAction or

@@ -14,8 +14,8 @@
 
 class LanguageManager : public eng::Component, public eng::SingleInstance<LanguageManager> {
 public:
-    // The scene's language, used until the player has chosen one: the stored choice replaces it at start
-    // (raising onLanguageChange when it differs).
+    // The language until the manager starts: then the stored choice replaces it, or, before the player has
+    // chosen, the device's (raising onLanguageChange when it differs).
     Languages currentLanguage = Languages::Persian;
     // Filled from the text tables of the asset folder when the manager wakes; scenes and tests may replace
     // it.
@@ -58,6 +58,9 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
+
+    // Persian when the device's most preferred language is Persian ("fa"), English otherwise.
+    static Languages LanguageOfDevice();
 
 private:
     static TextType KeyNamed(std::string_view keyName);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuFixture.h"
+#include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/Dialog.h"
@@ -25,6 +26,40 @@ TEST(MainMenuScene, OpensOnTheMainTabWithItsButtonSelected) {
     EXPECT_EQ(f.find("Menu/TabBar/HomeTabButton").getComponent<eng::Sprite>()->picture, "UI/tab_selected");
     EXPECT_EQ(f.find("Menu/TabBar/ArmyTabButton").getComponent<eng::Sprite>()->picture, "UI/tab_normal");
     EXPECT_NE(f.root().findDeep("LeaderboardPanel"), nullptr) << "the leaderboard's place is there";
+}
+
+TEST(MainMenuScene, TheTopBarAndTheMainPageShowThePlayersValues) {
+    MainMenuFixture f("UPDATE UserProfile SET coin = 340, XP = 25, nickname = 'Gordafarid'");
+    f.harness().advance(1.7);
+    const auto text = [&f](const std::string& path) { return f.find(path).getComponent<eng::Label>()->text; };
+    EXPECT_EQ(text("Menu/TopBar/Nickname"), "Gordafarid");
+    EXPECT_EQ(text("Menu/TopBar/Coins/Value"), "340");
+    EXPECT_EQ(text("Menu/TopBar/XP"), "25");
+    EXPECT_EQ(text("Menu/TopBar/RequiredXP"), "60");
+    EXPECT_EQ(text("Menu/TopBar/LevelBadge/Level"), "1");
+    EXPECT_EQ(text("Menu/Pager/Content/MainPage/Arena/NumberBadge/Number"), "1");
+    EXPECT_EQ(f.find("Menu/Pager/Content/MainPage/Castle/Picture").getComponent<eng::Sprite>()->picture,
+              "castle_00");
+    EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf());
+    EXPECT_FALSE(f.find("Menu/Pager/Content/MainPage/Army/Character/ninjas").activeSelf());
+}
+
+TEST(MainMenuScene, TheLivesShowTheTimeToTheNextLifeUntilEnergyIsFull) {
+    MainMenuFixture f;
+    f.harness().advance(0.2);
+    EXPECT_TRUE(f.find("Menu/TopBar/Lives/Full").activeSelf());
+    EXPECT_FALSE(f.find("Menu/TopBar/Lives/NextLife").activeSelf());
+    EnergyManager::instance->ReduceOfflineEnergy();
+    f.harness().advance(1.2);
+    EXPECT_FALSE(f.find("Menu/TopBar/Lives/Full").activeSelf());
+    ASSERT_TRUE(f.find("Menu/TopBar/Lives/NextLife").activeSelf());
+    EXPECT_EQ(f.find("Menu/TopBar/Lives/NextLife/Time").getComponent<eng::Label>()->text, "20:03")
+        << "a life takes 20 min 5 s";
+    EXPECT_EQ(f.find("Menu/TopBar/Lives/LifeBar/Life4").getComponent<eng::Sprite>()->picture,
+              "ic_energy_empty");
+    EnergyManager::instance->FullOfflineEnergy();
+    f.harness().advanceFrames(1);
+    EXPECT_TRUE(f.find("Menu/TopBar/Lives/Full").activeSelf());
 }
 
 TEST(MainMenuScene, EachTabButtonBringsItsPageToTheCentre) {
