@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/DatabaseUnavailable.h"
 #include "data/GameDatabase.h"
@@ -13,11 +14,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/input/SdlInputPump.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
-#include "scenes/IntroScene.h"
-#include "scenes/MainGameScene.h"
-#include "scenes/MainMenuScene.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SoundSetup.h"
 
 namespace {
@@ -61,9 +61,19 @@ void ChooseAccountServer(int argc, char** argv) {
                           "' is not an http(s) address of an account server; using the default");
 }
 
+// A tester's switches on the command line (docs/online.md): --offline forces the network off.
+void applyTesterSwitches(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == eng::Reachability::kOfflineFlag) {
+            eng::Reachability::setForcedOff(true);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    applyTesterSwitches(argc, argv);
     eng::Log::openFile(eng::Paths::data("log.txt"));
     ChooseAccountServer(argc, argv);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -85,14 +95,10 @@ int main(int argc, char** argv) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
-        engine.scenes().registerScene(MainMenuScene::kName, MainMenuScene::build);
-        engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
-        engine.scenes().registerScene(IntroScene::kName, IntroScene::build);
+        GameScenes::RegisterAll(engine.scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        // Until the start-up scenes exist the program opens in the main menu; its play button starts a
-        // match, and the match's result dialog leads back to the menu.
-        engine.scenes().loadScene(MainMenuScene::kName);
+        engine.scenes().loadScene(GameScenes::First());
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

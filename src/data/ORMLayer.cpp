@@ -329,17 +329,25 @@ void ORMLayer::UpgradeCastleOneLevel() {
         throw DataOutOfRange("UpgradeCastleOneLevel: the player already owns the last castle");
     }
     // Both writes or neither: a castle bought but not made current would be paid for and lost.
-    dbManager_.cached("BEGIN").run();
-    try {
+    RunInTransaction([&] {
         PurchaseCastleById(next->id);
         const std::optional<Castle> stillNext = GetNextCastle();
         updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
-        dbManager_.cached("COMMIT").run();
+    });
+}
+
+void ORMLayer::RunInTransaction(const std::function<void()>& body) {
+    // A savepoint nests inside a caller's transaction and starts one of its own otherwise.
+    dbManager_.cached("SAVEPOINT work").run();
+    try {
+        body();
+        dbManager_.cached("RELEASE work").run();
     } catch (...) {
-        // SQLite may have ended the transaction itself (a full disk, an I/O error); a second rollback
+        // SQLite may have ended the transaction itself (a full disk, an I/O error); undoing it again
         // would then fail and hide the reason.
         if (!sqlite3_get_autocommit(dbManager_.handle())) {
-            dbManager_.cached("ROLLBACK").run();
+            dbManager_.cached("ROLLBACK TO work").run();
+            dbManager_.cached("RELEASE work").run();
         }
         throw;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ public:
     // Marks the next castle bought and makes it the current one, both or neither. Throws
     // DataOutOfRange, writing nothing, when the player already owns the last castle.
     void UpgradeCastleOneLevel();
+
+    // Runs body so that all its writes are stored or none: when it throws, what it wrote is undone and
+    // the exception passes on. Calls may nest.
+    void RunInTransaction(const std::function<void()>& body);
 
     // Arenas, flags and opponents.
     Arena GetArenaById(int id);

@@ -30,6 +30,8 @@
 #include "scenes/SoundSetup.h"
 #include "scenes/TutorialObjects.h"
 #include "scenes/UiKit.h"
+#include "shell/AppFocusController.h"
+#include "shell/GamePlaySceneLoaded.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
@@ -113,6 +115,10 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
 namespace MainGameScene {
 
 void build(eng::Scene& scene) {
+    buildInSteps(scene).finish();
+}
+
+eng::SceneBuild buildInSteps(eng::Scene& scene) {
     eng::Node& root = scene.root();
     const Layout layout;
 
@@ -151,7 +157,11 @@ void build(eng::Scene& scene) {
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
     director.arenaBackground = &background;
+    // Opens the match once the director has wired it; leaving the game for long loses it.
+    root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
+    root.createChild("AppFocusController").addComponent<AppFocusController>();
 
+    co_await eng::BuildStep{0.15f};
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");
     auto& board = boardNode.addComponent<BoardManager>();
@@ -169,6 +179,7 @@ void build(eng::Scene& scene) {
     director.boardView = &boardView;
     root.createChild("TouchManager").addComponent<TouchManager>();
 
+    co_await eng::BuildStep{0.3f};
     // The battlefield: castles, soldiers, the battle controller.
     BattlefieldLayout field;
     field.boardWidth = layout.boardWidth;
@@ -185,6 +196,7 @@ void build(eng::Scene& scene) {
 
     // The match music loop comes from the music player (it follows the scene change).
 
+    co_await eng::BuildStep{0.7f};
     // --- HUD --------------------------------------------------------------------------------------------
     eng::Node& hudRoot = root.createChild("HUD");
     hudRoot.addComponent<eng::Canvas>().sortingOrder = 0;
@@ -282,6 +294,7 @@ void build(eng::Scene& scene) {
     shieldGoal.setLocalPosition({640, -400, 0});
     hud.shieldOutOfScreenPos = &shieldGoal;
 
+    co_await eng::BuildStep{0.9f};
     // --- dialogs ----------------------------------------------------------------------------------------
     eng::Node& uiRoot = root.createChild("UI Root");
     uiRoot.addComponent<eng::Canvas>().sortingOrder = 10;

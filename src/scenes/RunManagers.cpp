@@ -4,6 +4,7 @@
 #include "board/AIManager.h"
 #include "economy/EnergyManager.h"
 #include "economy/PushNotificationManager.h"
+#include "economy/StoreManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
@@ -21,6 +22,7 @@ void Create(eng::Node& root) {
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = kMinutesPerLife;
     energy.maxOfflineEnergy = kMaxLives;
+    root.createChild("StoreManager").addComponent<StoreManager>();  // the daily reward's clock
 }
 
 }  // namespace RunManagers

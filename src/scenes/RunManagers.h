@@ -11,8 +11,8 @@ namespace RunManagers {
 inline constexpr float kMinutesPerLife = 20;
 inline constexpr int kMaxLives = 5;
 
-// GameplayManager (with the energy reminder), AIManager, BotManager, NetworkCoreManager and
-// EnergyManager, each on a child of `root`.
+// GameplayManager (with the energy reminder), AIManager, BotManager, NetworkCoreManager, EnergyManager
+// and StoreManager, each on a child of `root`.
 void Create(eng::Node& root);
 
 }  // namespace RunManagers

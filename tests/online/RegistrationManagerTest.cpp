@@ -9,6 +9,7 @@
 
 #include "AccountServer.h"
 #include "LoopbackServers.h"
+#include "ReferenceServer.h"
 #include "SqliteStorage.h"
 #include "TlsServer.h"
 #include "online/RegistrationManager.h"

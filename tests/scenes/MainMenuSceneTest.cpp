@@ -162,11 +162,12 @@ TEST(MainMenuScene, ConfirmingTheExitQuestionQuits) {
     EXPECT_TRUE(f.engine().input().quitRequested());
 }
 
-TEST(MainMenuScene, PlayWithALifeAndANetworkStartsAMatch) {
+TEST(MainMenuScene, PlayWithALifeAndANetworkStartsTheOpponentSearchThroughTheLoadingScreen) {
     MainMenuFixture f;
     f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
     f.harness().advanceFrames(2);
-    EXPECT_EQ(f.sceneName(), "mainGame");
+    EXPECT_EQ(f.sceneName(), "loading");
+    EXPECT_TRUE(f.reaches("onlineSearch"));
 }
 
 TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {
@@ -196,7 +197,7 @@ TEST(MainMenuScene, PlayWithoutNetworkAsksToRetryAndTheRetryPlaysOnceTheNetworkI
     EXPECT_EQ(f.sceneName(), "mainMenu");
     f.networkUp = true;
     retry();
-    EXPECT_EQ(f.sceneName(), "mainGame");
+    EXPECT_TRUE(f.reaches("onlineSearch"));
 }
 
 }  // namespace dc::test

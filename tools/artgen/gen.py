@@ -48,6 +48,8 @@ def main():
     splash.splashes(ART, saved)
     splash.menu_pieces(ART, saved)
     tutorial.tutorial(ART, saved)
+    splash.logo_scene(ART, saved)
+    splash.flow_icons(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")

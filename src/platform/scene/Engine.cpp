@@ -132,6 +132,9 @@ void Engine::sweep() {
     if (Scene* scene = scenes_.activeScene()) {
         scene->root().sweep();
     }
+    if (Scene* scene = scenes_.preparingScene()) {
+        scene->root().sweep();
+    }
 }
 
 }  // namespace eng
