@@ -16,10 +16,8 @@ constexpr size_t kShortestName = 3;  // letters
 }  // namespace
 
 void LoginManager::start() {
-    if (userNameInput) {
+    if (userNameInput)
         userNameInput->onChange.add([this](const std::string&) { TextChanged(); });
-        userNameInput->focus();  // ready to type at once
-    }
     loginState = LoginState::EnteringUserName;
     AdaptState();
     TolmekTalks();

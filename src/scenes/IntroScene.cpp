@@ -12,6 +12,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
+#include "shell/SelectOnShow.h"
 #include "shell/changeScene.h"
 #include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
@@ -39,6 +40,7 @@ eng::TextInput& NicknameField(eng::Node& block) {
         field.placeholder = PersianShaper::Shape(
             LanguageManager::instance->GetLanguageTextText(TextType::Intro_NicknamePlaceholder));
     text.node().addComponent<eng::TapArea>().size = kFieldSize;
+    text.node().addComponent<SelectOnShow>();  // ready to type at once
     return field;
 }
 

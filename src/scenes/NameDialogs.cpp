@@ -9,6 +9,7 @@
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/UiKit.h"
+#include "shell/SelectOnShow.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/LanguageManager.h"
@@ -30,6 +31,7 @@ void NameField(eng::Node& panel) {
     input.characterLimit = kNicknameLetters;
     input.displayFilter = [](const std::string& typed) { return PersianShaper::Shape(typed); };
     field.addComponent<eng::TapArea>().size = {440, 76};
+    field.addComponent<SelectOnShow>();  // typing goes there as soon as the dialog opens
 }
 
 eng::TextInput* InputOf(const Dialog& dialog) {
@@ -68,6 +70,12 @@ void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
                                      : "";
             input->onSubmit.add([&d](const std::string&) { d.dialogConfirmed(); });
         }
+    });
+    // Whoever opens it (the top bar's pencil, the profile), it opens on the player's name.
+    d.OnDialogOpened.add([&d] {
+        eng::TextInput* input = InputOf(d);
+        if (input && ORMLayer::instance)
+            input->setText(ORMLayer::instance->GetUserNickName());
     });
 }
 
@@ -110,12 +118,6 @@ PlayerSetter& Build(MenuContext& menu) {
 
 void OpenNameChange(DialogManager& dialogs) {
     dialogs.showDialog(DialogTypes::ChangeNeme, true);
-    Dialog* d = dialogs.getActiveDialog(DialogTypes::ChangeNeme);
-    eng::TextInput* input = d ? InputOf(*d) : nullptr;
-    if (input && ORMLayer::instance) {
-        input->setText(ORMLayer::instance->GetUserNickName());
-        input->focus();
-    }
 }
 
 }  // namespace NameDialogs

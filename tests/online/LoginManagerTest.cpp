@@ -8,6 +8,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextInput.h"
+#include "scenes/GameScenes.h"
 #include "scenes/IntroScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainMenuScene.h"
@@ -21,9 +22,10 @@ using dc::test::TestDatabase;
 
 class LoginManagerTest : public ::testing::Test {
 protected:
-    LoginManagerTest() {
-        harness_.engine().scenes().registerScene(MainMenuScene::kName, MainMenuScene::build);
-        harness_.engine().scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+    explicit LoginManagerTest(const std::string& arrange = "") {
+        if (!arrange.empty())
+            database_.exec(arrange);
+        GameScenes::RegisterAll(harness_.engine().scenes());
         harness_.loadScene(IntroScene::kName, IntroScene::build);
         harness_.advanceFrames(1);
         login_ = root().find("LoginManager")->getComponent<LoginManager>();
@@ -68,12 +70,24 @@ TEST_F(LoginManagerTest, NextAppearsOnlyForANameOfMoreThanTwoLetters) {
     }
 }
 
-TEST_F(LoginManagerTest, NextKeepsTheNameAsTypedOnThisDeviceAndMovesOn) {
+TEST_F(LoginManagerTest, NextKeepsTheNameAsTypedOnThisDeviceAndLeadsANewPlayerToTheFirstMatch) {
     Type("  Rostam ");
     PressNext();
-    harness_.advanceFrames(2);
     EXPECT_EQ(database_.text("SELECT nickname FROM UserProfile WHERE id = 1"), "  Rostam ");
-    EXPECT_EQ(Scene(), MainMenuScene::kName);
+    EXPECT_TRUE(harness_.advanceUntil([this] { return Scene() == MainGameScene::kName; }, 10));
+}
+
+// A player who has finished a match before (a save kept from an older install) goes to the menu.
+class LoginManagerReturningPlayerTest : public LoginManagerTest {
+protected:
+    LoginManagerReturningPlayerTest()
+        : LoginManagerTest("UPDATE UserProfile SET totalPlayedCount = 3 WHERE id = 1") {}
+};
+
+TEST_F(LoginManagerReturningPlayerTest, NextLeadsAPlayerWhoHasPlayedToTheMainMenu) {
+    Type("Gordafarid");
+    PressNext();
+    EXPECT_TRUE(harness_.advanceUntil([this] { return Scene() == MainMenuScene::kName; }, 10));
 }
 
 TEST_F(LoginManagerTest, ATooShortNameStaysInTheIntroductionWhateverIsPressed) {

@@ -9,7 +9,6 @@
 
 #include "AccountServer.h"
 #include "LoopbackServers.h"
-#include "ReferenceServer.h"
 #include "SqliteStorage.h"
 #include "TlsServer.h"
 #include "online/RegistrationManager.h"
