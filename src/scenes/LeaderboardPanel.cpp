@@ -11,6 +11,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScrollView.h"
 #include "scenes/UiKit.h"
+#include "ui/PlayerUI.h"
 
 using namespace ui_kit;
 
@@ -18,14 +19,14 @@ namespace {
 
 constexpr float kRowHeight = 52;
 constexpr float kFrameMargin = 22;   // the frame's border inside the panel's size
-constexpr float kRibbonHeight = 78;  // the title ribbon over the top edge
+constexpr float kRibbonHeight = 70;  // the title ribbon over the top edge
 
 // One of the two error panels: an icon, the explanation and, when asked for, a retry button.
 eng::Node& MessagePanel(eng::Node& parent, const char* name, const std::string& icon, TextType text,
                         bool withRetry) {
     eng::Node& panel = parent.createChild(name);
     PictureChild(panel, "Icon", icon, {96, 96}, {0, -90}, 3);
-    KeyText(panel, "Text", text, {0, 10}, kPanelText, 3);
+    KeyText(panel, "Text", text, {0, 10}, kPanelText, 3, 0.85f);
     if (withRetry) {
         eng::Node& retry = ButtonChild(panel, "Retry", "Dialogs/button_gold_normal", {220, 76}, {0, 120}, 3);
         eng::Label& caption =
@@ -73,7 +74,7 @@ std::unique_ptr<eng::Node> BuildRowTemplate(float width) {
 
 LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::Node>& rowTemplateOwner) {
     const float rowWidth = size.x - 2 * kFrameMargin - 8;
-    const float listTop = -size.y / 2 + kRibbonHeight / 2 + 18;
+    const float listTop = -size.y / 2 + kRibbonHeight / 2 + 30;
     const float selfY = size.y / 2 - kFrameMargin - kRowHeight / 2 - 6;
     const float listHeight = selfY - kRowHeight / 2 - 10 - listTop;
 
@@ -116,12 +117,15 @@ LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::N
     self.setLocalPosition({0, selfY, 0});
     Picture(self, "UI/leaderRowSelf", {rowWidth, kRowHeight}, 2);
     PictureChild(self, "Avatar", "UI/avatarDefault", {40, 40}, {-rowWidth / 2 + 30, -2}, 3);
+    ShowPlayerValue(PictureChild(self, "Flag", "UI/Flag_01", {26, 18}, {-rowWidth / 2 + 44, 10}, 4),
+                    PlayerUIItems::Flag);
     eng::Label& you =
         KeyText(self, "You", TextType::Player_You, {-rowWidth / 2 + 58, -2}, kPanelText, 3, 0.8f);
     you.align = eng::TextAlign::Left;
     eng::Label& nickname = Text(self, "Nickname", "", 22, {rowWidth / 2 - 16, -2}, kPanelText, 3);
     nickname.align = eng::TextAlign::Right;
     nickname.font = "Bold";
+    ShowPlayerValue(nickname.node(), PlayerUIItems::nickname);
     view.leaderBoardPanelUser = &self;
 
     view.noLeaderBoardPanel_NoInternet =
