@@ -250,7 +250,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     {
         auto t = Frame("SaveFailed", "Dialogs/panel_medium", {680, 420});
         eng::Node& p = Panel(*t);
-        PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {520, 90}, {0, -200}, 1);
+        PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {620, 96}, {0, -200}, 1);
         eng::Label& title =
             KeyText(p, "TitleLabel", TextType::Dialog_SaveFailed_Title, {0, -206}, eng::Color::white(), 2);
         title.outlineColor = kOutline;
