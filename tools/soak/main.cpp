@@ -71,6 +71,15 @@ bool playOneMatch(dc::test::MainGameFixture& f, int drawEvery) {
     return false;
 }
 
+void report(int match, dc::test::MainGameFixture& f) {
+    const eng::ResourceStore& pictures = f.sdl()->resources();
+    std::printf("%d\t%.1f\t%.1f\t%zu\t%.1f\t%zu\n", match, residentMegabytes(), heapMegabytes(),
+                pictures.cachedPictureCount(),
+                static_cast<double>(pictures.cachedPictureBytes()) / (1024.0 * 1024.0),
+                f.sdl()->text().cachedCount());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,18 +88,15 @@ int main(int argc, char** argv) {
     const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7;
     eng::Log::setEchoToStderr(false);
     dc::test::MainGameFixture f(seed, true);
-    std::printf("match\tresident_MB\theap_MB\tpictures\ttexts\n");
-    std::printf("0\t%.1f\t%.1f\t%zu\t%zu\n", residentMegabytes(), heapMegabytes(),
-                f.sdl()->resources().cachedPictureCount(), f.sdl()->text().cachedCount());
+    std::printf("match\tresident_MB\theap_MB\tpictures\tpicture_MB\ttexts\n");
+    report(0, f);
     for (int match = 1; match <= matches; ++match) {
         if (!playOneMatch(f, drawEvery)) {
             std::fprintf(stderr, "match %d did not end\n", match);
             return 1;
         }
         f.harness().advanceFrames(2);
-        std::printf("%d\t%.1f\t%.1f\t%zu\t%zu\n", match, residentMegabytes(), heapMegabytes(),
-                    f.sdl()->resources().cachedPictureCount(), f.sdl()->text().cachedCount());
-        std::fflush(stdout);
+        report(match, f);
     }
     return 0;
 }
