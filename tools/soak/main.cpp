@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/device/ResourceStore.h"
 #include "platform/render/TextRenderer.h"
 #include "scenes/MainGameFixture.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     const int matches = argc > 1 ? std::atoi(argv[1]) : 200;
     const int drawEvery = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7;
+    eng::Memory::returnLargeBlocksToTheSystem();  // as the program does
     eng::Log::setEchoToStderr(false);
     dc::test::MainGameFixture f(seed, true);
     std::printf("match\tresident_MB\theap_MB\tpictures\tpicture_MB\ttexts\n");
