@@ -37,6 +37,7 @@ void GameplayManager::awake() {
 }
 
 void GameplayManager::onDestroy() {
+    results.SavePendingBeforeQuit();
     releaseInstance(this);
 }
 

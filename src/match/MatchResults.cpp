@@ -74,6 +74,8 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
         bool asked = false;
         while (!SaveMatchEnd(lost)) {
             asked = true;
+            pendingSave_ = true;
+            pendingTakeLife_ = lost;
             retryRequested_ = false;
             g.links.showDialog(MatchDialog::SaveFailed);
             g.links.replaceDialogConfirmedListeners(MatchDialog::SaveFailed,
@@ -81,6 +83,7 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
             co_await eng::WaitUntil{[this] { return retryRequested_; }};
         }
         saveProblem_ = StorageProblem::None;
+        pendingSave_ = false;
         if (asked) {
             g.links.hideDialog(MatchDialog::SaveFailed);
         }
@@ -122,6 +125,18 @@ bool MatchResults::SaveMatchEnd(bool takeLife) {
         eng::Log::error("Match results could not be saved: ", error.what());
     }
     return false;
+}
+
+void MatchResults::SavePendingBeforeQuit() {
+    if (!pendingSave_ || ORMLayer::instance == nullptr || PlayerOne() == nullptr) {
+        return;
+    }
+    pendingSave_ = false;
+    if (SaveMatchEnd(pendingTakeLife_)) {
+        eng::Log::info("Match results: the result waiting for a retry was stored on the way out");
+    } else {
+        eng::Log::error("Match results: the result waiting for a retry is lost with the game");
+    }
 }
 
 int MatchResults::CalculateGainedCoin(PlayersSide winnerSide, bool fromResignMode) const {

@@ -72,6 +72,9 @@ public:
                                      FailDelegate extraFailDelegate);
     void SuccessUpdatingUserNameOnServer(const std::string& text);
 
+    // A match end still waiting for a retry gets one last try (the game is closing, or the match
+    // controller goes); nothing happens when none is waiting.
+    void SavePendingBeforeQuit();
     // Why the last save of a match end failed, while its dialog asks for a retry; None otherwise.
     StorageProblem saveProblem() const { return saveProblem_; }
 
@@ -89,4 +92,6 @@ private:
     GameplayManager& gameplay_;
     StorageProblem saveProblem_ = StorageProblem::None;
     bool retryRequested_ = false;
+    bool pendingSave_ = false;  // a match end in memory, not yet stored
+    bool pendingTakeLife_ = false;
 };

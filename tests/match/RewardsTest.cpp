@@ -421,3 +421,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
                         "DROP TRIGGER refuse", false, StorageProblem::Other}),
     [](const ::testing::TestParamInfo<SaveFailureCase>& info) { return std::string(info.param.name); });
+
+// Closing the game while the result waits for a retry: one last try, so space freed meanwhile (or a
+// file let go) still keeps the match.
+TEST_F(RewardsTest, AResultWaitingForARetryIsStoredOnceMoreWhenTheGameCloses) {
+    Open(0);
+    db.exec("BEGIN IMMEDIATE");
+    gameplay->BattleFinished(kTwo, false);
+    harness.advanceFrames(2);
+    ASSERT_TRUE(parts().openDialogs.count(MatchDialog::SaveFailed));
+    db.exec("ROLLBACK");
+    gameplay->node().parent()->destroy();  // the managers go with the game
+    harness.advanceFrames(1);
+    EXPECT_EQ(stored("coin"), 120);
+    EXPECT_EQ(stored("totalPlayedCount"), 4);
+    EXPECT_EQ(stored("offlineEnergy"), 4);
+}
