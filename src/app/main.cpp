@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "data/DatabaseUnavailable.h"
+#include "app/StartupErrorWindow.h"
+#include "app/StartupFiles.h"
 #include "data/GameDatabase.h"
 #include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -85,12 +87,10 @@ int main(int argc, char** argv) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;
     }
-    // The game cannot run without its data: say why and stop (the damaged file, if any, is kept).
+    // The game cannot run without its files and its data: say why and stop (nothing is moved or deleted).
     std::unique_ptr<GameDatabase> database;
-    try {
-        database = GameDatabase::openForGame();
-    } catch (const DatabaseUnavailable& error) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dots & Castles", error.what(), nullptr);
+    if (const std::optional<StartupProblem> problem = StartupFiles::open(database)) {
+        StartupErrorWindow::show(*problem);
         SDL_Quit();
         return 1;
     }

@@ -49,6 +49,7 @@ void GameplayManager::awake() {
 }
 
 void GameplayManager::onDestroy() {
+    results.SavePendingBeforeQuit();
     releaseInstance(this);
 }
 
