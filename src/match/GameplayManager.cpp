@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
+#include "match/BuildEdition.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ScreenAwake.h"
@@ -36,7 +37,7 @@ auto OrFirstValid(const char* what, int id, Lookup lookup, First first) -> declt
 
 }  // namespace
 
-GameplayManager::GameplayManager() {
+GameplayManager::GameplayManager() : gameDownloadType(BuildEdition()) {
     thinParts.Install(*this);
     links.battleFinished = [this](PlayersSide winnerSide, bool fromResignMode) {
         startRoutine(results.BattleFinished(winnerSide, fromResignMode));
