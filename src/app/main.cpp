@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/DatabaseUnavailable.h"
 #include "data/GameDatabase.h"
@@ -13,10 +14,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/SecureRandom.h"
 #include "platform/input/SdlInputPump.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
-#include "scenes/MainGameScene.h"
-#include "scenes/MainMenuScene.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SoundSetup.h"
 
 namespace {
@@ -40,9 +41,19 @@ void runLoop(eng::Engine& engine) {
     }
 }
 
+// A tester's switches on the command line (docs/online.md): --offline forces the network off.
+void applyTesterSwitches(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == eng::Reachability::kOfflineFlag) {
+            eng::Reachability::setForcedOff(true);
+        }
+    }
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    applyTesterSwitches(argc, argv);
     eng::Log::openFile(eng::Paths::data("log.txt"));
     // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
     // fixed sequence.
@@ -66,13 +77,10 @@ int main(int, char**) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
-        engine.scenes().registerScene(MainMenuScene::kName, MainMenuScene::build);
-        engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+        GameScenes::RegisterAll(engine.scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        // Until the start-up scenes exist the program opens in the main menu; its play button starts a
-        // match, and the match's result dialog leads back to the menu.
-        engine.scenes().loadScene(MainMenuScene::kName);
+        engine.scenes().loadScene(GameScenes::First());
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

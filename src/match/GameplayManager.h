@@ -27,7 +27,7 @@ public:
     GameplayManager();
 
     // Settings.
-    GameDownloadType gameDownloadType = GameDownloadType::GooglePlay;
+    GameDownloadType gameDownloadType;        // the build's edition (BuildEdition)
     float battleStartDelay = 1;               // seconds from the full board to the battle's preparation
     float battleStartShieldAnimDuration = 2;  // seconds
     float turnLimitTime = 5;                  // seconds per turn, both sides

@@ -27,6 +27,8 @@
 #include "scenes/RunManagers.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
+#include "shell/AppFocusController.h"
+#include "shell/GamePlaySceneLoaded.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
@@ -119,6 +121,10 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
 namespace MainGameScene {
 
 void build(eng::Scene& scene) {
+    buildInSteps(scene).finish();
+}
+
+eng::SceneBuild buildInSteps(eng::Scene& scene) {
     eng::Node& root = scene.root();
     const Layout layout;
 
@@ -155,7 +161,11 @@ void build(eng::Scene& scene) {
 
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
+    // Opens the match once the director has wired it; leaving the game for long loses it.
+    root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
+    root.createChild("AppFocusController").addComponent<AppFocusController>();
 
+    co_await eng::BuildStep{0.15f};
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");
     auto& board = boardNode.addComponent<BoardManager>();
@@ -170,6 +180,7 @@ void build(eng::Scene& scene) {
     director.boardView = &boardView;
     root.createChild("TouchManager").addComponent<TouchManager>();
 
+    co_await eng::BuildStep{0.3f};
     // The battlefield: castles, soldiers, the battle controller.
     BattlefieldLayout field;
     field.boardWidth = layout.boardWidth;
@@ -186,6 +197,7 @@ void build(eng::Scene& scene) {
 
     // The match music loop comes from the music player (it follows the scene change).
 
+    co_await eng::BuildStep{0.7f};
     // --- HUD --------------------------------------------------------------------------------------------
     eng::Node& hudRoot = root.createChild("HUD");
     hudRoot.addComponent<eng::Canvas>().sortingOrder = 0;
@@ -283,6 +295,7 @@ void build(eng::Scene& scene) {
     shieldGoal.setLocalPosition({640, -400, 0});
     hud.shieldOutOfScreenPos = &shieldGoal;
 
+    co_await eng::BuildStep{0.9f};
     // --- dialogs ----------------------------------------------------------------------------------------
     eng::Node& uiRoot = root.createChild("UI Root");
     uiRoot.addComponent<eng::Canvas>().sortingOrder = 10;

@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Pulse.h"
-#include "scenes/MainGameScene.h"
+#include "scenes/SearchScene.h"
 #include "scenes/UiKit.h"
 #include "shell/ADManager.h"
 #include "shell/changeScene.h"
@@ -48,7 +48,7 @@ void PlayButton(eng::Node& page) {
     PictureChild(play, "Icon", "UI/ic_play", {56, 56}, {-100, -4}, 4);
     ButtonLabel(play, TextType::MainMenu_Play, {30, -6});
     auto& route = play.addComponent<changeScene>();
-    route.sceneName = MainGameScene::kName;
+    route.sceneName = SearchScene::kName;  // the opponent search opens the match
     play.getComponent<eng::Button>()->onClick.add([&route] { route.OnClick(); });
 }
 

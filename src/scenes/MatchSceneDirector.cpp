@@ -21,6 +21,7 @@
 #include "scenes/Battlefield.h"
 #include "scenes/MatchDialogs.h"
 #include "shell/ADManager.h"
+#include "shell/LoadingSceneManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
@@ -41,9 +42,13 @@ void MatchSceneDirector::start() {
     }
     // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
     gameplay->showTutorial = false;
-    gameplay->InitializePlayers();
+    // After the opponent search the match is played against the opponent it showed.
+    if (!gameplay->comingFromPreviousScene || gameplay->players.size() < 2) {
+        gameplay->InitializePlayers();
+    }
+    gameplay->comingFromPreviousScene = false;
     gameplay->UpdateThemes();
-    gameplay->GameplaySceneLoaded();
+    // The scene's GamePlaySceneLoaded, right after this node, opens the match.
 }
 
 void MatchSceneDirector::WireMatch() {
@@ -120,11 +125,13 @@ void MatchSceneDirector::WireMatch() {
         winner_ = winner;
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
-    // The way on from the result dialog is the main menu; where no menu is registered (tests and
-    // tools), the scene's own onMatchOver.
+    // The way on from the result dialog is the main menu, through the loading screen; where no menu is
+    // registered (tests and tools), the scene's own onMatchOver.
     g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
         eng::SceneManager& scenes = eng::Engine::current().scenes();
-        if (scenes.hasScene(sceneName)) {
+        if (scenes.hasScene(sceneName) && scenes.hasScene(LoadingSceneManager::LoadingScreenSceneName)) {
+            LoadingSceneManager::LoadScene(sceneName);
+        } else if (scenes.hasScene(sceneName)) {
             scenes.loadScene(sceneName);
         } else if (onMatchOver) {
             onMatchOver();

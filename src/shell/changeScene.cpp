@@ -1,23 +1,24 @@
-// Scene changes and the play button's routing.
+// Routing between scenes.
 #include "shell/changeScene.h"
 
 #include "economy/EnergyManager.h"
+#include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
+#include "platform/net/Reachability.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
+#include "shell/LoadingSceneManager.h"
+#include "shell/StartupCheck.h"
 #include "shell/musicManager.h"
-#include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 
 namespace {
 
-constexpr const char* kMainMenu = "mainMenu";
-constexpr const char* kInvokeOnClick = "OnClick";
+constexpr const char* kOnClick = "OnClick";
 
 bool NetworkReachable() {
-    return NetworkCoreManager::instance == nullptr || NetworkCoreManager::instance->checkForConnection();
+    return NetworkCoreManager::instance != nullptr ? NetworkCoreManager::instance->checkForConnection()
+                                                   : eng::Reachability::networkAvailable();
 }
 
 }  // namespace
@@ -27,71 +28,74 @@ void changeScene::start() {
     Init();
 }
 
-bool changeScene::InMainMenu() const {
-    const eng::Scene* scene = engine().scenes().activeScene();
-    return scene != nullptr && scene->name() == kMainMenu;
-}
-
 void changeScene::CheckIfIsMainMenu() {
-    if (!InMainMenu()) {
-        return;
+    if (engine().scenes().activeSceneName() == kMenu) {
+        StartupCheck::Get().MainMenuSceneIsLoaded();
     }
-    // The start-up controller's MainMenuSceneIsLoaded (the daily-reward check) is called from here once
-    // the start-up controller and the store manager exist.
 }
 
 void changeScene::Init() {
-    if (!changeAutomatically) {
+    // Started twice (by the start-up check and by this scene's start) it still changes once.
+    if (!changeAutomatically || isInvoking(kOnClick)) {
         return;
     }
     if (changeSceneDelay != 0) {
-        invoke(kInvokeOnClick, changeSceneDelay, [this] { OnClick(); });
+        invoke(kOnClick, changeSceneDelay, [this] { OnClick(); });
     } else {
         OnClick();
     }
 }
 
-void changeScene::OnClick() {
-    if (InMainMenu()) {
-        if (EnergyManager::instance != nullptr && EnergyManager::instance->currentOfflineEnergy < 1) {
-            DialogManager::Instance().showDialog(DialogTypes::HealthStore, true);
-            return;
+bool changeScene::OnClick() {
+    const std::string active = engine().scenes().activeSceneName();
+    GameplayManager* gameplay = GameplayManager::instance;
+    const bool showIntro = gameplay != nullptr && gameplay->showIntro;
+    const bool showTutorial = gameplay != nullptr && gameplay->showTutorial;
+    if (active == kSplash) {
+        sceneName = showIntro ? kIntro : showTutorial ? kMatch : kMenu;
+    } else if (active == kIntro) {
+        sceneName = showTutorial ? kMatch : kMenu;
+    } else if (active == kMatch) {
+        if (showTutorial) {
+            gameplay->TutorialIsFinished();
         }
-        if (!NetworkReachable()) {
-            ShowNoInternetDialog();
-            return;
-        }
+    } else if (active == kMenu && !RouteFromMainMenu()) {
+        return false;
     }
-    LoadNextScene(sceneName);
+    if (!LoadingSceneManager::LoadScene(sceneName)) {
+        return false;
+    }
+    musicManager::Get().changeSceneMusicIfNeeded(sceneName);
+    return true;
+}
+
+bool changeScene::RouteFromMainMenu() {
+    EnergyManager* energy = EnergyManager::instance;
+    if (energy != nullptr && energy->currentOfflineEnergy < 1) {
+        DialogManager::Instance().showDialog(DialogTypes::HealthStore, true);
+        return false;
+    }
+    if (!NetworkReachable()) {
+        ShowNoInternetDialog();
+        return false;
+    }
+    return true;
 }
 
 void changeScene::ShowNoInternetDialog() {
     DialogManager& dialogs = DialogManager::Instance();
     dialogs.showDialog(DialogTypes::NoInternet, true);
     if (Dialog* dialog = dialogs.getActiveDialog(DialogTypes::NoInternet)) {
+        // One retry per opening: the record's listeners stay attached while it is reused.
         dialog->OnDialogConfirmed.removeAll();
         dialog->OnDialogConfirmed.add([this](const std::string&) { RetryFromNoInternetDialog(); });
     }
 }
 
-// The retry presses play again once the network is back; until then the dialog stays.
 void changeScene::RetryFromNoInternetDialog() {
     if (!NetworkReachable()) {
         return;
     }
     DialogManager::Instance().hideDialog(DialogTypes::NoInternet);
     OnClick();
-}
-
-// The one place where a scene is loaded; the loading scene goes in here once it exists.
-void changeScene::LoadNextScene(const std::string& name) {
-    eng::SceneManager& scenes = engine().scenes();
-    if (!scenes.hasScene(name)) {
-        eng::Log::warning("changeScene: no scene named \"", name, "\" is registered");
-        return;
-    }
-    scenes.loadScene(name);
-    if (musicManager::instance != nullptr) {
-        musicManager::instance->changeSceneMusicIfNeeded(name);
-    }
 }

@@ -1,5 +1,6 @@
-// A scene change behind a button or started by itself: the play button of the main menu (which first
-// needs a life and a network) and the automatic moves of the start-up scenes.
+// A scene change: the play button, the splash screen's automatic move on, the result screen's way back.
+// OnClick routes by the active scene (the first run's intro, the tutorial match, the energy and network
+// the play button needs) and goes through the loading screen, telling the music player.
 #pragma once
 
 #include <string>
@@ -8,25 +9,28 @@
 
 class changeScene : public eng::Component {
 public:
-    // Scene settings.
-    std::string sceneName;
-    bool changeAutomatically = false;
-    float changeSceneDelay = 0;  // seconds before an automatic change; 0 = at once
+    // Settings.
+    std::string sceneName;             // the scene to load; the splash and intro scenes route it
+    bool changeAutomatically = false;  // whether the change starts by itself (Init)
+    float changeSceneDelay = 0;        // seconds before an automatic change; 0 = at once
 
-    // CheckIfIsMainMenu, then Init.
     void start() override;
 
-    // In the main menu: the menu's start-up work (the daily reward).
+    // When the active scene is the main menu, the start-up controller hears of it (the daily reward).
     void CheckIfIsMainMenu();
-    // Starts the automatic change when changeAutomatically is set.
     void Init();
-    // Routes and loads the next scene. From the main menu: without a life the energy store opens, without
-    // a network the no-internet dialog (its retry presses play again), otherwise the match loads.
-    void OnClick();
+    // Routes and loads the next scene; false when the change stopped (a dialog opened instead, or the
+    // scene is unknown).
+    bool OnClick();
+
+    static constexpr const char* kSplash = "splashScreen";
+    static constexpr const char* kIntro = "intro";
+    static constexpr const char* kMenu = "mainMenu";
+    static constexpr const char* kMatch = "mainGame";
 
 private:
-    bool InMainMenu() const;
+    bool RouteFromMainMenu();
     void ShowNoInternetDialog();
+    // The retry presses play again once the network is back; until then the dialog stays.
     void RetryFromNoInternetDialog();
-    void LoadNextScene(const std::string& name);
 };

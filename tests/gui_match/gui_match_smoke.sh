@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the game under Xvfb, presses play in the main menu, waits for the match's opening to end, clicks
-# lines of the board with xdotool until one of them is drawn, and checks that the picture around it changed.
+# Starts the game under Xvfb, waits for the match's opening to end, clicks lines of the board with
+# xdotool until one of them is drawn, and checks that the picture around it changed.
 set -u
 GAME=$1
 for tool in Xvfb xdotool import compare; do
@@ -36,29 +36,15 @@ pause_button_shown() {
     rb=$(convert "$WORK/pause.png" -format '%[fx:int(mean.r*100)] %[fx:int(mean.b*100)]' info: 2>/dev/null)
     [ "${rb%% *}" -gt 80 ] && [ "${rb##* }" -lt 45 ]
 }
-# A new player is first offered the daily reward: open the box, then close the dialog by its background
-# (it takes that tap 2.5 s after the claim).
-for _ in $(seq 100); do grep -q 'scene "mainMenu" loaded' "$WORK/game.log" 2>/dev/null && break; sleep 0.1; done
-sleep 1.5
-xdotool mousemove 640 545 click 1
-sleep 3.5
-xdotool mousemove 60 360 click 1
-sleep 0.5
-# The main menu's play button (the main page's right column, near the bottom); pressed again while the
-# menu is still showing, in case the first click came before the menu was drawn.
-PLAY_X=1070
-PLAY_Y=530
 deadline=$((SECONDS + 90))
-next_play=$SECONDS
+# A first run starts with the logo, the splash and the intro: the intro's name field takes the keys.
 until pause_button_shown; do
-    if [ "$SECONDS" -ge "$next_play" ] && grep -q 'scene "mainGame" loaded' "$WORK/game.log" 2>/dev/null; then
-        next_play=$((deadline + 1))
-    elif [ "$SECONDS" -ge "$next_play" ]; then
-        xdotool mousemove "$PLAY_X" "$PLAY_Y" click 1
-        next_play=$((SECONDS + 3))
-    fi
     [ "$SECONDS" -lt "$deadline" ] || { echo "board play never began"; cat "$WORK/game.log"; exit 1; }
     kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped"; cat "$WORK/game.log"; exit 1; }
+    if grep -q 'scene "intro" loaded' "$WORK/game.log" && ! grep -q 'scene "mainGame" loaded' "$WORK/game.log"; then
+        xdotool type --delay 40 Smoke
+        xdotool key Return
+    fi
     sleep 0.5
 done
 echo "board play after $SECONDS s"

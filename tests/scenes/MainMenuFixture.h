@@ -1,5 +1,6 @@
 // The real main menu scene "mainMenu" on the headless engine with a real database in a temporary folder
-// and the match scene registered behind its play button; taps go through the touch router.
+// and the loading, search and match scenes registered behind its play button; taps go through the
+// touch router.
 #pragma once
 
 #include <memory>
@@ -10,8 +11,10 @@
 #include "platform/net/Reachability.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/SearchScene.h"
 #include "shell/tabManager.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
@@ -31,6 +34,8 @@ public:
                         std::to_string(harness_.engine().wallClock().nowTicks()));
         if (!arrange.empty())
             database_->exec(arrange);
+        harness_.engine().scenes().registerScene(LoadingScene::kName, LoadingScene::build);
+        harness_.engine().scenes().registerScene(SearchScene::kName, SearchScene::build);
         harness_.engine().scenes().registerScene(MainGameScene::kName, MainGameScene::build);
         harness_.loadScene(MainMenuScene::kName, MainMenuScene::build);
         harness_.advanceFrames(1);
@@ -44,6 +49,10 @@ public:
     TestDatabase& database() { return *database_; }
     DialogManager& dialogs() { return *DialogManager::instance; }
     std::string sceneName() { return engine().scenes().activeScene()->name(); }
+    // Frames until the scene of that name is the active one (through the loading screen).
+    bool reaches(const std::string& scene, double limitSeconds = 3) {
+        return harness_.advanceUntil([&] { return sceneName() == scene; }, limitSeconds);
+    }
     eng::Node& root() { return engine().scenes().activeScene()->root(); }
     eng::Node& find(const std::string& path) {
         eng::Node* node = root().find(path);

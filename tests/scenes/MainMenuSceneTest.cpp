@@ -64,8 +64,7 @@ TEST(MainMenuScene, AProfileNamingNoRowShowsTheFirstValidOneAndWarns) {
         EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf()) << c.column;
         EXPECT_EQ(f.find("Menu/TopBar/RequiredXP").getComponent<eng::Label>()->text, "60") << c.column;
         f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
-        f.harness().advance(0.5);
-        EXPECT_EQ(f.sceneName(), "mainGame") << c.column << ": the match opens too";
+        EXPECT_TRUE(f.reaches("onlineSearch")) << c.column << ": the way into a match opens too";
     }
 }
 
@@ -187,11 +186,12 @@ TEST(MainMenuScene, ConfirmingTheExitQuestionQuits) {
     EXPECT_TRUE(f.engine().input().quitRequested());
 }
 
-TEST(MainMenuScene, PlayWithALifeAndANetworkStartsAMatch) {
+TEST(MainMenuScene, PlayWithALifeAndANetworkStartsTheOpponentSearchThroughTheLoadingScreen) {
     MainMenuFixture f;
     f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
     f.harness().advanceFrames(2);
-    EXPECT_EQ(f.sceneName(), "mainGame");
+    EXPECT_EQ(f.sceneName(), "loading");
+    EXPECT_TRUE(f.reaches("onlineSearch"));
 }
 
 TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {
@@ -200,6 +200,7 @@ TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {
     f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
     f.harness().advanceFrames(2);
     EXPECT_EQ(f.sceneName(), "mainMenu");
+    EXPECT_TRUE(f.isOpen(DialogTypes::HealthStore));
     EXPECT_FALSE(f.isOpen(DialogTypes::NoInternet));
 }
 
@@ -221,7 +222,7 @@ TEST(MainMenuScene, PlayWithoutNetworkAsksToRetryAndTheRetryPlaysOnceTheNetworkI
     EXPECT_EQ(f.sceneName(), "mainMenu");
     f.networkUp = true;
     retry();
-    EXPECT_EQ(f.sceneName(), "mainGame");
+    EXPECT_TRUE(f.reaches("onlineSearch"));
 }
 
 }  // namespace dc::test
