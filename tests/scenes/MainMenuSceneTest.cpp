@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuFixture.h"
+#include "match/GameplayManager.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/ScrollView.h"
@@ -192,6 +193,12 @@ TEST(MainMenuScene, PlayWithALifeAndANetworkStartsTheOpponentSearchThroughTheLoa
     f.harness().advanceFrames(2);
     EXPECT_EQ(f.sceneName(), "loading");
     EXPECT_TRUE(f.reaches("onlineSearch"));
+    // The opponent shown and met is a row of the bot table, with its flag.
+    ASSERT_TRUE(f.reaches("mainGame", 30));
+    const UserProfile& bot = GameplayManager::instance->GetPlayer(PlayersSide::PlayerTwo)->userProfile;
+    EXPECT_EQ(f.database().value("select count(*) from Bot where nickname = '" + bot.nickname + "'"), 1)
+        << bot.nickname;
+    EXPECT_FALSE(bot.flag.flagPattern.empty());
 }
 
 TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {
