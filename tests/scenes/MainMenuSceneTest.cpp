@@ -201,6 +201,24 @@ TEST(MainMenuScene, PlayWithALifeAndANetworkStartsTheOpponentSearchThroughTheLoa
     EXPECT_FALSE(bot.flag.flagPattern.empty());
 }
 
+TEST(MainMenuScene, ConfirmingAMatchResultComesBackToTheMenuWithTheRewardsShown) {
+    MainMenuFixture f("UPDATE UserProfile SET totalPlayedCount = 3, coin = 100");
+    f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
+    ASSERT_TRUE(f.reaches("mainGame", 30));
+    f.harness().advance(0.5);
+    GameplayManager& g = *GameplayManager::instance;
+    g.BattleFinished(PlayersSide::PlayerOne, false);
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return f.isOpen(DialogTypes::WinDialog); }, 10));
+    f.harness().advance(1.0);
+    f.Tap(MainMenuFixture::ScreenOf(
+        *f.dialogs().getActiveDialog(DialogTypes::WinDialog)->_instantiatedGO->find("Panel/ConfirmButton")));
+    ASSERT_TRUE(f.reaches("mainMenu", 30));
+    f.harness().advance(1.7);
+    EXPECT_EQ(f.find("Menu/TopBar/Coins/Value").getComponent<eng::Label>()->text,
+              std::to_string(100 + g.GetGainedCoin()));
+    EXPECT_EQ(f.find("Menu/TopBar/XP").getComponent<eng::Label>()->text, std::to_string(g.GetGainedXP()));
+}
+
 TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {
     MainMenuFixture f("UPDATE UserProfile SET offlineEnergy = 0, offlineRefillEnergyCheckPoint = 0");
     ASSERT_EQ(EnergyManager::instance->currentOfflineEnergy, 0);
