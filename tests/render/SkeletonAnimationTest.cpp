@@ -62,6 +62,24 @@ TEST_F(SkeletonAnimationTest, BuildsOnePartNodeWithItsPictureInTheRestPose) {
     EXPECT_EQ(arm->localPosition(), (eng::Vec3{5, 10, 0}));
 }
 
+TEST_F(SkeletonAnimationTest, InScreenSpaceAPartAboveTheRootIsHigherOnTheScreenAndItsPictureUpright) {
+    for (bool screenSpace : {false, true}) {
+        auto& s = make("soldier-test");
+        s.screenSpace = screenSpace;
+        h.advanceFrames(1);
+        eng::Node* arm = s.partNode("arm");
+        ASSERT_NE(arm, nullptr);
+        const float armY = arm->worldPosition().y, rootY = s.node().worldPosition().y;
+        // The arm sits 10 skeleton pixels up: up the world's y, or up the screen (smaller y).
+        EXPECT_EQ(armY > rootY, !screenSpace);
+        auto* sprite = arm->getComponent<eng::Sprite>();
+        // The mirrored root flips the picture once; the part flips it back.
+        EXPECT_EQ(sprite->flipY != (arm->worldScale().y < 0), false);
+        s.node().destroy();
+        h.advanceFrames(1);
+    }
+}
+
 TEST_F(SkeletonAnimationTest, PosesPartsFromKeyframesAndLoops) {
     auto& s = make("soldier-test");
     ASSERT_TRUE(s.fadeIn("idle_PlayerOne", 0));
