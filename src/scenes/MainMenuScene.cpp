@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "economy/StoreManager.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -20,6 +19,7 @@
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/MenuTopBar.h"
+#include "scenes/NameDialogs.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
 #include "shell/ADManager.h"
@@ -36,8 +36,7 @@ namespace {
 constexpr float kPageWidth = 1280;
 constexpr float kTabBarY = 668;
 constexpr eng::Vec2 kTabSize{200, 96};
-constexpr float kTabGap = 210;             // centre to centre
-constexpr double kDailyRewardDelay = 0.6;  // seconds after the menu opens
+constexpr float kTabGap = 210;  // centre to centre
 
 struct TabButton {
     const char* name;
@@ -130,6 +129,7 @@ void build(eng::Scene& scene) {
         }
     }});
     FlagPickerDialog::Build(uiRoot, dialogManager);
+    NameDialogs::Build(menu);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);
@@ -138,13 +138,8 @@ void build(eng::Scene& scene) {
     MenuTopBar::Build(menu);
 
     root.createChild("ExitFromApp").addComponent<ExitFromApp>();
-
-    // The daily reward is offered each time the menu opens, once the menu has shown itself.
-    dialogManager.invoke("CheckForDailyReward", kDailyRewardDelay, [] {
-        if (StoreManager::instance != nullptr) {
-            StoreManager::instance->CheckForDailyReward();
-        }
-    });
+    // The daily reward is offered each time the menu opens: the play button's changeScene asks the start-up
+    // controller when it starts.
 }
 
 }  // namespace MainMenuScene

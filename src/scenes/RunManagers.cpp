@@ -23,7 +23,7 @@ void Create(eng::Node& root) {
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = kMinutesPerLife;
     energy.maxOfflineEnergy = kMaxLives;
-    root.createChild("StoreManager").addComponent<StoreManager>();
+    root.createChild("StoreManager").addComponent<StoreManager>();  // the daily reward's clock
     AdvertOverlay::Create(root);
 }
 

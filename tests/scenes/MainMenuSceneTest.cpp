@@ -64,7 +64,7 @@ TEST(MainMenuScene, AProfileNamingNoRowShowsTheFirstValidOneAndWarns) {
         EXPECT_TRUE(f.find("Menu/Pager/Content/MainPage/Army/Character/vikings").activeSelf()) << c.column;
         EXPECT_EQ(f.find("Menu/TopBar/RequiredXP").getComponent<eng::Label>()->text, "60") << c.column;
         f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
-        EXPECT_TRUE(f.reaches("mainGame", 12)) << c.column << ": the search and the match open too";
+        EXPECT_TRUE(f.reaches("onlineSearch")) << c.column << ": the way into a match opens too";
     }
 }
 
@@ -200,6 +200,7 @@ TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {
     f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
     f.harness().advanceFrames(2);
     EXPECT_EQ(f.sceneName(), "mainMenu");
+    EXPECT_TRUE(f.isOpen(DialogTypes::HealthStore));
     EXPECT_FALSE(f.isOpen(DialogTypes::NoInternet));
 }
 

@@ -53,3 +53,24 @@ TEST(MenuAdverts, TheCoinStoresAdvertClosedEarlyPaysNothing) {
 }
 
 }  // namespace dc::test
+
+namespace dc::test {
+
+TEST(MenuAdverts, TheBackKeyClosesTheAdvertWithoutPayingAndReachesNothingBehindIt) {
+    CoinStore s;
+    s.WatchButton();
+    ASSERT_TRUE(s.advertShown());
+    s.f.harness().advance(3);
+    s.f.engine().input().pressBackKey();
+    s.f.harness().advanceFrames(2);
+    EXPECT_FALSE(s.advertShown());
+    EXPECT_EQ(s.f.dialogs().getActiveDialog(DialogTypes::ExitFromApp), nullptr);
+    s.f.harness().advance(20);
+    EXPECT_EQ(s.coins(), 100);
+    // With the advert gone the back key asks about leaving again.
+    s.f.engine().input().pressBackKey();
+    s.f.harness().advanceFrames(2);
+    EXPECT_NE(s.f.dialogs().getActiveDialog(DialogTypes::ExitFromApp), nullptr);
+}
+
+}  // namespace dc::test
