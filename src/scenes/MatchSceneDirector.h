@@ -34,7 +34,8 @@ public:
     std::array<eng::Sprite*, 2> flagSprites{};
     std::array<eng::Label*, 2> nameLabels{};
     std::array<CastleLook*, 2> castleLooks{};
-    eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
+    std::array<eng::Node*, 2> castleHealth{};  // each castle's health, shown during the battle
+    eng::FillSprite* attackBar = nullptr;      // PlayerOne's share of both sides' attack
 
     // What happens after the result dialog is confirmed (the program starts the next match).
     std::function<void()> onMatchOver;
@@ -51,5 +52,6 @@ private:
     void ShowPlayers();
 
     bool finished_ = false;
+    bool pauseButtonHiddenByMenu_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;
 };

@@ -89,6 +89,7 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Button_Purchase, "Button_Purchase"},
     {TextType::Dialog_Shop, "Dialog_Shop"},
     {TextType::Into_LetsGoFight, "Into_LetsGoFight"},
+    {TextType::Dialog_InGamePauseMenu_MatchGoesOn, "Dialog_InGamePauseMenu_MatchGoesOn"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -514,6 +514,7 @@ void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
                                 ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
                                 : 0;
     request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
+    request.fitPixels = l.fitWidth > 0 ? static_cast<int>(l.fitWidth * pixelScale) : 0;
     request.align = l.align;
     const TextImage& image = text_->image(request);
     if (image.empty()) {

@@ -324,7 +324,40 @@ SDL_Surface* TextRenderer::renderLine(const std::vector<uint32_t>& line, const T
     return out;
 }
 
-SDL_Surface* TextRenderer::renderSurface(const TextRequest& request) {
+TextRequest TextRenderer::fitted(const TextRequest& request) {
+    if (request.fitPixels <= 0 || request.text.empty()) {
+        return request;
+    }
+    const std::vector<std::string>& files = chainFiles(request.chain);
+    int widest = 0;
+    for (const auto& line : wrapLines(request, files)) {
+        widest = std::max(widest, measure(line, files, request.pixelSize) + 2 * request.outlinePixels);
+    }
+    if (widest <= request.fitPixels) {
+        return request;
+    }
+    // Glyph widths grow almost linearly with the size: scale once, then step down until it fits.
+    TextRequest out = request;
+    const double ratio = static_cast<double>(request.fitPixels) / widest;
+    out.pixelSize = std::max(1, static_cast<int>(request.pixelSize * ratio));
+    out.outlinePixels = request.outlinePixels > 0
+                            ? std::max(1, static_cast<int>(std::lround(request.outlinePixels * ratio)))
+                            : 0;
+    while (out.pixelSize > 1) {
+        widest = 0;
+        for (const auto& line : wrapLines(out, files)) {
+            widest = std::max(widest, measure(line, files, out.pixelSize) + 2 * out.outlinePixels);
+        }
+        if (widest <= request.fitPixels) {
+            break;
+        }
+        --out.pixelSize;
+    }
+    return out;
+}
+
+SDL_Surface* TextRenderer::renderSurface(const TextRequest& original) {
+    const TextRequest request = fitted(original);
     const std::vector<std::string>& files = chainFiles(request.chain);
     if (request.text.empty() || request.pixelSize <= 0) {
         return nullptr;
@@ -375,7 +408,8 @@ const TextImage& TextRenderer::image(const TextRequest& request) {
     key += request.chain;
     key += '|';
     key += std::to_string(request.pixelSize) + '|' + std::to_string(request.outlinePixels) + '|' +
-           std::to_string(request.wrapPixels) + '|' + std::to_string(static_cast<int>(request.align)) + '|';
+           std::to_string(request.wrapPixels) + '|' + std::to_string(request.fitPixels) + '|' +
+           std::to_string(static_cast<int>(request.align)) + '|';
     for (Uint8 b : {c.r, c.g, c.b, o.r, o.g, o.b, o.a}) {
         key += static_cast<char>(b);
     }

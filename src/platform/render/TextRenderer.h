@@ -27,6 +27,7 @@ struct TextRequest {
     Color outlineColor = Color::clear();
     int outlinePixels = 0;
     int wrapPixels = 0;  // 0: one line per '\n'
+    int fitPixels = 0;   // > 0: text whose widest line would be wider is set at a smaller size
     TextAlign align = TextAlign::Center;
 };
 
@@ -54,6 +55,8 @@ public:
     const TextImage& image(const TextRequest& request);
     // A new ARGB surface with the text (the caller frees it); nullptr when nothing can be drawn.
     SDL_Surface* renderSurface(const TextRequest& request);
+    // The request at the size its text is drawn: smaller than asked when it must fit `fitPixels`.
+    TextRequest fitted(const TextRequest& request);
 
     // Drops textures not used during the last `unusedFrames` calls of endFrame.
     void endFrame(int unusedFrames = 300);
