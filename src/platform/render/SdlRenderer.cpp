@@ -8,10 +8,13 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/FillSprite.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
@@ -101,6 +104,31 @@ bool offScreen(const ScreenRect& r, Vec2 pivot) {
     return maxX < 0 || maxY < 0 || minX > kLogicalWidth || minY > kLogicalHeight;
 }
 
+// The OpenGL renderer's device name when it is a rasteriser running on the processor (Mesa's llvmpipe
+// and softpipe, SwiftShader, Microsoft's GDI one), else "". A renderer driver the user named in
+// SDL_RENDER_DRIVER is taken as it is.
+std::string softwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return "";
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return "";
+    }
+    const std::string device(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"}) {
+        if (device.find(soft) != std::string::npos) {
+            return device;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(options)) {
@@ -111,24 +139,36 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A software renderer's picture goes to the window by the window system's own image copy: SDL would
+    // otherwise show it through an OpenGL texture, which on a processor-drawn OpenGL costs more than
+    // drawing the picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (options_.offscreen) {
         surface_ =
             SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGB888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         software_ = true;
     } else {
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-        }
-        setWindowIcon();
+        openWindow();
         const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         if (!options_.software) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
             if (!renderer_) {
                 Log::warning("no hardware renderer (", SDL_GetError(), "); drawing in software");
+            } else if (const std::string gl = softwareOpenGl(renderer_); !gl.empty()) {
+                // OpenGL drawn by the processor costs several times what SDL's own software renderer
+                // does for the same picture; SDL_RENDER_DRIVER=opengl keeps it anyway. The video system
+                // starts again so that the OpenGL driver, its threads and its memory go with it.
+                Log::info("the accelerated renderer is a software OpenGL (", gl, "); drawing in software");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                    throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+                }
+                openWindow();
             }
         }
         if (!renderer_) {
@@ -177,6 +217,16 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+void SdlRenderer::openWindow() {
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    }
+    setWindowIcon();
+}
+
 void SdlRenderer::setWindowIcon() {
     SDL_RWops* rw = SDL_RWFromConstMem(kIconSvg, sizeof kIconSvg - 1);
     if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
@@ -199,6 +249,7 @@ void SdlRenderer::toggleFullscreen() {
 
 void SdlRenderer::onDeviceReset() {
     Log::info("graphics device reset: pictures and text are made again");
+    redraw_ = true;
     resources_->clear();
     text_->clearCache();
     if (dot_) {
@@ -243,6 +294,26 @@ SDL_Texture* SdlRenderer::dotTexture() {
 void SdlRenderer::render(Engine& engine) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    list_.collect(engine.scenes().persistentRoot(),
+                  engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
+    // Draw only what differs from the picture on show, and a window in the background rarely.
+    const double now = engine.clock().realTime();
+    const std::uint64_t signature = FrameSignature::of(
+        list_, outW, outH,
+        (Uint32{byte(clearColor_.r)} << 16) | (Uint32{byte(clearColor_.g)} << 8) | byte(clearColor_.b));
+    const bool changed = redraw_ || signature != lastSignature_;
+    const bool throttled = !engine.input().focused() && options_.unfocusedFramesPerSecond > 0 &&
+                           lastPresentTime_ >= 0 &&
+                           now - lastPresentTime_ < 1 / options_.unfocusedFramesPerSecond;
+    if (!changed || (throttled && !redraw_)) {
+        ++unchanged_;
+        return;
+    }
+    redraw_ = false;
+    lastSignature_ = signature;
+    lastPresentTime_ = now;
+    ++presented_;
+
     outputScale_ = std::max(
         0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
     drawCount_ = 0;
@@ -250,9 +321,6 @@ void SdlRenderer::render(Engine& engine) {
     currentClip_ = nullptr;
     SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
     SDL_RenderClear(renderer_);
-
-    list_.collect(engine.scenes().persistentRoot(),
-                  engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
     auto drawCanvases = [this](bool behindWorld) {
         for (const CanvasLayer& layer : list_.canvases()) {
             if (layer.canvas->behindWorld != behindWorld) {

@@ -2,6 +2,7 @@
 // 1280 x 720 screen letterboxed, drawing the battlefield through its cameras and the canvases over it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ struct SdlRendererOptions {
     bool vsync = true;
     bool software = false;  // skip the hardware renderer
     std::string title = "Dots & Castles";
+    // A window without focus is drawn at most this often (frames per second); 0 for no limit.
+    double unfocusedFramesPerSecond = 10;
 };
 
 class SdlRenderer : public Renderer {
@@ -54,7 +57,10 @@ public:
     // A copy of the last frame at output size (the caller frees it with SDL_FreeSurface); nullptr in a
     // window unless keepLastFrame(true) was set before that frame (reading back costs time).
     SDL_Surface* capture();
-    void keepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    void keepLastFrame(bool keep) {
+        keepLastFrame_ = keep;
+        redraw_ = redraw_ || keep;  // the next frame is read back even if it shows nothing new
+    }
     // Saves the last frame as PNG; false (with a warning) on failure.
     bool saveScreenshot(const std::string& path);
     // A window pixel as a logical screen point.
@@ -63,7 +69,15 @@ public:
     SDL_Window* window() const { return window_; }
     int lastDrawCount() const { return drawCount_; }
 
+    // A frame that would show the same picture as the last one presented is neither drawn nor
+    // presented: the counts of frames presented and of frames left out.
+    unsigned long presentedFrames() const { return presented_; }
+    unsigned long unchangedFrames() const { return unchanged_; }
+    // The next frame is drawn whatever it shows (the window system lost the picture).
+    void requestRedraw() { redraw_ = true; }
+
 private:
+    void openWindow();  // throws std::runtime_error with SDL's reason
     void setWindowIcon();
     void drawWorld(const DrawList& list);
     void drawItem(const DrawItem& item, const Camera* camera);
@@ -90,6 +104,10 @@ private:
     bool keepLastFrame_ = false;
     bool videoInit_ = false;
     int drawCount_ = 0;
+    std::uint64_t lastSignature_ = 0;
+    double lastPresentTime_ = -1;  // real time of the engine's clock, seconds
+    unsigned long presented_ = 0, unchanged_ = 0;
+    bool redraw_ = true;
 };
 
 }  // namespace eng

@@ -1,0 +1,211 @@
+// Frames that change nothing cost nothing: a still scene is drawn once, every kind of visible change
+// draws again (and only while it lasts), and a window without focus draws at most ten frames a second.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "OffscreenScene.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Animator.h"
+#include "platform/render/FillSprite.h"
+#include "platform/render/Label.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+
+using dc::test::OffscreenScene;
+
+// A small scene with one of everything the renderer draws; `helper` starts tweens and routines.
+struct Still {
+    OffscreenScene scene;
+    eng::Node& canvas = scene.addCanvas();
+    eng::Node& camera = scene.addCamera();
+    eng::Sprite& sprite = make<eng::Sprite>(canvas, "Sprite", {200, 200, 0});
+    eng::FillSprite& fill = make<eng::FillSprite>(canvas, "Fill", {500, 200, 0});
+    eng::Label& label = make<eng::Label>(canvas, "Label", {640, 500, 0});
+    eng::Sprite& hidden = make<eng::Sprite>(canvas, "Hidden", {900, 200, 0});
+    eng::Sprite& ground = make<eng::Sprite>(scene.root(), "Ground", {0, 0, 0});
+    eng::ParticleSystem& sparks = make<eng::ParticleSystem>(scene.root(), "Sparks", {2, 0, 0});
+    eng::Component& helper = scene.root().createChild("Helper").addComponent<eng::Component>();
+
+    Still() {
+        sprite.size = fill.size = hidden.size = {80, 80};
+        sprite.color = eng::Color(1, 0.5f, 0);
+        fill.fillAmount = 0.5f;
+        label.text = "Dots";
+        label.color = eng::Color::white();
+        hidden.node().setActive(false);
+        ground.size = {3, 3};
+        sparks.burstCount = 12;
+        sparks.lifetimeMin = sparks.lifetimeMax = 0.3f;
+    }
+
+    template <class T>
+    T& make(eng::Node& parent, const std::string& name, eng::Vec3 at) {
+        eng::Node& n = parent.createChild(name);
+        n.setLocalPosition(at);
+        return n.addComponent<T>();
+    }
+    unsigned long presented() { return scene.renderer().presentedFrames(); }
+};
+
+TEST(SdlRendererRedraw, AStillSceneIsDrawnOnceAndThenNotAgain) {
+    Still s;
+    s.scene.draw();
+    EXPECT_EQ(s.presented(), 1u);
+    for (int i = 0; i < 30; ++i)
+        s.scene.draw();
+    EXPECT_EQ(s.presented(), 1u);
+    EXPECT_EQ(s.scene.renderer().unchangedFrames(), 30u);
+    // What it shows stays: the last picture is still the one on show.
+    EXPECT_GT(s.scene.countBright(160, 160, 80, 80), 6000);
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Still&)> apply;
+};
+
+class SdlRendererRedrawOnce : public ::testing::TestWithParam<Change> {};
+
+TEST_P(SdlRendererRedrawOnce, AOneOffChangeDrawsOneFrameAndThenNothing) {
+    Still s;
+    s.scene.draw();
+    s.scene.draw();
+    ASSERT_EQ(s.presented(), 1u);
+    GetParam().apply(s);
+    s.scene.draw();
+    s.scene.draw();  // a removal takes effect at the end of the frame it was asked in
+    const unsigned long after = s.presented();
+    EXPECT_GE(after, 2u) << GetParam().name << " was not drawn";
+    EXPECT_LE(after, 3u);
+    for (int i = 0; i < 10; ++i)
+        s.scene.draw();
+    EXPECT_EQ(s.presented(), after) << GetParam().name << " keeps drawing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfChange, SdlRendererRedrawOnce,
+    ::testing::Values(Change{"a moved node",
+                             [](Still& s) {
+                                 s.sprite.node().setLocalPosition({210, 200, 0});
+                             }},
+                      Change{"a scaled node",
+                             [](Still& s) {
+                                 s.sprite.node().setLocalScale({1.5f, 1.5f, 1});
+                             }},
+                      Change{"a turned node",
+                             [](Still& s) {
+                                 s.sprite.node().setLocalEulerAngles({0, 0, 30});
+                             }},
+                      Change{"a hidden node", [](Still& s) { s.sprite.node().setActive(false); }},
+                      Change{"a shown node", [](Still& s) { s.hidden.node().setActive(true); }},
+                      Change{"a disabled sprite", [](Still& s) { s.sprite.setEnabled(false); }},
+                      Change{"a tint", [](Still& s) { s.sprite.color = eng::Color(0, 0, 1); }},
+                      Change{"a fade", [](Still& s) { s.sprite.color.a = 0.5f; }},
+                      Change{"another picture", [](Still& s) { s.sprite.picture = "Fixtures/none"; }},
+                      Change{"a fill", [](Still& s) { s.fill.fillAmount = 0.75f; }},
+                      Change{"a new text", [](Still& s) { s.label.text = "Castles"; }},
+                      Change{"a text colour", [](Still& s) { s.label.color = eng::Color(1, 1, 0); }},
+                      Change{"an added node",
+                             [](Still& s) {
+                                 s.make<eng::Sprite>(s.canvas, "New", {300, 600, 0}).size = {20, 20};
+                             }},
+                      Change{"a removed node", [](Still& s) { s.sprite.node().destroy(); }},
+                      Change{"a moved camera",
+                             [](Still& s) {
+                                 s.camera.setLocalPosition({1, 0, 0});
+                             }},
+                      Change{"a moved world sprite",
+                             [](Still& s) {
+                                 s.ground.node().setLocalPosition({0, 0, 1});
+                             }}),
+    [](const ::testing::TestParamInfo<Change>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+// Changes that last: every frame of them is drawn, and drawing stops when they end.
+TEST(SdlRendererRedraw, TweensRoutinesAnimationsAndParticlesDrawEveryFrameWhileTheyRun) {
+    struct Lasting {
+        const char* name;
+        std::function<void(Still&)> start;
+    };
+    const Lasting cases[] = {
+        {"a tween",
+         [](Still& s) {
+             s.helper.moveTo(s.sprite.node(), {400, 200, 0}, 0.5f);
+         }},
+        {"a routine",
+         [](Still& s) {
+             s.helper.startRoutine([](eng::Sprite* sprite) -> eng::Routine {
+                 for (int i = 0; i < 30; ++i) {
+                     sprite->color.a = 1 - i / 60.0f;
+                     co_await eng::WaitSeconds{1.0 / 60.0};
+                 }
+             }(&s.sprite));
+         }},
+        {"an animation",
+         [](Still& s) {
+             auto& animator = s.sprite.node().addComponent<eng::Animator>();
+             eng::AnimatorState move{.name = "Move"};
+             move.tracks.push_back(
+                 {"", eng::AnimatedProperty::Position, {{0, {200, 200, 0}}, {0.5f, {260, 200, 0}}}});
+             animator.states.push_back(move);
+             animator.play("Move");
+         }},
+        {"particles", [](Still& s) { s.sparks.play(); }},
+    };
+    for (const Lasting& c : cases) {
+        SCOPED_TRACE(c.name);
+        Still s;
+        s.scene.draw();
+        c.start(s);
+        for (int i = 0; i < 15; ++i)
+            s.scene.draw();
+        EXPECT_GE(s.presented(), 14u) << "frames of the change left out";
+        s.scene.harness().advance(1.5);  // long after it ended
+        const unsigned long ended = s.presented();
+        for (int i = 0; i < 10; ++i)
+            s.scene.draw();
+        EXPECT_EQ(s.presented(), ended);
+    }
+}
+
+TEST(SdlRendererRedraw, AWindowWithoutFocusDrawsAtMostTenFramesASecond) {
+    Still s;
+    eng::Engine& engine = s.scene.harness().engine();
+    s.helper.moveTo(s.sprite.node(), {1200, 200, 0}, 10);  // something new on every frame
+    s.scene.draw();
+    engine.input().setFocus(false);
+    s.scene.draw();
+    const unsigned long before = s.presented();
+    for (int i = 0; i < 120; ++i)  // two seconds
+        s.scene.draw();
+    EXPECT_GE(s.presented() - before, 18u);
+    EXPECT_LE(s.presented() - before, 21u);
+    engine.input().setFocus(true);
+    s.scene.draw();
+    const unsigned long focused = s.presented();
+    for (int i = 0; i < 30; ++i)
+        s.scene.draw();
+    EXPECT_EQ(s.presented() - focused, 30u) << "with focus every changed frame is drawn";
+}
+
+TEST(SdlRendererRedraw, AWindowSystemRequestDrawsTheSamePictureAgain) {
+    Still s;
+    s.scene.draw();
+    s.scene.draw();
+    s.scene.renderer().requestRedraw();
+    s.scene.draw();
+    s.scene.draw();
+    EXPECT_EQ(s.presented(), 2u);
+}
+
+}  // namespace
