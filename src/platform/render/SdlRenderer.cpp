@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -129,6 +130,24 @@ std::string softwareOpenGl(SDL_Renderer* renderer) {
     return "";
 }
 
+// False when the machine has no graphics device at all (a Linux desktop without /dev/dri: virtual
+// machines, containers, remote sessions), where an OpenGL can only be drawn by the processor. Asking the
+// OpenGL for its name would load that driver (some 50 MB and 200 ms) only to put it away again.
+bool mayHaveGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(options)) {
@@ -151,7 +170,10 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
     } else {
         openWindow();
         const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        if (!options_.software) {
+        const bool userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        if (!options_.software && !userChoice && !mayHaveGraphicsDevice()) {
+            Log::info("no graphics device: an OpenGL would be drawn by the processor; drawing in software");
+        } else if (!options_.software) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
             if (!renderer_) {
                 Log::warning("no hardware renderer (", SDL_GetError(), "); drawing in software");
@@ -352,6 +374,9 @@ void SdlRenderer::render(Engine& engine) {
         }
     }
     SDL_RenderPresent(renderer_);
+    if (presented_ == 1) {
+        Log::info("first frame shown ", SDL_GetTicks64(), " ms after the start");
+    }
 }
 
 void SdlRenderer::drawWorld(const DrawList& list) {
