@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -15,6 +16,7 @@
 #include "shell/VolumeSwitcher.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/SetLanguageText.h"
 
 using namespace ui_kit;
 
@@ -100,6 +102,25 @@ DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
             return DialogTypes::LooseDialog;
     }
     return DialogTypes::ConnectionLoss;
+}
+
+void MatchDialogs::start() {
+    eng::Renderer& renderer = eng::Engine::current().renderer();
+    for (const auto& templ : templates_) {
+        // The templates carry their texts in the current language from now on (a copy still sets them
+        // itself when it starts), so that the renderer can make them ready too.
+        auto fill = [](auto& self, eng::Node& node) -> void {
+            for (SetLanguageText* text : node.getComponents<SetLanguageText>()) {
+                text->plainText = node.getComponent<eng::Label>();
+                text->UpdateText();
+                text->plainText = nullptr;
+            }
+            for (size_t i = 0; i < node.childCount(); ++i)
+                self(self, node.child(i));
+        };
+        fill(fill, *templ);
+        renderer.prepare(*templ);
+    }
 }
 
 eng::Node& MatchDialogs::Keep(std::unique_ptr<eng::Node> templ) {

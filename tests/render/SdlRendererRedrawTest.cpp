@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "OffscreenScene.h"
@@ -206,6 +207,46 @@ TEST(SdlRendererRedraw, AWindowSystemRequestDrawsTheSamePictureAgain) {
     s.scene.draw();
     s.scene.draw();
     EXPECT_EQ(s.presented(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlRendererPrepare, APreparedTemplateIsShownWithoutMakingAPictureOrATextAgain) {
+    OffscreenScene scene;
+    scene.writeArt("Fixtures/panel.svg",
+                   "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'><rect width='60' "
+                   "height='40' rx='8' fill='#F3E3C3'/></svg>");
+    eng::Node& canvas = scene.addCanvas();
+    // A dialog template kept outside the scene, hidden, as the scenes keep theirs.
+    auto templ = std::make_unique<eng::Node>("Dialog");
+    eng::Node& panel = templ->createChild("Panel");
+    auto& frame = panel.addComponent<eng::Sprite>();
+    frame.picture = "Fixtures/panel";
+    frame.size = {600, 400};
+    auto& title = panel.createChild("Title").addComponent<eng::Label>();
+    title.text = "Victory!";
+    title.fontSize = 40;
+    templ->setActive(false);
+    scene.draw();
+    scene.renderer().prepare(*templ);
+    const size_t pictures = scene.renderer().resources().cachedPictureCount();
+    const size_t texts = scene.renderer().text().cachedCount();
+    EXPECT_GE(pictures, 1u);
+    EXPECT_GE(texts, 1u);
+    // Shown much later (prepared texts are kept however long they wait), then drawn at rest.
+    for (int i = 0; i < 400; ++i) {
+        canvas.setLocalPosition({static_cast<float>(i % 2), 0, 0});  // every frame is drawn
+        scene.draw();
+    }
+    eng::Node& shown = eng::Node::instantiate(*templ, canvas, {640, 360, 0});
+    shown.setActive(true);
+    scene.draw();
+    scene.draw();
+    EXPECT_EQ(scene.renderer().resources().cachedPictureCount(), pictures);
+    EXPECT_EQ(scene.renderer().text().cachedCount(), texts);
+    EXPECT_GT(scene.countBright(400, 200, 480, 320), 10000) << "the panel is drawn";
 }
 
 }  // namespace

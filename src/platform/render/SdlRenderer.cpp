@@ -579,24 +579,19 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
-    const Label& l = *item.label;
-    const float alpha = l.color.a * item.alpha;
-    if (l.text.empty() || alpha <= 0.002f) {
-        return;
-    }
-    const Vec3 p = item.node->worldPosition();
-    const float scale = std::abs(item.node->worldScale().x);
-    if (scale < 0.01f) {
-        return;
-    }
-    // Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being
-    // rendered again on every frame of the tween.
+namespace {
+
+// Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being rendered
+// again on every frame of the tween.
+float textStep(float scale) {
     float step = 1;
     while (step < scale && step < 8) {
         step *= 1.5f;
     }
-    const float pixelScale = outputScale_ * step;
+    return step;
+}
+
+TextRequest labelRequest(const Label& l, float pixelScale) {
     TextRequest request;
     request.text = l.text;
     request.chain = l.font;
@@ -609,7 +604,53 @@ void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
     request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
     request.fitPixels = l.fitWidth > 0 ? static_cast<int>(l.fitWidth * pixelScale) : 0;
     request.align = l.align;
-    const TextImage& image = text_->image(request);
+    return request;
+}
+
+}  // namespace
+
+void SdlRenderer::prepare(const Node& root) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float output = std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    // Scales relative to the subtree's root: a template is laid out at its own scale 1.
+    auto walk = [&](auto& self, const Node& node, Vec3 scale) -> void {
+        for (const Sprite* s : node.getComponents<Sprite>()) {
+            if (!s->picture.empty()) {
+                resources_->picture(s->picture,
+                                    static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
+                                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
+            }
+        }
+        if (const Label* l = node.getComponent<Label>(); l != nullptr && !l->text.empty()) {
+            const float step = textStep(std::abs(scale.x));
+            text_->keep(labelRequest(*l, output * step));
+            text_->keep(labelRequest(*l, output * step * 1.5f));  // the overshoot of a growing dialog
+        }
+        for (size_t i = 0; i < node.childCount(); ++i) {
+            const Node& child = node.child(i);
+            const Vec3 local = child.localScale();
+            self(self, child, {scale.x * local.x, scale.y * local.y, scale.z * local.z});
+        }
+    };
+    walk(walk, root, {1, 1, 1});
+}
+
+void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
+    const Label& l = *item.label;
+    const float alpha = l.color.a * item.alpha;
+    if (l.text.empty() || alpha <= 0.002f) {
+        return;
+    }
+    const Vec3 p = item.node->worldPosition();
+    const float scale = std::abs(item.node->worldScale().x);
+    if (scale < 0.01f) {
+        return;
+    }
+    const float step = textStep(scale);
+    const float pixelScale = outputScale_ * step;
+    const TextImage& image = text_->image(labelRequest(l, pixelScale));
     if (image.empty()) {
         return;
     }

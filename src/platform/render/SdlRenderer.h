@@ -42,6 +42,7 @@ public:
     void render(Engine& engine) override;
     bool drawsPixels() const override { return true; }
     ResourceStore& resources() override { return *resources_; }
+    void prepare(const Node& root) override;
     TextRenderer& text() { return *text_; }
 
     void toggleFullscreen();

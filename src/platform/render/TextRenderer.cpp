@@ -400,7 +400,7 @@ SDL_Surface* TextRenderer::renderSurface(const TextRequest& original) {
     return out;
 }
 
-const TextImage& TextRenderer::image(const TextRequest& request) {
+std::string TextRenderer::cacheKey(const TextRequest& request) {
     const SDL_Color c = toSdl(request.color.withAlpha(1));
     const SDL_Color o = toSdl(request.outlineColor);
     std::string key;
@@ -414,6 +414,11 @@ const TextImage& TextRenderer::image(const TextRequest& request) {
         key += static_cast<char>(b);
     }
     key += request.text;
+    return key;
+}
+
+const TextImage& TextRenderer::image(const TextRequest& request) {
+    std::string key = cacheKey(request);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         Entry entry;
@@ -434,13 +439,20 @@ const TextImage& TextRenderer::image(const TextRequest& request) {
     return it->second.image;
 }
 
+void TextRenderer::keep(const TextRequest& request) {
+    image(request);
+    if (auto it = cache_.find(cacheKey(request)); it != cache_.end()) {
+        it->second.kept = true;
+    }
+}
+
 void TextRenderer::endFrame(int unusedFrames) {
     ++frame_;
     if (frame_ % 60 != 0) {
         return;
     }
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
+        if (!it->second.kept && frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
             if (it->second.image.texture) {
                 SDL_DestroyTexture(it->second.image.texture);
             }
