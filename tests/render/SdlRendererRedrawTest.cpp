@@ -250,3 +250,58 @@ TEST(SdlRendererPrepare, APreparedTemplateIsShownWithoutMakingAPictureOrATextAga
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels that differ between two frames of the same size.
+long DifferingPixels(SDL_Surface* a, SDL_Surface* b) {
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    long n = 0;
+    for (int y = 0; y < ca->h; ++y) {
+        const auto* ra =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ca->pixels) + y * ca->pitch);
+        const auto* rb =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(cb->pixels) + y * cb->pitch);
+        for (int x = 0; x < ca->w; ++x)
+            n += ra[x] != rb[x];
+    }
+    SDL_FreeSurface(ca);
+    SDL_FreeSurface(cb);
+    return n;
+}
+
+TEST(SdlRendererRedraw, DrawingOnlyTheChangedPartShowsWhatDrawingTheWholeFrameShows) {
+    const Change cases[] = {
+        {"a moved sprite over others",
+         [](Still& s) {
+             s.sprite.node().setLocalPosition({480, 210, 0});
+         }},
+        {"a hidden sprite", [](Still& s) { s.fill.node().setActive(false); }},
+        {"a tint", [](Still& s) { s.sprite.color = eng::Color(0, 1, 0); }},
+        {"a longer text", [](Still& s) { s.label.text = "Dots and Castles"; }},
+        {"a removed sprite", [](Still& s) { s.sprite.node().destroy(); }},
+        {"a moved world sprite",
+         [](Still& s) {
+             s.ground.node().setLocalPosition({1, 0, 0.5f});
+         }},
+    };
+    for (const Change& c : cases) {
+        SCOPED_TRACE(c.name);
+        Still s;
+        s.scene.draw();
+        s.scene.draw();
+        c.apply(s);
+        s.scene.draw();
+        s.scene.draw();
+        SDL_Surface* partial = s.scene.renderer().capture();
+        s.scene.renderer().requestRedraw();  // the same frame drawn whole
+        s.scene.draw();
+        SDL_Surface* whole = s.scene.renderer().capture();
+        EXPECT_EQ(DifferingPixels(partial, whole), 0);
+        SDL_FreeSurface(partial);
+        SDL_FreeSurface(whole);
+    }
+}
+
+}  // namespace

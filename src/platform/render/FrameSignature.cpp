@@ -95,6 +95,12 @@ void addItem(Hash& h, const DrawItem& item) {
 
 }  // namespace
 
+std::uint64_t FrameSignature::ofItem(const DrawItem& item) {
+    Hash h;
+    addItem(h, item);
+    return h.value();
+}
+
 std::uint64_t FrameSignature::of(const DrawList& list, int outputWidth, int outputHeight,
                                  std::uint32_t clearColor) {
     Hash h;

@@ -313,6 +313,36 @@ SDL_Texture* SdlRenderer::dotTexture() {
     return dot_;
 }
 
+namespace {
+
+// Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being rendered
+// again on every frame of the tween.
+float textStep(float scale) {
+    float step = 1;
+    while (step < scale && step < 8) {
+        step *= 1.5f;
+    }
+    return step;
+}
+
+TextRequest labelRequest(const Label& l, float pixelScale) {
+    TextRequest request;
+    request.text = l.text;
+    request.chain = l.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(l.fontSize * pixelScale)));
+    request.color = l.color;
+    request.outlineColor = l.outlineColor;
+    request.outlinePixels = l.outlineWidth > 0 && l.outlineColor.a > 0
+                                ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
+                                : 0;
+    request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
+    request.fitPixels = l.fitWidth > 0 ? static_cast<int>(l.fitWidth * pixelScale) : 0;
+    request.align = l.align;
+    return request;
+}
+
+}  // namespace
+
 void SdlRenderer::render(Engine& engine) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -331,6 +361,7 @@ void SdlRenderer::render(Engine& engine) {
         ++unchanged_;
         return;
     }
+    const bool whole = redraw_;  // the window system lost the picture
     redraw_ = false;
     lastSignature_ = signature;
     lastPresentTime_ = now;
@@ -339,10 +370,19 @@ void SdlRenderer::render(Engine& engine) {
     outputScale_ = std::max(
         0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
     drawCount_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    partial_ = findDamage(outW, outH) && !whole;
     currentClip_ = nullptr;
     SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
-    SDL_RenderClear(renderer_);
+    if (partial_) {
+        // Only the changed part: everything is drawn clipped to it, over the clear colour.
+        SDL_RenderSetClipRect(renderer_, &damage_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &damage_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    }
     auto drawCanvases = [this](bool behindWorld) {
         for (const CanvasLayer& layer : list_.canvases()) {
             if (layer.canvas->behindWorld != behindWorld) {
@@ -373,7 +413,14 @@ void SdlRenderer::render(Engine& engine) {
                                  lastFrame_->pitch);
         }
     }
-    SDL_RenderPresent(renderer_);
+    if (partial_ && window_ != nullptr) {
+        // Software drawing in a window: only the changed part goes to the window system.
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect out = outputRect(damage_, outW, outH);
+        SDL_UpdateWindowSurfaceRects(window_, &out, 1);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     if (presented_ == 1) {
         Log::info("first frame shown ", SDL_GetTicks64(), " ms after the start");
     }
@@ -395,13 +442,140 @@ void SdlRenderer::drawWorld(const DrawList& list) {
     }
 }
 
+SDL_Rect SdlRenderer::outputRect(const SDL_Rect& logical, int outW, int outH) const {
+    // The logical screen is letterboxed: scaled by the output scale and centred.
+    const float offX = (static_cast<float>(outW) - kLogicalWidth * outputScale_) / 2;
+    const float offY = (static_cast<float>(outH) - kLogicalHeight * outputScale_) / 2;
+    const int x0 = static_cast<int>(std::floor(offX + static_cast<float>(logical.x) * outputScale_));
+    const int y0 = static_cast<int>(std::floor(offY + static_cast<float>(logical.y) * outputScale_));
+    const int x1 =
+        static_cast<int>(std::ceil(offX + static_cast<float>(logical.x + logical.w) * outputScale_));
+    const int y1 =
+        static_cast<int>(std::ceil(offY + static_cast<float>(logical.y + logical.h) * outputScale_));
+    return {std::max(0, x0), std::max(0, y0), std::min(outW, x1) - std::max(0, x0),
+            std::min(outH, y1) - std::max(0, y0)};
+}
+
+bool SdlRenderer::findDamage(int outW, int outH) {
+    std::unordered_map<const void*, Shown> now;
+    now.reserve(shown_.size() + 16);
+    auto note = [&](const DrawItem& item, const Camera* camera) {
+        const void* key = item.sprite  ? static_cast<const void*>(item.sprite)
+                          : item.label ? static_cast<const void*>(item.label)
+                                       : static_cast<const void*>(item.particles);
+        const SDL_FRect b = bounds(item, camera);
+        const Shown s{FrameSignature::ofItem(item), b.x, b.y, b.x + b.w, b.y + b.h};
+        auto [it, fresh] = now.emplace(key, s);
+        if (!fresh) {  // one item seen by two cameras
+            Shown& o = it->second;
+            o.hash = o.hash * 31 + s.hash;
+            o.x0 = std::min(o.x0, s.x0), o.y0 = std::min(o.y0, s.y0);
+            o.x1 = std::max(o.x1, s.x1), o.y1 = std::max(o.y1, s.y1);
+        }
+    };
+    for (const Camera* camera : list_.cameras()) {
+        for (const DrawItem& item : list_.worldItemsFor(*camera)) {
+            note(item, camera);
+        }
+    }
+    for (const CanvasLayer& layer : list_.canvases()) {
+        for (const DrawItem& item : layer.items) {
+            note(item, nullptr);
+        }
+    }
+    float x0 = kLogicalWidth, y0 = kLogicalHeight, x1 = 0, y1 = 0;
+    auto add = [&](const Shown& s) {
+        x0 = std::min(x0, s.x0), y0 = std::min(y0, s.y0), x1 = std::max(x1, s.x1), y1 = std::max(y1, s.y1);
+    };
+    for (const auto& [key, s] : now) {
+        auto old = shown_.find(key);
+        if (old == shown_.end()) {
+            add(s);
+        } else if (old->second.hash != s.hash || old->second.x0 != s.x0 || old->second.y0 != s.y0 ||
+                   old->second.x1 != s.x1 || old->second.y1 != s.y1) {
+            add(s);
+            add(old->second);
+        }
+    }
+    for (const auto& [key, s] : shown_) {
+        if (!now.count(key)) {
+            add(s);
+        }
+    }
+    const bool sameOutput = outW == shownW_ && outH == shownH_;
+    shown_ = std::move(now);
+    shownW_ = outW, shownH_ = outH;
+    // A window keeps its picture between frames only with software drawing; a large change is drawn
+    // whole (clipping many copies costs more than it saves).
+    constexpr float kMargin = 2;
+    x0 = std::max(0.0f, std::floor(x0 - kMargin)), y0 = std::max(0.0f, std::floor(y0 - kMargin));
+    x1 = std::min<float>(kLogicalWidth, std::ceil(x1 + kMargin)),
+    y1 = std::min<float>(kLogicalHeight, std::ceil(y1 + kMargin));
+    if (!software_ || !sameOutput || presented_ <= 1 || x1 <= x0 || y1 <= y0 ||
+        (x1 - x0) * (y1 - y0) > 0.6f * kLogicalWidth * kLogicalHeight) {
+        return false;
+    }
+    damage_ = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+               static_cast<int>(y1 - y0)};
+    return true;
+}
+
+SDL_FRect SdlRenderer::bounds(const DrawItem& item, const Camera* camera) {
+    if (item.sprite) {
+        const ScreenRect r = spriteRect(item, camera);
+        const Sprite& s = *item.sprite;
+        const Vec2 pivot{r.flipX ? 1 - s.pivot.x : s.pivot.x, r.flipY ? 1 - s.pivot.y : s.pivot.y};
+        float minX = r.anchor.x, maxX = r.anchor.x, minY = r.anchor.y, maxY = r.anchor.y;
+        for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
+            const SDL_FPoint p = corner(r, pivot, u, v);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+    if (item.label) {
+        const Label& l = *item.label;
+        const float scale = std::abs(item.node->worldScale().x);
+        if (l.text.empty() || scale < 0.01f) {
+            return {0, 0, 0, 0};
+        }
+        const float pixelScale = outputScale_ * textStep(scale);
+        const TextImage& image = text_->image(labelRequest(l, pixelScale));
+        const float w = image.width / pixelScale * scale, h = image.height / pixelScale * scale;
+        const Vec3 p = item.node->worldPosition();
+        const Vec2 anchor = camera ? camera->worldToScreen(p) : Vec2{p.x, p.y};
+        const float x = l.align == TextAlign::Left    ? anchor.x
+                        : l.align == TextAlign::Right ? anchor.x - w
+                                                      : anchor.x - w / 2;
+        const float y = l.verticalAlign == TextVAlign::Top      ? anchor.y
+                        : l.verticalAlign == TextVAlign::Bottom ? anchor.y - h
+                                                                : anchor.y - h / 2;
+        // A turned label: its rectangle's circle around the anchor.
+        if (item.node->worldEulerAngles().z != 0) {
+            const float reach = std::hypot(w, h);
+            return {anchor.x - reach, anchor.y - reach, 2 * reach, 2 * reach};
+        }
+        return {x, y, w, h};
+    }
+    const ParticleSystem& ps = *item.particles;
+    const float unit = camera ? camera->pixelsPerUnit : 1;
+    float minX = kLogicalWidth, minY = kLogicalHeight, maxX = 0, maxY = 0;
+    for (const Particle& p : ps.particles()) {
+        const Vec2 at = camera ? camera->worldToScreen(p.position) : Vec2{p.position.x, p.position.y};
+        const float half = ps.sizeOf(p) * unit / 2 + 1;
+        minX = std::min(minX, at.x - half), maxX = std::max(maxX, at.x + half);
+        minY = std::min(minY, at.y - half), maxY = std::max(maxY, at.y + half);
+    }
+    return maxX > minX ? SDL_FRect{minX, minY, maxX - minX, maxY - minY} : SDL_FRect{0, 0, 0, 0};
+}
+
 void SdlRenderer::setClip(const Panel* clip) {
     if (clip == currentClip_) {
         return;
     }
     currentClip_ = clip;
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, partial_ ? &damage_ : nullptr);
         return;
     }
     const Vec3 p = clip->node().worldPosition();
@@ -410,6 +584,9 @@ void SdlRenderer::setClip(const Panel* clip) {
     SDL_Rect r{static_cast<int>(std::floor(p.x - clip->clipPivot.x * w)),
                static_cast<int>(std::floor(p.y - clip->clipPivot.y * h)), static_cast<int>(std::ceil(w)),
                static_cast<int>(std::ceil(h))};
+    if (partial_ && !SDL_IntersectRect(&r, &damage_, &r)) {
+        r = {0, 0, 0, 0};
+    }
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -578,36 +755,6 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
-
-namespace {
-
-// Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being rendered
-// again on every frame of the tween.
-float textStep(float scale) {
-    float step = 1;
-    while (step < scale && step < 8) {
-        step *= 1.5f;
-    }
-    return step;
-}
-
-TextRequest labelRequest(const Label& l, float pixelScale) {
-    TextRequest request;
-    request.text = l.text;
-    request.chain = l.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(l.fontSize * pixelScale)));
-    request.color = l.color;
-    request.outlineColor = l.outlineColor;
-    request.outlinePixels = l.outlineWidth > 0 && l.outlineColor.a > 0
-                                ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
-                                : 0;
-    request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
-    request.fitPixels = l.fitWidth > 0 ? static_cast<int>(l.fitWidth * pixelScale) : 0;
-    request.align = l.align;
-    return request;
-}
-
-}  // namespace
 
 void SdlRenderer::prepare(const Node& root) {
     int outW = 0, outH = 0;

@@ -2,9 +2,12 @@
 // 1280 x 720 screen letterboxed, drawing the battlefield through its cameras and the canvases over it.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/Color.h"
 #include "platform/device/ResourceStore.h"
@@ -86,6 +89,11 @@ private:
     void drawLabel(const DrawItem& item, const Camera* camera);
     void drawParticles(const DrawItem& item, const Camera* camera);
     void setClip(const Panel* clip);
+    // The part of the screen (logical pixels) whose items changed since the last frame shown; false
+    // when the whole screen is drawn again.
+    bool findDamage(int outW, int outH);
+    SDL_FRect bounds(const DrawItem& item, const Camera* camera);
+    SDL_Rect outputRect(const SDL_Rect& logical, int outW, int outH) const;  // logical to output pixels
     SDL_Texture* dotTexture();
 
     SdlRendererOptions options_;
@@ -106,6 +114,16 @@ private:
     bool videoInit_ = false;
     int drawCount_ = 0;
     std::uint64_t lastSignature_ = 0;
+    // What each drawn item looked like and covered on the frame shown (software drawing keeps the
+    // picture between frames, so only the changed part is drawn again).
+    struct Shown {
+        std::uint64_t hash;
+        float x0, y0, x1, y1;
+    };
+    std::unordered_map<const void*, Shown> shown_;
+    int shownW_ = 0, shownH_ = 0;
+    bool partial_ = false;
+    SDL_Rect damage_{0, 0, 0, 0};
     double lastPresentTime_ = -1;  // real time of the engine's clock, seconds
     unsigned long presented_ = 0, unchanged_ = 0;
     bool redraw_ = true;
