@@ -9,6 +9,7 @@
 #include "data/DataOutOfRange.h"
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 
@@ -164,9 +165,12 @@ void ORMLayer::updateProfile(const char* sql, const T& value) {
 void ORMLayer::SaveUserProfileAfterGameplay(const UserProfile& userProfile) {
     const char* sql =
         "UPDATE UserProfile SET coin = ?, XP = ?, level = ?, currentArenaId=?, musicVolume=?, sfxVolume=?, "
-        "totalPlayedCount=? where id = 1";
+        "totalPlayedCount=?, totalWinedCount=?, totalLoosedCount=?, totalFilledBoxes=?, maxScore=?, "
+        "totalScore=?, totalPlayedTime=? where id = 1";
     run(dbManager_, sql, userProfile.coin, userProfile.XP, userProfile.level, userProfile.currentArenaId,
-        userProfile.musicVolume, userProfile.sfxVolume, userProfile.totalPlayedCount);
+        userProfile.musicVolume, userProfile.sfxVolume, userProfile.totalPlayedCount,
+        userProfile.totalWinedCount, userProfile.totalLoosedCount, userProfile.totalFilledBoxes,
+        userProfile.maxScore, userProfile.totalScore, userProfile.totalPlayedTime);
     if (dbManager_.changes() == 0) {
         throw DataOutOfRange(std::string("no profile row (id 1) for \"") + sql + "\"");
     }
@@ -183,6 +187,11 @@ void ORMLayer::UpdateXP(int value) {
 void ORMLayer::IncreaseTotalPlayedCount() {
     const int count = requireFreshProfile().totalPlayedCount + 1;
     updateProfile("UPDATE UserProfile SET totalPlayedCount = ? where id = 1", count);
+}
+
+void ORMLayer::IncreaseTotalSessionCount() {
+    const int count = requireFreshProfile().totalSessionCount + 1;
+    updateProfile("UPDATE UserProfile SET totalSessionCount = ? where id = 1", count);
 }
 
 void ORMLayer::DailyRewardClaimed() {
@@ -293,7 +302,19 @@ Castle ORMLayer::GetCastleById(int id) {
 }
 
 Castle ORMLayer::GetUserCastle() {
-    return GetCastleById(requireFreshProfile().currentCastleId);
+    return CurrentCastle();
+}
+
+Castle ORMLayer::CurrentCastle() {
+    const int id = requireFreshProfile().currentCastleId;
+    try {
+        return GetCastleById(id);
+    } catch (const DataOutOfRange&) {
+        // A damaged profile still has a castle to show and to upgrade from: the first one.
+        eng::Log::warning("ORMLayer: the profile's castle id ", id,
+                          " names no row; the first castle is used");
+        return GetCastleByIndex(0).value();
+    }
 }
 
 std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
@@ -304,7 +325,7 @@ std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
 }
 
 std::optional<Castle> ORMLayer::GetNextCastle() {
-    const Castle current = GetCastleById(requireFreshProfile().currentCastleId);
+    const Castle current = CurrentCastle();
     if (current.idx > 18) {
         return std::nullopt;
     }
@@ -329,17 +350,25 @@ void ORMLayer::UpgradeCastleOneLevel() {
         throw DataOutOfRange("UpgradeCastleOneLevel: the player already owns the last castle");
     }
     // Both writes or neither: a castle bought but not made current would be paid for and lost.
-    dbManager_.cached("BEGIN").run();
-    try {
+    RunInTransaction([&] {
         PurchaseCastleById(next->id);
         const std::optional<Castle> stillNext = GetNextCastle();
         updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
-        dbManager_.cached("COMMIT").run();
+    });
+}
+
+void ORMLayer::RunInTransaction(const std::function<void()>& body) {
+    // A savepoint nests inside a caller's transaction and starts one of its own otherwise.
+    dbManager_.cached("SAVEPOINT work").run();
+    try {
+        body();
+        dbManager_.cached("RELEASE work").run();
     } catch (...) {
-        // SQLite may have ended the transaction itself (a full disk, an I/O error); a second rollback
+        // SQLite may have ended the transaction itself (a full disk, an I/O error); undoing it again
         // would then fail and hide the reason.
         if (!sqlite3_get_autocommit(dbManager_.handle())) {
-            dbManager_.cached("ROLLBACK").run();
+            dbManager_.cached("ROLLBACK TO work").run();
+            dbManager_.cached("RELEASE work").run();
         }
         throw;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,11 +50,13 @@ public:
 
     // Profile updates, all on the row with id 1. They write only the database: the cached profile may
     // be stale afterwards until the next GetProfile(true). Relative ones read the stored value fresh.
+    // The one write after a match: rewards, level, sound choices and the match statistics.
     void SaveUserProfileAfterGameplay(const UserProfile& userProfile);
     void UpdateCoin(int amount);  // stored coins + amount; negative results are stored as they are
     void UpdateXP(int value);
     void IncreaseTotalPlayedCount();
-    void DailyRewardClaimed();  // the engine's current local time, in ticks; needs a running engine
+    void IncreaseTotalSessionCount();  // once per start of the game
+    void DailyRewardClaimed();         // the engine's current local time, in ticks; needs a running engine
     void IncreaseOfflineEnergy(int amount, int maxOfflineEnergy);  // capped at maxOfflineEnergy
     void ReduceOfflineEnergy();  // writes nothing when the stored energy is 0 or less
     void FullOfflineEnergy(int maxOfflineEnergy);
@@ -79,7 +82,8 @@ public:
     void PurchaceArmyByIndex(int idx);  // likewise
 
     // Castles. GetCastleByIndex returns none for an index of 20 or more without a query;
-    // GetNextCastle returns none for the last castle (idx 19).
+    // GetNextCastle returns none for the last castle (idx 19). A profile castle id that names no row
+    // counts as the first castle (logged), so a damaged profile still shows and upgrades a castle.
     Castle GetCastleById(int id);
     Castle GetUserCastle();
     std::optional<Castle> GetCastleByIndex(int index);
@@ -89,6 +93,10 @@ public:
     // Marks the next castle bought and makes it the current one, both or neither. Throws
     // DataOutOfRange, writing nothing, when the player already owns the last castle.
     void UpgradeCastleOneLevel();
+
+    // Runs body so that all its writes are stored or none: when it throws, what it wrote is undone and
+    // the exception passes on. Calls may nest.
+    void RunInTransaction(const std::function<void()>& body);
 
     // Arenas, flags and opponents.
     Arena GetArenaById(int id);
@@ -104,6 +112,8 @@ public:
 
 private:
     UserProfile requireFreshProfile();
+    // The profile's castle; the first castle (with a warning) when its id names no row.
+    Castle CurrentCastle();
     template <class T>
     void updateProfile(const char* sql, const T& value);
 

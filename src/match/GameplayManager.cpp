@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
+#include "match/BuildEdition.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ScreenAwake.h"
@@ -23,9 +24,20 @@ constexpr double kConnectionCheckPeriod = 0.5;
 constexpr double kConnectionGrace = 10;  // seconds without a connection before the match is lost
 constexpr double kBattleStartExtraDelay = 1.6;
 
+// The row `lookup` finds, or, when the profile's id names none, the one `first` gives, with a warning.
+template <class Lookup, class First>
+auto OrFirstValid(const char* what, int id, Lookup lookup, First first) -> decltype(lookup()) {
+    try {
+        return lookup();
+    } catch (const DataOutOfRange&) {
+        eng::Log::warning("the profile's ", what, " id ", id, " names no row; the first valid one is shown");
+        return first();
+    }
+}
+
 }  // namespace
 
-GameplayManager::GameplayManager() {
+GameplayManager::GameplayManager() : gameDownloadType(BuildEdition()) {
     thinParts.Install(*this);
     links.battleFinished = [this](PlayersSide winnerSide, bool fromResignMode) {
         startRoutine(results.BattleFinished(winnerSide, fromResignMode));
@@ -46,6 +58,7 @@ void GameplayManager::start() {
     }
     eng::ScreenAwake::set(true);  // a match must never be cut short by the screen dimming
     onConnectionLost.add([this] { ConnectionLost(); });
+    CountSession();
     if (!comingFromPreviousScene) {
         InitializePlayers();
         UpdateThemes();
@@ -56,6 +69,18 @@ void GameplayManager::start() {
     }
     players.push_back(InitializePlayerOne());
     CheckShowingTutorial();
+}
+
+// The match controller starts once per run: one more session for the profile's statistics.
+void GameplayManager::CountSession() {
+    if (ORMLayer::instance == nullptr) {
+        return;
+    }
+    try {
+        ORMLayer::instance->IncreaseTotalSessionCount();
+    } catch (const std::exception& e) {
+        eng::Log::warning("the session was not counted: ", e.what());
+    }
 }
 
 void GameplayManager::CheckShowingTutorial() {
@@ -86,10 +111,22 @@ std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
     if (!profile) {
         throw DataOutOfRange("GameplayManager: the player's profile (id 1) is missing from the database");
     }
-    return std::make_unique<Player>(
-        *profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, orm.GetFlagById(profile->flagId),
-        profile->XP, profile->level, orm.GetCastleById(profile->currentCastleId),
-        orm.GetArmyTypeById(profile->currentArmyId), orm.GetArenaById(profile->currentArenaId), 0);
+    // A profile naming a row that is not there shows the first valid one rather than no game at all.
+    Flag flag = OrFirstValid(
+        "flag", profile->flagId, [&] { return orm.GetFlagById(profile->flagId); },
+        [&] { return orm.GetFlags().at(0); });
+    Castle castle = OrFirstValid(
+        "castle", profile->currentCastleId, [&] { return orm.GetCastleById(profile->currentCastleId); },
+        [&] { return orm.GetCastleByIndex(0).value(); });
+    ArmyType army = OrFirstValid(
+        "army", profile->currentArmyId, [&] { return orm.GetArmyTypeById(profile->currentArmyId); },
+        [&] { return static_cast<ArmyType>(orm.getArmys().at(0).idx); });
+    Arena arena = OrFirstValid(
+        "arena", profile->currentArenaId, [&] { return orm.GetArenaById(profile->currentArenaId); },
+        [&] { return orm.FindArenaByLevel(profile->level).value_or(orm.GetArenaByLevel(0)); });
+    return std::make_unique<Player>(*profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname,
+                                    std::move(flag), profile->XP, profile->level, std::move(castle), army,
+                                    std::move(arena), 0);
 }
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {
@@ -243,6 +280,7 @@ eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
 
 void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
                                            XY spawnXY) {
+    stats.closedBoxes[static_cast<size_t>(ToIndex(owner))] += 1;
     float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
     if (Player* player = GetPlayer(owner)) {
         player->UpdateAttack(attack);

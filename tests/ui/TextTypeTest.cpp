@@ -17,7 +17,7 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Dialog_Shop), 77);
     EXPECT_EQ(static_cast<int>(TextType::Into_LetsGoFight), 82);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_InGamePauseMenu_MatchGoesOn), 83);
-    EXPECT_EQ(AllTextTypes().size(), 78u);
+    EXPECT_EQ(AllTextTypes().size(), 110u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {

@@ -343,7 +343,49 @@ TextRequest labelRequest(const Label& l, float pixelScale) {
 
 }  // namespace
 
+void SdlRenderer::drawList() {
+    auto drawCanvases = [this](bool behindWorld) {
+        for (const CanvasLayer& layer : list_.canvases()) {
+            if (layer.canvas->behindWorld != behindWorld) {
+                continue;
+            }
+            for (const DrawItem& item : layer.items) {
+                setClip(item.clip);
+                drawItem(item, nullptr);
+            }
+            setClip(nullptr);
+        }
+    };
+    drawCanvases(true);
+    drawWorld(list_);
+    drawCanvases(false);
+    text_->endFrame();
+}
+
+void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    outputScale_ = std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    drawCount_ = 0;
+    partial_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = nullptr;
+    SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
+    SDL_RenderClear(renderer_);
+    list_.collect(engine.scenes().persistentRoot(), sceneRoot);
+    drawList();
+}
+
 void SdlRenderer::render(Engine& engine) {
+    if (prepareNext_) {
+        prepareNext_ = false;
+        // Drawn and cleared again before anything is shown: only its rasterised pictures remain.
+        if (Scene* preparing = engine.scenes().preparingScene()) {
+            drawScene(engine, &preparing->root());
+            redraw_ = true;  // the screen it drew over is drawn whole again
+        }
+    }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     list_.collect(engine.scenes().persistentRoot(),
@@ -383,22 +425,7 @@ void SdlRenderer::render(Engine& engine) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderClear(renderer_);
     }
-    auto drawCanvases = [this](bool behindWorld) {
-        for (const CanvasLayer& layer : list_.canvases()) {
-            if (layer.canvas->behindWorld != behindWorld) {
-                continue;
-            }
-            for (const DrawItem& item : layer.items) {
-                setClip(item.clip);
-                drawItem(item, nullptr);
-            }
-            setClip(nullptr);
-        }
-    };
-    drawCanvases(true);
-    drawWorld(list_);
-    drawCanvases(false);
-    text_->endFrame();
+    drawList();
 
     if (keepLastFrame_ && !options_.offscreen) {
         if (!lastFrame_ || lastFrame_->w != outW || lastFrame_->h != outH) {

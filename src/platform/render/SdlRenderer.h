@@ -43,6 +43,7 @@ public:
     ~SdlRenderer() override;
 
     void render(Engine& engine) override;
+    void prepare() override { prepareNext_ = true; }
     bool drawsPixels() const override { return true; }
     ResourceStore& resources() override { return *resources_; }
     void prepare(const Node& root) override;
@@ -84,6 +85,10 @@ private:
     void openWindow();  // throws std::runtime_error with SDL's reason
     void setWindowIcon();
     void drawWorld(const DrawList& list);
+    // Clears the target and draws the persistent nodes and `sceneRoot` (canvases, world, canvases).
+    void drawScene(Engine& engine, Node* sceneRoot);  // the whole list of a scene, nothing presented
+    void drawList();                                  // list_ as it was collected
+    bool prepareNext_ = false;
     void drawItem(const DrawItem& item, const Camera* camera);
     void drawSprite(const DrawItem& item, const Camera* camera);
     void drawLabel(const DrawItem& item, const Camera* camera);
