@@ -26,8 +26,9 @@
 
 namespace {
 
-// Frames never come faster than this, so a display without vsync does not spin the processor.
-constexpr double kMinFrameSeconds = 1.0 / 120.0;
+// Frames never come faster than the display's 60 a second, so a renderer without vsync (the software
+// one) does not spin the processor.
+constexpr double kMinFrameSeconds = 1.0 / 60.0;
 
 void runLoop(eng::Engine& engine) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -116,6 +116,10 @@ std::unique_ptr<DBManager> DBManager::open(const std::string& shippedPath, const
     // below a frame (see docs/performance.md). A crash of the game itself loses nothing.
     SqlConnection working = openChecked(workingPath, SqlConnection::Mode::ReadWrite, "saved game database",
                                         false, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    // The checkpoint that closing would run waits for a disk sync that can take seconds on a busy disk,
+    // after the window has gone; the log is kept and read at the next start instead, which is as safe
+    // as every save during play.
+    working.setCheckpointOnClose(false);
     return std::make_unique<DBManager>(std::move(shipped), std::move(working));
 }
 

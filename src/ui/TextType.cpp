@@ -89,6 +89,7 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Button_Purchase, "Button_Purchase"},
     {TextType::Dialog_Shop, "Dialog_Shop"},
     {TextType::Into_LetsGoFight, "Into_LetsGoFight"},
+    {TextType::Dialog_InGamePauseMenu_MatchGoesOn, "Dialog_InGamePauseMenu_MatchGoesOn"},
     {TextType::MainMenu_Play, "MainMenu_Play"},
     {TextType::MainMenu_Home, "MainMenu_Home"},
     {TextType::MainMenu_Level, "MainMenu_Level"},

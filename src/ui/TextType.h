@@ -83,6 +83,7 @@ enum class TextType {
     Button_Purchase = 76,
     Dialog_Shop = 77,
     Into_LetsGoFight = 82,
+    Dialog_InGamePauseMenu_MatchGoesOn = 83,
     MainMenu_Play = 100,
     MainMenu_Home = 101,
     MainMenu_Level = 102,

@@ -135,6 +135,22 @@ TEST_F(DBManagerTest, ARestartKeepsTheProfile) {
     EXPECT_EQ(db.orm().GetUserCoin(), 155);
 }
 
+TEST_F(DBManagerTest, QuittingLeavesTheSavesInTheLogWhereTheNextStartReadsThem) {
+    std::string working;
+    {
+        auto database = GameDatabase::openForGame();
+        working = database->dbManager().dynamicDB().path();
+        database->orm().SetNickName("Rostam");
+        database->orm().UpdateCoin(40);
+    }
+    // Closing ran no checkpoint (its disk sync made quitting slow): the saves wait in the log.
+    ASSERT_TRUE(fs::exists(working + "-wal"));
+    EXPECT_GT(fs::file_size(working + "-wal"), 0u);
+    auto again = GameDatabase::openForGame();
+    EXPECT_EQ(again->orm().GetUserNickName(), "Rostam");
+    EXPECT_EQ(again->orm().GetUserCoin(), 140);
+}
+
 TEST_F(DBManagerTest, TheDefaultLayoutDatabaseIsOpenedReadOnly) {
     dc::test::TestDatabase db;
     try {

@@ -121,7 +121,9 @@ TEST(TextRenderer, DropsCachedTextThatHasNotBeenDrawnForAWhile) {
     eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Timer 5");
     scene.draw();
     l.text = "Timer 4";
+    // "A while" counts frames drawn: the label moves a little so that every frame is drawn.
     for (int i = 0; i < 400; ++i) {
+        l.node().setLocalPosition({640.0f + static_cast<float>(i % 2), 360, 0});
         scene.harness().advanceFrames(1);
     }
     EXPECT_EQ(scene.renderer().text().cachedCount(), 1u);

@@ -101,6 +101,7 @@ private:
         std::uint64_t lastUse = 0;
         size_t bytes = 0;
     };
+    void forgetRaster(const std::string& key);
     void evictOverBudget(const std::string& keep);
 
     std::unordered_map<std::string, CachedPicture> pictures_;
@@ -110,7 +111,17 @@ private:
     std::unordered_map<std::string, std::pair<int, int>> naturalSizes_;
     // Name or path -> file ("" when none), so drawing does not ask the file system every frame.
     mutable std::unordered_map<std::string, std::string> files_;
+    bool borrowRaster(const std::string& file, std::pair<int, int> size, std::pair<int, int>& out);
+
     static constexpr size_t kExactSizesPerPicture = 6;
+    static constexpr int kFramesBeforeOwnRaster = 30;
+    struct PairHash {
+        size_t operator()(std::pair<int, int> p) const {
+            return std::hash<long long>()((long long)p.first << 32 | unsigned(p.second));
+        }
+    };
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> rasters_;  // sizes made, by file
+    std::unordered_map<std::string, std::unordered_map<std::pair<int, int>, int, PairHash>> askCounts_;
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
     std::unordered_map<std::string, Picture> memory_;  // by key
