@@ -112,6 +112,10 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     try {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
+        // Checkpoints every ~4 MB of log (SQLite's default of 1000 pages) and cuts the file back to
+        // this size afterwards, so the log beside the database stays small however many updates run.
+        exec("PRAGMA wal_autocheckpoint=1000");
+        exec("PRAGMA journal_size_limit=4194304");
         exec("PRAGMA foreign_keys=ON");
         exec(kSchema);
     } catch (...) {
@@ -163,9 +167,7 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
                     "ON CONFLICT (phone) DO NOTHING");
     claim.bind(1, phoneNumber).bind(2, tokenHash).bind(3, nowUnixSeconds).step();
 
-    Statement stored(db_, "SELECT token_hash FROM accounts WHERE phone = ?");
-    stored.bind(1, phoneNumber);
-    if (!stored.step() || !sameHash(stored.text(0), tokenHash))
+    if (!sameHash(storedTokenHash(phoneNumber), tokenHash))
         return UpdateResult::WrongToken;
 
     if (change.userName) {
@@ -182,6 +184,14 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
     }
     transaction.commit();
     return UpdateResult::Applied;
+}
+
+// The read is finished before the caller goes on: a statement still open at COMMIT keeps the
+// connection's read snapshot, and while it lasts no checkpoint can empty the write-ahead log.
+std::string SqliteStorage::storedTokenHash(const std::string& phoneNumber) {
+    Statement stored(db_, "SELECT token_hash FROM accounts WHERE phone = ?");
+    stored.bind(1, phoneNumber);
+    return stored.step() ? stored.text(0) : std::string();
 }
 
 std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {

@@ -26,6 +26,7 @@ public:
 
 private:
     void exec(const char* sql);
+    std::string storedTokenHash(const std::string& phoneNumber);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
