@@ -18,7 +18,7 @@ void usage() {
                  "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
                  "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
                  "  --port     TCP port (default 8080)\n"
-                 "  --threads  request threads (default 16; each kept-alive connection holds one)\n"
+                 "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
                  "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
                  "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
                  "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n");
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--port" && hasValue) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--threads" && hasValue) {
-            limits.threads = std::atoi(argv[++i]);
+            limits.http.threads = std::atoi(argv[++i]);
         } else if (arg == "--db" && hasValue) {
             dbPath = argv[++i];
         } else if (arg == "--postgres" && hasValue) {

@@ -99,34 +99,95 @@ private:
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
+namespace {
+
+sqlite3* openFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
         throw StorageError("cannot open the account database: " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path) {
+    db_ = openFile(path);
     try {
+        // Small pages for a new file: an update changes four of them (two rows, two rank indexes), and
+        // every changed page goes to the log whole.
+        exec("PRAGMA page_size=1024");
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
-        // Checkpoints every ~4 MB of log (SQLite's default of 1000 pages) and cuts the file back to
-        // this size afterwards, so the log beside the database stays small however many updates run.
-        exec("PRAGMA wal_autocheckpoint=1000");
-        exec("PRAGMA journal_size_limit=4194304");
+        // A log reset after a full checkpoint is cut back to this size rather than kept at its largest.
+        exec("PRAGMA journal_size_limit=2097152");
         exec("PRAGMA foreign_keys=ON");
         exec(kSchema);
+        pageBytes_ = pageSize();
+        checkpointDb_ = openFile(path);
+        // A connection takes the file's log mode only once it has read the file.
+        sqlite3_exec(checkpointDb_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
     }
+    sqlite3_wal_hook(db_, &SqliteStorage::afterCommit, this);
+    checkpointer_ = std::thread([this] { checkpointWhenAsked(); });
 }
 
 SqliteStorage::~SqliteStorage() {
-    sqlite3_close(db_);
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopCheckpointer_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointer_.join();
+    sqlite3_close(checkpointDb_);
+    sqlite3_close(db_);  // the last connection checkpoints what is left and removes the log
+}
+
+// Called inside every commit with the log's length in pages. Copying the log back into the database,
+// with its fsyncs, runs on a thread of its own so that requests do not wait for it. But the log only
+// starts again from its beginning once it has been copied whole, which a copy beside a steady stream
+// of updates never achieves; so past the hard limit the commit itself copies the little that is left.
+int SqliteStorage::afterCommit(void* self, sqlite3* db, const char*, int pages) {
+    auto& storage = *static_cast<SqliteStorage*>(self);
+    int64_t bytes = int64_t{pages} * storage.pageBytes_;
+    if (bytes >= kHardLogBytes) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (bytes >= kCheckpointLogBytes) {
+        {
+            std::lock_guard lock(storage.checkpointMutex_);
+            storage.checkpointAsked_ = true;
+        }
+        storage.checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStorage::checkpointWhenAsked() {
+    std::unique_lock lock(checkpointMutex_);
+    while (true) {
+        checkpointWanted_.wait(lock, [this] { return checkpointAsked_ || stopCheckpointer_; });
+        if (stopCheckpointer_)
+            return;
+        checkpointAsked_ = false;
+        lock.unlock();
+        // Passive: never makes a writer wait.
+        sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
+
+int SqliteStorage::pageSize() {
+    Statement size(db_, "PRAGMA page_size");
+    return size.step() ? static_cast<int>(size.integer(0)) : 4096;
 }
 
 void SqliteStorage::exec(const char* sql) {

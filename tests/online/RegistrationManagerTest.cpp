@@ -45,20 +45,12 @@ struct Outcomes {
 class AccountServerOnLoopback {
 public:
     AccountServerOnLoopback()
-        : storage_(dir_ + "/accounts.db"),
-          server_(storage_, clock_, quickStop()),
-          port_(server_.bind("127.0.0.1", 0)) {
+        : storage_(dir_ + "/accounts.db"), server_(storage_, clock_), port_(server_.bind("127.0.0.1", 0)) {
         server_.start();
     }
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Palendra/api/v2/"; }
 
 private:
-    // Kept-alive connections end at once, so that stopping the server does not wait for them.
-    static dcserver::ServerLimits quickStop() {
-        dcserver::ServerLimits limits;
-        limits.keepAliveSeconds = 0;
-        return limits;
-    }
     static std::string makeDir() {
         auto dir = std::filesystem::temp_directory_path() /
                    ("dc-online-server-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));

@@ -22,7 +22,7 @@ TEST(SqliteStorage, WriteAheadLogStaysBoundedOverManyUpdates) {
                   UpdateResult::Applied);
     }
     auto walBytes = std::filesystem::file_size(file + "-wal");
-    EXPECT_LE(walBytes, 6u * 1024 * 1024);
+    EXPECT_LE(walBytes, SqliteStorage::kHardLogBytes + SqliteStorage::kCheckpointLogBytes);
     EXPECT_EQ(storage.findAccount("09100", 2975)->totalScore, 200);
 }
 

@@ -151,7 +151,6 @@ int main(int argc, char** argv) {
 
     dcserver::SystemClock clock;
     dcserver::ServerLimits limits;
-    limits.threads = options.clients + 4;  // one thread per keep-alive client connection
     dcserver::AccountServer server(*storage, clock, limits);
     int port = server.bind("127.0.0.1", 0);
     if (port <= 0) {
