@@ -87,7 +87,6 @@ int ConnectionLoop::waitMillis() const {
 
 void ConnectionLoop::adopt(int fd) {
     ++load_;
-    ++openConnections_;
     {
         std::lock_guard lock(newcomersMutex_);
         newcomers_.push_back(fd);
@@ -106,12 +105,11 @@ void ConnectionLoop::takeNewcomers() {
 }
 
 void ConnectionLoop::add(int fd) {
-    if (openConnections_.load() > limits_.maxConnections) {
+    if (openConnections_.load() >= limits_.maxConnections) {
         // Make room with this loop's connection that would be dropped soonest anyway.
         if (deadlines_.empty()) {
             ::close(fd);
             --load_;
-            --openConnections_;
             return;
         }
         close(connections_.at(deadlines_.begin()->second));
@@ -125,6 +123,7 @@ void ConnectionLoop::add(int fd) {
     event.data.fd = fd;
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
     setDeadline(connection, now() + limits_.idleMillis);
+    ++openConnections_;  // counted once its deadline is set
 }
 
 void ConnectionLoop::onEvent(Connection& connection) {

@@ -96,6 +96,16 @@ bool hasConnectionOption(std::string_view value, std::string_view option) {
     return false;
 }
 
+// The start of a request line that is still arriving could begin a request.
+bool plausibleMethod(std::string_view start) {
+    std::string_view method = start.substr(0, start.find(' '));
+    for (char c : method) {
+        if (!isTokenChar(c))
+            return false;
+    }
+    return method.size() <= 16;
+}
+
 // "GET /path?query HTTP/1.1": fills method and target; the HTTP minor version, or nothing.
 std::optional<int> parseRequestLine(std::string_view line, HttpRequest& request, int& status) {
     status = 400;
@@ -165,9 +175,15 @@ Outcome HttpRequestParser::parse(std::string_view buffer, const HttpParseLimits&
         if (lineEnd == std::string_view::npos || lineEnd - start > limits.maxHeadBytes) {
             if (buffer.size() - start > limits.maxHeadBytes)
                 return failed(431);
+            if (!minor && !plausibleMethod(buffer.substr(lineStart)))
+                return failed(400);  // not HTTP at all: no need to wait for the line to end
+            if (buffer.find('\n', lineStart) != std::string_view::npos)
+                return failed(400);  // a line ended by a bare line feed
             return {};
         }
         std::string_view line = buffer.substr(lineStart, lineEnd - lineStart);
+        if (line.find('\n') != std::string_view::npos)
+            return failed(400);
         lineStart = lineEnd + 2;
         if (!minor) {
             int status = 400;

@@ -316,6 +316,51 @@ TEST_F(AccountServerTest, WeeklyBoardStartsEmptyOnMondayWhileTotalsStay) {
     EXPECT_EQ(profile().body["total_score"], 14);
 }
 
+// Ranges would let a small request ask for the same bytes thousands of times over.
+TEST_F(AccountServerTest, RangeHeadersAreIgnoredAndTheAnswerStaysSmall) {
+    update({{"fields", "user_name"}, {"values", "Ali"}});
+    for (int parts : {1, 1000, 2700}) {
+        std::string ranges = "bytes=0-";
+        for (int i = 1; i < parts; ++i)
+            ranges += ",0-";
+        testing::RawConnection client(port_);
+        client.send("GET " + kRoot + "getUserProfile?phoneNumber=" + kPhone +
+                    "&weekly=true HTTP/1.1\r\nHost: a\r\nRange: " + ranges + "\r\n\r\n");
+        std::string answer = client.readAnswer();
+        EXPECT_LT(answer.size(), 1024u) << parts;
+        EXPECT_EQ(answer.find("multipart"), std::string::npos) << parts;
+        int status = testing::statusOf(answer);
+        EXPECT_TRUE(status == 200 || status == 431) << parts << ": " << status;
+        if (parts < 2000) {
+            EXPECT_EQ(status, 200) << parts;
+            EXPECT_NE(answer.find("\"userName\":\"Ali\""), std::string::npos) << parts;
+        }
+    }
+}
+
+TEST_F(AccountServerTest, HeadersOverTheLimitGetCode1013) {
+    testing::RawConnection client(port_);
+    client.send("GET " + kRoot + "getUserProfile?phoneNumber=" + kPhone +
+                " HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'h') + "\r\n\r\n");
+    std::string answer = client.readUntilClosed();
+    EXPECT_EQ(testing::statusOf(answer), 431);
+    EXPECT_NE(answer.find("\"error_code\":\"1013\""), std::string::npos);
+}
+
+TEST_F(AccountServerTest, TwoDifferentContentLengthsAreRefusedAndChangeNothing) {
+    const std::string body =
+        "User-Agent=x&token=" + kToken + "&fields=dbox_score&values=5&phoneNumber=" + kPhone;
+    testing::RawConnection client(port_);
+    client.send("POST " + kRoot +
+                "updateUserProfile/ HTTP/1.1\r\nHost: a\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nContent-Length: 5\r\n\r\n" + body);
+    std::string answer = client.readUntilClosed();
+    EXPECT_EQ(testing::statusOf(answer), 400);
+    EXPECT_NE(answer.find("\"error_code\":\"1000\""), std::string::npos);
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+}
+
 TEST_F(AccountServerTest, DatabaseFailuresGetCode5000) {
     FailingStorage failing;
     startOn(failing);
