@@ -199,6 +199,7 @@ HttpResponse AccountServer::updateUserProfile(const HttpRequest& request) {
     }
 
     ProfileChange change;
+    change.pace = limits_.scorePace;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i] == "user_name" && !change.userName) {
             NameVerdict verdict = nameRules_.check(values[i]);
@@ -225,6 +226,8 @@ HttpResponse AccountServer::updateUserProfile(const HttpRequest& request) {
     UpdateResult result = storage_.updateProfile(*phone, hashToken(*token), change, weekIndex(now), now);
     if (result == UpdateResult::WrongToken)
         return answer(403, errors::kWrongToken, "wrong token");
+    if (result == UpdateResult::TooFast)
+        return answer(429, errors::kTooFast, "scores arrive faster than matches can end");
     return answer(200, errors::kNone);
 }
 

@@ -18,7 +18,12 @@ struct ServerLimits {
     HttpServerLimits http;  // request size, connections, time-outs and worker threads
     size_t maxFormPairs = 32;
     size_t maxTokenBytes = 256;
-    int64_t maxScorePerUpdate = 1000000;  // one match never earns more
+    // What one match can post: the larger of the game's leaderboard scores for a win (20) and for a
+    // loss (5); a resignation posts nothing.
+    int64_t maxScorePerUpdate = 20;
+    // No one finishes a match in under 30 s: on average at most one win's score per 30 s, and up to
+    // five wins' at once for matches that end close together.
+    ScorePace scorePace{1500, 100};
     int maxLeaderboardStart = 10000;
     int maxLeaderboardLimit = 100;
 };

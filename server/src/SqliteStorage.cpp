@@ -18,7 +18,8 @@ CREATE TABLE IF NOT EXISTS accounts (
     flag_pattern TEXT NOT NULL DEFAULT '',
     flag_color TEXT NOT NULL DEFAULT '',
     total_score INTEGER NOT NULL DEFAULT 0,
-    created_at INTEGER NOT NULL
+    created_at INTEGER NOT NULL,
+    score_due_ms INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS weekly_scores (
     week INTEGER NOT NULL,
@@ -128,6 +129,7 @@ SqliteStorage::SqliteStorage(const std::string& path) {
         exec("PRAGMA journal_size_limit=2097152");
         exec("PRAGMA foreign_keys=ON");
         exec(kSchema);
+        addColumnIfMissing("accounts", "score_due_ms", "INTEGER NOT NULL DEFAULT 0");
         pageBytes_ = pageSize();
         checkpointDb_ = openFile(path);
         // A connection takes the file's log mode only once it has read the file.
@@ -185,6 +187,16 @@ void SqliteStorage::checkpointWhenAsked() {
     }
 }
 
+// Files written before a column existed get it with its default.
+void SqliteStorage::addColumnIfMissing(const char* table, const char* column, const char* type) {
+    Statement columns(db_, (std::string("PRAGMA table_info(") + table + ")").c_str());
+    while (columns.step()) {
+        if (columns.text(1) == column)
+            return;
+    }
+    exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
+}
+
 int SqliteStorage::pageSize() {
     Statement size(db_, "PRAGMA page_size");
     return size.step() ? static_cast<int>(size.integer(0)) : 4096;
@@ -228,16 +240,26 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
                     "ON CONFLICT (phone) DO NOTHING");
     claim.bind(1, phoneNumber).bind(2, tokenHash).bind(3, nowUnixSeconds).step();
 
-    if (!sameHash(storedTokenHash(phoneNumber), tokenHash))
+    auto stored = storedAccount(phoneNumber);
+    if (!sameHash(stored.tokenHash, tokenHash))
         return UpdateResult::WrongToken;
+    auto due = nextScoreDue(stored.scoreDueMillis, nowUnixSeconds, change.addScore.value_or(0), change.pace);
+    if (!due.allowed) {
+        // Only the pace's own time moves (back, after the clock was set back); the profile stays.
+        Statement keep(db_, "UPDATE accounts SET score_due_ms = ? WHERE phone = ?");
+        keep.bind(1, due.dueMillis).bind(2, phoneNumber).step();
+        transaction.commit();
+        return UpdateResult::TooFast;
+    }
 
     if (change.userName) {
         Statement rename(db_, "UPDATE accounts SET user_name = ? WHERE phone = ?");
         rename.bind(1, *change.userName).bind(2, phoneNumber).step();
     }
     if (change.addScore) {
-        Statement total(db_, "UPDATE accounts SET total_score = total_score + ? WHERE phone = ?");
-        total.bind(1, *change.addScore).bind(2, phoneNumber).step();
+        Statement total(
+            db_, "UPDATE accounts SET total_score = total_score + ?, score_due_ms = ? WHERE phone = ?");
+        total.bind(1, *change.addScore).bind(2, due.dueMillis).bind(3, phoneNumber).step();
         Statement weekly(db_,
                          "INSERT INTO weekly_scores (week, phone, score) VALUES (?, ?, ?) "
                          "ON CONFLICT (week, phone) DO UPDATE SET score = score + excluded.score");
@@ -249,10 +271,12 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
 
 // The read is finished before the caller goes on: a statement still open at COMMIT keeps the
 // connection's read snapshot, and while it lasts no checkpoint can empty the write-ahead log.
-std::string SqliteStorage::storedTokenHash(const std::string& phoneNumber) {
-    Statement stored(db_, "SELECT token_hash FROM accounts WHERE phone = ?");
+SqliteStorage::StoredAccount SqliteStorage::storedAccount(const std::string& phoneNumber) {
+    Statement stored(db_, "SELECT token_hash, score_due_ms FROM accounts WHERE phone = ?");
     stored.bind(1, phoneNumber);
-    return stored.step() ? stored.text(0) : std::string();
+    if (!stored.step())
+        return {};
+    return {stored.text(0), stored.integer(1)};
 }
 
 std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {

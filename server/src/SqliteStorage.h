@@ -37,7 +37,12 @@ private:
     void checkpointWhenAsked();
     void exec(const char* sql);
     int pageSize();
-    std::string storedTokenHash(const std::string& phoneNumber);
+    struct StoredAccount {
+        std::string tokenHash;
+        int64_t scoreDueMillis = 0;
+    };
+    StoredAccount storedAccount(const std::string& phoneNumber);
+    void addColumnIfMissing(const char* table, const char* column, const char* type);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

@@ -67,7 +67,7 @@ void runClient(int id, int port, const Options& options, Clock::time_point deadl
             ok = res && res->status == 200 && nlohmann::json::parse(res->body, nullptr, false).is_array();
         } else {
             int account = static_cast<int>(random() % options.accounts);
-            int64_t score = 1 + random() % 100;
+            int64_t score = 1 + random() % 20;  // what one match can post
             std::string body = "User-Agent=okhttp%2F3.10.0&token=" + tokenOf(account) +
                                "&fields=dbox_score&values=" + std::to_string(score) +
                                "&phoneNumber=" + phoneOf(account);
@@ -150,7 +150,10 @@ int main(int argc, char** argv) {
     }
 
     dcserver::SystemClock clock;
+    // Each account here posts dozens of scores a second, far past the pace of real matches; the pace
+    // is lifted (its check still runs inside every update's transaction, so its cost is measured).
     dcserver::ServerLimits limits;
+    limits.scorePace = {1, 1000000000};
     dcserver::AccountServer server(*storage, clock, limits);
     int port = server.bind("127.0.0.1", 0);
     if (port <= 0) {
