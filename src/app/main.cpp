@@ -3,11 +3,14 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
-#include "data/DatabaseUnavailable.h"
+#include "app/StartupErrorWindow.h"
+#include "app/StartupFiles.h"
 #include "data/GameDatabase.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Paths.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/render/SdlRenderer.h"
@@ -39,17 +42,16 @@ void runLoop(eng::Engine& engine) {
 }  // namespace
 
 int main(int, char**) {
+    eng::Memory::returnLargeBlocksToTheSystem();
     eng::Log::openFile(eng::Paths::data("log.txt"));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;
     }
-    // The game cannot run without its data: say why and stop (the damaged file, if any, is kept).
+    // The game cannot run without its files and its data: say why and stop (nothing is moved or deleted).
     std::unique_ptr<GameDatabase> database;
-    try {
-        database = GameDatabase::openForGame();
-    } catch (const DatabaseUnavailable& error) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dots & Castles", error.what(), nullptr);
+    if (const std::optional<StartupProblem> problem = StartupFiles::open(database)) {
+        StartupErrorWindow::show(*problem);
         SDL_Quit();
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "data/DataOutOfRange.h"
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
+#include "data/SqlTransaction.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 
@@ -172,6 +173,15 @@ void ORMLayer::SaveUserProfileAfterGameplay(const UserProfile& userProfile) {
     }
 }
 
+void ORMLayer::SaveMatchEnd(const UserProfile& userProfile, bool takeLife) {
+    SqlTransaction transaction(dbManager_);
+    SaveUserProfileAfterGameplay(userProfile);
+    if (takeLife) {
+        ReduceOfflineEnergy();
+    }
+    transaction.commit();
+}
+
 void ORMLayer::UpdateCoin(int amount) {
     updateProfile("UPDATE UserProfile SET coin = ? where id = 1", GetUserCoin() + amount);
 }
@@ -329,20 +339,11 @@ void ORMLayer::UpgradeCastleOneLevel() {
         throw DataOutOfRange("UpgradeCastleOneLevel: the player already owns the last castle");
     }
     // Both writes or neither: a castle bought but not made current would be paid for and lost.
-    dbManager_.cached("BEGIN").run();
-    try {
-        PurchaseCastleById(next->id);
-        const std::optional<Castle> stillNext = GetNextCastle();
-        updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
-        dbManager_.cached("COMMIT").run();
-    } catch (...) {
-        // SQLite may have ended the transaction itself (a full disk, an I/O error); a second rollback
-        // would then fail and hide the reason.
-        if (!sqlite3_get_autocommit(dbManager_.handle())) {
-            dbManager_.cached("ROLLBACK").run();
-        }
-        throw;
-    }
+    SqlTransaction transaction(dbManager_);
+    PurchaseCastleById(next->id);
+    const std::optional<Castle> stillNext = GetNextCastle();
+    updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
+    transaction.commit();
 }
 
 // ---- Arenas, flags and opponents ----

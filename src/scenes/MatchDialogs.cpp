@@ -98,6 +98,8 @@ DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
             return DialogTypes::WinDialog;
         case MatchDialog::LooseDialog:
             return DialogTypes::LooseDialog;
+        case MatchDialog::SaveFailed:
+            return DialogTypes::saveFailed;
     }
     return DialogTypes::ConnectionLoss;
 }
@@ -242,6 +244,42 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
         d.hideOnConfirm = false;  // only a working retry hides it
+    }
+
+    // The match end could not be saved: why, what to do, and retry. The result waits in memory.
+    {
+        auto t = Frame("SaveFailed", "Dialogs/panel_medium", {680, 420});
+        eng::Node& p = Panel(*t);
+        PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {620, 96}, {0, -200}, 1);
+        eng::Label& title =
+            KeyText(p, "TitleLabel", TextType::Dialog_SaveFailed_Title, {0, -206}, eng::Color::white(), 2);
+        title.outlineColor = kOutline;
+        title.outlineWidth = 2;
+        const std::pair<const char*, TextType> reasons[] = {
+            {"DiskFull", TextType::Dialog_SaveFailed_DiskFull},
+            {"ReadOnly", TextType::Dialog_SaveFailed_ReadOnly},
+            {"Other", TextType::Dialog_SaveFailed_Other}};
+        for (const auto& [name, key] : reasons) {
+            KeyText(p, name, key, {0, -30}, kPanelText, 2).maxWidth = 600;
+        }
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 130});
+        Dialog& d = manager.AddDialog(Record(DialogTypes::saveFailed, self.Keep(std::move(t)), 70));
+        d.WithBackground = true;
+        d.ConfirmButtonGOName = "ConfirmButton";
+        d.hideOnConfirm = false;  // only a save that worked hides it
+        Dialog* record = &d;
+        d.OnDialogOpened.add([record] {
+            const StorageProblem problem = GameplayManager::instance != nullptr
+                                               ? GameplayManager::instance->results.saveProblem()
+                                               : StorageProblem::Other;
+            const char* shown = problem == StorageProblem::DiskFull   ? "DiskFull"
+                                : problem == StorageProblem::ReadOnly ? "ReadOnly"
+                                                                      : "Other";
+            eng::Node& panel = *record->_instantiatedGO->find("Panel");
+            for (const char* name : {"DiskFull", "ReadOnly", "Other"}) {
+                panel.find(name)->setActive(std::string(name) == shown);
+            }
+        });
     }
     return self;
 }

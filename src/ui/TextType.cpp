@@ -89,6 +89,10 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Button_Purchase, "Button_Purchase"},
     {TextType::Dialog_Shop, "Dialog_Shop"},
     {TextType::Into_LetsGoFight, "Into_LetsGoFight"},
+    {TextType::Dialog_SaveFailed_Title, "Dialog_SaveFailed_Title"},
+    {TextType::Dialog_SaveFailed_DiskFull, "Dialog_SaveFailed_DiskFull"},
+    {TextType::Dialog_SaveFailed_ReadOnly, "Dialog_SaveFailed_ReadOnly"},
+    {TextType::Dialog_SaveFailed_Other, "Dialog_SaveFailed_Other"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

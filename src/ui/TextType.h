@@ -83,6 +83,10 @@ enum class TextType {
     Button_Purchase = 76,
     Dialog_Shop = 77,
     Into_LetsGoFight = 82,
+    Dialog_SaveFailed_Title = 200,
+    Dialog_SaveFailed_DiskFull = 201,
+    Dialog_SaveFailed_ReadOnly = 202,
+    Dialog_SaveFailed_Other = 203,
 };
 
 // Every key, in the order of their values.

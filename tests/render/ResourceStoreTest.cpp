@@ -119,6 +119,35 @@ TEST(ResourceStore, MovesAPictureAskedForAtManySizesToSizeSteps) {
     EXPECT_EQ(store.picture("Pics/red", 40, 20).width, 40);  // sizes seen early stay exact
 }
 
+// Pictures drawn at ever new sizes and shapes (a camera zoom, stretched bars, many matches in a row)
+// must not pile up: past the budget the least recently drawn ones go, and what is drawn now stays.
+TEST(ResourceStore, KeepsItsPicturesWithinTheBudgetByFreeingTheLeastRecentlyDrawn) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    scene.writeArt("Pics/other.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    const size_t budget = 400 * 1024;  // above the largest step drawn (384 x 192) and the kept one
+    store.setPictureBudget(budget);
+    const eng::Picture& kept = store.picture("Pics/other", 100, 100);  // 40 KB, drawn all along
+    const SDL_Texture* keptTexture = kept.texture;
+    for (int w = 60; w < 300; w += 7) {
+        for (int h = 30; h < 200; h += 40) {
+            ASSERT_FALSE(store.picture("Pics/red", w, h).empty());
+            ASSERT_LE(store.cachedPictureBytes(), budget) << w << "x" << h;
+            EXPECT_EQ(store.picture("Pics/other", 100, 100).texture, keptTexture);
+        }
+    }
+    // The last ones drawn are still there (no new texture for them).
+    const eng::Picture& last = store.picture("Pics/red", 291, 190);
+    EXPECT_EQ(store.picture("Pics/red", 291, 190).texture, last.texture);
+    // A smaller budget frees at once; a single picture larger than the budget is still drawn.
+    store.setPictureBudget(0);
+    EXPECT_EQ(store.cachedPictureBytes(), 0u);
+    EXPECT_FALSE(store.picture("Pics/red", 300, 300).empty());
+    const size_t side = static_cast<size_t>(eng::ResourceStore::sizeStep(300));
+    EXPECT_EQ(store.cachedPictureBytes(), side * side * 4);
+}
+
 TEST(ResourceStore, StepsSizesAtPowersOfTwoAndHalfway) {
     const std::pair<int, int> cases[] = {{1, 8},   {8, 8},     {9, 12},    {12, 12},
                                          {13, 16}, {100, 128}, {129, 192}, {5000, 4096}};

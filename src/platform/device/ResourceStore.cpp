@@ -288,9 +288,12 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
     }
     const std::string key = file + '@' + std::to_string(w) + 'x' + std::to_string(h);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
-        return it->second;
+        it->second.lastUse = ++uses_;
+        return it->second.picture;
     }
-    Picture& slot = pictures_[key];
+    CachedPicture& entry = pictures_[key];
+    entry.lastUse = ++uses_;
+    Picture& slot = entry.picture;
     if (!renderer_) {
         return slot;  // headless: nothing to upload to
     }
@@ -305,11 +308,40 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         slot.width = surface->w;
         slot.height = surface->h;
         slot.opaque = allOpaque(surface);
+        entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+        pictureBytes_ += entry.bytes;
     } else {
         warnOnce("texture:" + file, "picture " + file + " cannot become a texture: " + SDL_GetError());
     }
     SDL_FreeSurface(surface);
+    evictOverBudget(key);
     return slot;
+}
+
+void ResourceStore::setPictureBudget(size_t bytes) {
+    pictureBudget_ = bytes;
+    evictOverBudget("");
+}
+
+// A linear search for the oldest: evictions are rare (a new size past the budget) and the cache holds
+// hundreds of pictures, not millions. SDL flushes pending draws of a texture before destroying it, so
+// a picture drawn earlier in this frame may go.
+void ResourceStore::evictOverBudget(const std::string& keep) {
+    while (pictureBytes_ > pictureBudget_) {
+        auto oldest = pictures_.end();
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+            if (it->first != keep && it->second.bytes > 0 &&
+                (oldest == pictures_.end() || it->second.lastUse < oldest->second.lastUse)) {
+                oldest = it;
+            }
+        }
+        if (oldest == pictures_.end()) {
+            return;  // only the picture just made is left: it stays, whatever its size
+        }
+        SDL_DestroyTexture(oldest->second.picture.texture);
+        pictureBytes_ -= oldest->second.bytes;
+        pictures_.erase(oldest);
+    }
 }
 
 bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& height) {
@@ -334,12 +366,13 @@ bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& 
 }
 
 void ResourceStore::clear() {
-    for (auto& [key, picture] : pictures_) {
-        if (picture.texture) {
-            SDL_DestroyTexture(picture.texture);
+    for (auto& [key, entry] : pictures_) {
+        if (entry.picture.texture) {
+            SDL_DestroyTexture(entry.picture.texture);
         }
     }
     pictures_.clear();
+    pictureBytes_ = 0;
     files_.clear();
     sizesAsked_.clear();
 }
