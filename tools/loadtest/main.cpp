@@ -3,20 +3,28 @@
 // and report requests per second and latency percentiles.
 //   dc-server-loadtest [--storage sqlite|postgres] [--clients N] [--requests N] [--accounts N]
 //                      [--seconds N] [--postgres CONNINFO] [--processes N --server PATH]
+//                      [--slow N] [--idle N]
 // PostgreSQL uses --postgres or DC_TEST_PG_URL and works in a schema of its own that it drops again.
 // With --processes, that many server programs (PATH) share the PostgreSQL schema and the clients are
 // spread over them; numbers are then also claimed by several servers at once, which must give each
-// number one token. Exit code 77 when PostgreSQL is asked for but none is named.
+// number one token. --slow opens that many connections that send a request one byte every 1.5 s,
+// --idle that many that send nothing, before the clients start: their requests must not wait for them.
+// Exit code 77 when PostgreSQL is asked for but none is named.
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,6 +52,8 @@ struct Options {
     int accounts = 64;    // shared by the clients, so updates of one account collide
     int seconds = 60;     // hard stop
     int processes = 0;    // 0: one server inside this program
+    int slow = 0;         // connections trickling a request
+    int idle = 0;         // connections sending nothing
     std::string serverProgram;
 };
 
@@ -119,6 +129,10 @@ bool parse(int argc, char** argv, Options& options) {
             options.processes = std::clamp(std::atoi(value.c_str()), 1, 16);
         else if (key == "--server")
             options.serverProgram = value;
+        else if (key == "--slow")
+            options.slow = std::clamp(std::atoi(value.c_str()), 0, 10000);
+        else if (key == "--idle")
+            options.idle = std::clamp(std::atoi(value.c_str()), 0, 10000);
         else
             return false;
     }
@@ -193,6 +207,69 @@ private:
     std::vector<pid_t> pids_;
     std::vector<int> ports_;
     std::vector<int> outputs_;
+};
+
+// Connections that hold on to the server without ever finishing a request: the slow ones send one byte
+// of a request head every 1.5 s, the idle ones nothing. Counts the connections the server dropped.
+class Stragglers {
+public:
+    Stragglers(int port, int slow, int idle) {
+        for (int i = 0; i < slow + idle; ++i) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+                close(fd);
+                continue;
+            }
+            (i < slow ? slow_ : idle_).push_back(fd);
+        }
+        trickler_ = std::thread([this] { trickle(); });
+    }
+    ~Stragglers() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        trickler_.join();
+        for (int fd : slow_)
+            close(fd);
+        for (int fd : idle_)
+            close(fd);
+    }
+    // Connections the server has closed by now, of the slow and of the idle ones.
+    std::pair<int, int> dropped() const { return {closedOf(slow_), closedOf(idle_)}; }
+
+private:
+    void trickle() {
+        const std::string head = "POST /Palendra/api/v2/updateUserProfile/ HTTP/1.1\r\nHost: slow\r\nX-Pad: ";
+        std::unique_lock lock(mutex_);
+        for (size_t at = 0; !done_; ++at) {
+            char byte = at < head.size() ? head[at] : 'x';
+            for (int fd : slow_)
+                send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            wake_.wait_for(lock, std::chrono::milliseconds(1500), [this] { return done_; });
+        }
+    }
+    static int closedOf(const std::vector<int>& fds) {
+        int closed = 0;
+        for (int fd : fds) {
+            char byte = 0;
+            ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+            closed += got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+        return closed;
+    }
+
+    std::vector<int> slow_;
+    std::vector<int> idle_;
+    std::thread trickler_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
 };
 
 // Each of `rounds` new numbers is claimed at once through every server with a token of its own: one
@@ -298,6 +375,10 @@ int main(int argc, char** argv) {
         server.start();
     }
 
+    std::unique_ptr<Stragglers> stragglers;
+    if (options.slow + options.idle > 0)
+        stragglers = std::make_unique<Stragglers>(ports.front(), options.slow, options.idle);
+
     std::vector<ClientResult> results(options.clients);
     std::vector<std::thread> threads;
     auto begin = Clock::now();
@@ -308,6 +389,8 @@ int main(int argc, char** argv) {
     for (auto& thread : threads)
         thread.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+    auto dropped = stragglers ? stragglers->dropped() : std::pair<int, int>{0, 0};
+    stragglers.reset();
     int raceProblems =
         processes ? raceForNumbers(ports, *storage, dcserver::weekIndex(clock.nowUnixSeconds()), 20) : 0;
     server.stop();
@@ -358,6 +441,10 @@ int main(int argc, char** argv) {
         std::remove((cleanup + suffix).c_str());
     rmdir(dir.c_str());
 
+    if (options.slow + options.idle > 0) {
+        std::printf("slow connections %d (dropped by the server: %d), idle connections %d (dropped: %d)\n",
+                    options.slow, dropped.first, options.idle, dropped.second);
+    }
     if (options.processes > 0)
         std::printf("numbers claimed at once through every server: 20, with a problem: %d\n", raceProblems);
     bool lost = postedSum != storedSum || mismatched != 0 || raceProblems != 0;
