@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -433,6 +434,14 @@ int main(int argc, char** argv) {
     std::printf("failed requests=%d posted sum=%lld stored sum=%lld accounts with a different total=%d\n",
                 failures, static_cast<long long>(postedSum), static_cast<long long>(storedSum), mismatched);
 
+    if (options.storage == "sqlite") {
+        std::error_code missing;
+        auto log = std::filesystem::file_size(dir + "/accounts.db-wal", missing);
+        auto file = std::filesystem::file_size(dir + "/accounts.db", missing);
+        std::printf("SQLite file %.1f MiB, its write-ahead log %.1f MiB\n",
+                    static_cast<double>(file) / (1 << 20),
+                    missing ? 0.0 : static_cast<double>(log) / (1 << 20));
+    }
     storage.reset();
     if (options.storage == "postgres")
         dropSchema(options.conninfo, schema);
