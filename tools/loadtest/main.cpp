@@ -435,12 +435,13 @@ int main(int argc, char** argv) {
                 failures, static_cast<long long>(postedSum), static_cast<long long>(storedSum), mismatched);
 
     if (options.storage == "sqlite") {
-        std::error_code missing;
-        auto log = std::filesystem::file_size(dir + "/accounts.db-wal", missing);
-        auto file = std::filesystem::file_size(dir + "/accounts.db", missing);
-        std::printf("SQLite file %.1f MiB, its write-ahead log %.1f MiB\n",
-                    static_cast<double>(file) / (1 << 20),
-                    missing ? 0.0 : static_cast<double>(log) / (1 << 20));
+        std::error_code noLog;
+        std::error_code noFile;
+        auto log = std::filesystem::file_size(dir + "/accounts.db-wal", noLog);
+        auto file = std::filesystem::file_size(dir + "/accounts.db", noFile);
+        std::printf("SQLite file %.0f KiB, its write-ahead log %.1f MiB\n",
+                    noFile ? 0.0 : static_cast<double>(file) / 1024,
+                    noLog ? 0.0 : static_cast<double>(log) / (1 << 20));
     }
     storage.reset();
     if (options.storage == "postgres")
