@@ -10,7 +10,6 @@
 #include "data/GameDatabase.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
-#include "platform/core/Memory.h"
 #include "platform/core/Paths.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/render/SdlRenderer.h"
@@ -42,7 +41,6 @@ void runLoop(eng::Engine& engine) {
 }  // namespace
 
 int main(int, char**) {
-    eng::Memory::returnLargeBlocksToTheSystem();
     eng::Log::openFile(eng::Paths::data("log.txt"));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());

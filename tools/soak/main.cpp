@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/core/Memory.h"
 #include "platform/device/ResourceStore.h"
 #include "platform/render/TextRenderer.h"
 #include "scenes/MainGameFixture.h"
@@ -74,10 +73,10 @@ bool playOneMatch(dc::test::MainGameFixture& f, int drawEvery) {
 
 void report(int match, dc::test::MainGameFixture& f) {
     const eng::ResourceStore& pictures = f.sdl()->resources();
-    std::printf("%d\t%.1f\t%.1f\t%zu\t%.1f\t%zu\n", match, residentMegabytes(), heapMegabytes(),
+    std::printf("%d\t%.1f\t%.1f\t%zu\t%.1f\t%zu\t%zu\n", match, residentMegabytes(), heapMegabytes(),
                 pictures.cachedPictureCount(),
                 static_cast<double>(pictures.cachedPictureBytes()) / (1024.0 * 1024.0),
-                f.sdl()->text().cachedCount());
+                f.sdl()->text().cachedCount(), f.sdl()->text().openFontCount());
     std::fflush(stdout);
 }
 
@@ -87,10 +86,9 @@ int main(int argc, char** argv) {
     const int matches = argc > 1 ? std::atoi(argv[1]) : 200;
     const int drawEvery = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7;
-    eng::Memory::returnLargeBlocksToTheSystem();  // as the program does
     eng::Log::setEchoToStderr(false);
     dc::test::MainGameFixture f(seed, true);
-    std::printf("match\tresident_MB\theap_MB\tpictures\tpicture_MB\ttexts\n");
+    std::printf("match\tresident_MB\theap_MB\tpictures\tpicture_MB\ttexts\tfonts\n");
     report(0, f);
     for (int match = 1; match <= matches; ++match) {
         if (!playOneMatch(f, drawEvery)) {

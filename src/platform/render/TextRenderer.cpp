@@ -60,10 +60,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextRenderer::~TextRenderer() {
     clearCache();
-    for (auto& [key, f] : fonts_) {
-        if (f) {
-            TTF_CloseFont(f);
-        }
+    for (auto& [key, open] : fonts_) {
+        TTF_CloseFont(open.font);
     }
     if (ttfReady_) {
         TTF_Quit();
@@ -122,7 +120,8 @@ TTF_Font* TextRenderer::font(const std::string& file, int pixelSize, int outline
     }
     const std::string key = file + '@' + std::to_string(pixelSize) + '/' + std::to_string(outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+        it->second.lastUsed = frame_;
+        return it->second.font;
     }
     const std::string path = (fontFolder_.empty() ? Paths::asset("fonts/") : fontFolder_) + file;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
@@ -139,7 +138,7 @@ TTF_Font* TextRenderer::font(const std::string& file, int pixelSize, int outline
     if (outline > 0) {
         TTF_SetFontOutline(f, outline);
     }
-    fonts_[key] = f;
+    fonts_[key] = {f, frame_};
     return f;
 }
 
@@ -411,6 +410,19 @@ void TextRenderer::endFrame(int unusedFrames) {
                 SDL_DestroyTexture(it->second.image.texture);
             }
             it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    closeUnusedFonts(unusedFrames);
+}
+
+// Between frames no run holds a face, so any of them may close; one asked for again reopens.
+void TextRenderer::closeUnusedFonts(int unusedFrames) {
+    for (auto it = fonts_.begin(); it != fonts_.end() && fonts_.size() > kKeptFonts;) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

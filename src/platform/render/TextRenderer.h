@@ -55,10 +55,14 @@ public:
     // A new ARGB surface with the text (the caller frees it); nullptr when nothing can be drawn.
     SDL_Surface* renderSurface(const TextRequest& request);
 
-    // Drops textures not used during the last `unusedFrames` calls of endFrame.
+    // Drops textures not used during the last `unusedFrames` calls of endFrame, and font faces (one
+    // is opened per file, pixel size and outline, so a scale tween opens many) likewise once more than
+    // kKeptFonts are open.
     void endFrame(int unusedFrames = 300);
     void clearCache();
     size_t cachedCount() const { return cache_.size(); }
+    size_t openFontCount() const { return fonts_.size(); }
+    static constexpr size_t kKeptFonts = 24;
     // Code points no font of a chain could draw, each warned about once.
     const std::unordered_set<uint32_t>& missingGlyphs() const { return missing_; }
 
@@ -87,7 +91,13 @@ private:
     SDL_Renderer* renderer_;
     std::string fontFolder_;
     std::map<std::string, std::vector<std::string>> chains_;
-    std::map<std::string, TTF_Font*> fonts_;  // by file, size and outline
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    void closeUnusedFonts(int unusedFrames);
+
+    std::map<std::string, OpenFont> fonts_;  // by file, size and outline
     std::unordered_set<std::string> failedFonts_;
     std::unordered_map<std::string, std::unordered_map<uint32_t, bool>> coverage_;  // by file
     std::unordered_set<uint32_t> missing_;
