@@ -184,6 +184,8 @@ void ConnectionLoop::parseNext(Connection& connection) {
             return;
         }
         current->in.erase(0, outcome.consumed);
+        if (current->in.empty())
+            current->in = std::string();  // a kept-alive connection keeps no buffer while it waits
         HttpResponse response;
         try {
             response = handler_(request);
