@@ -121,8 +121,9 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     db_ = openFile(path);
     try {
         // Small pages for a new file: an update changes four of them (two rows, two rank indexes), and
-        // every changed page goes to the log whole.
-        exec("PRAGMA page_size=1024");
+        // every changed page goes to the log whole, so smaller pages mean fewer bytes to write and to
+        // checkpoint (at 4 KiB the checkpoints' disk flushes showed in the slowest answers).
+        exec("PRAGMA page_size=512");
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         // A log reset after a full checkpoint is cut back to this size rather than kept at its largest.
