@@ -353,6 +353,10 @@ int main(int argc, char** argv) {
     // is lifted (its check still runs inside every update's transaction, so its cost is measured).
     dcserver::ServerLimits limits;
     limits.scorePace = {1, 1000000000};
+    // As many serving threads as clients (and a few): a handler waiting for PostgreSQL holds its
+    // thread, and with fewer threads than clients they would queue for threads rather than for the
+    // database. The same setting as the load test has always used.
+    limits.http.threads = options.clients + 4;
     dcserver::AccountServer server(*storage, clock, limits);
     std::unique_ptr<ServerProcesses> processes;
     std::vector<int> ports;
