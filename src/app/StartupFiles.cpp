@@ -21,6 +21,17 @@ std::optional<StartupProblem> StartupFiles::open(std::unique_ptr<GameDatabase>& 
         }
         return StartupProblem::MissingAssets(assets, std::move(folders));
     }
+    // Without its own folder the save would land wherever the game was started from, and be missed
+    // by the next start from elsewhere.
+    eng::Paths::dataFolder();
+    if (const std::string& error = eng::Paths::dataFolderError(); !error.empty()) {
+        StartupProblem problem;
+        problem.problem =
+            error.find("No space") != std::string::npos ? StorageProblem::DiskFull : StorageProblem::ReadOnly;
+        problem.path = error;
+        problem.detail = "the data folder cannot be created: " + error;
+        return problem;
+    }
     try {
         database = GameDatabase::openForGame();
     } catch (const DatabaseUnavailable& error) {

@@ -71,15 +71,17 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
         }
         // The one write of the match's end. A failed write leaves the result in memory and asks the
         // player to retry; the match does not go on (or count as saved) until it is stored.
+        bool asked = false;
         while (!SaveMatchEnd(lost)) {
+            asked = true;
             retryRequested_ = false;
             g.links.showDialog(MatchDialog::SaveFailed);
             g.links.replaceDialogConfirmedListeners(MatchDialog::SaveFailed,
                                                     [this](const std::string&) { retryRequested_ = true; });
             co_await eng::WaitUntil{[this] { return retryRequested_; }};
         }
-        if (saveProblem_ != StorageProblem::None) {
-            saveProblem_ = StorageProblem::None;
+        saveProblem_ = StorageProblem::None;
+        if (asked) {
             g.links.hideDialog(MatchDialog::SaveFailed);
         }
         if (lost && EnergyManager::instance != nullptr) {

@@ -106,9 +106,7 @@ StartupProblem::Texts StartupProblem::Persian() const {
         case StorageProblem::None:
         case StorageProblem::Other:
             t.message = "فایل ذخیره قابل استفاده نیست.";
-            t.advice =
-                "فایل همان‌طور که بود نگه داشته شد. دلیلش در log.txt آمده "
-                "است.";
+            t.advice = "فایل نگه داشته شد؛ دلیلش در log.txt است.";
             break;
     }
     return t;
