@@ -138,14 +138,19 @@ void ConnectionLoop::onEvent(Connection& connection) {
 void ConnectionLoop::readFrom(Connection& connection) {
     const size_t cap = limits_.parse.maxHeadBytes + limits_.parse.maxBodyBytes + kReadChunk;
     char chunk[kReadChunk];
+    bool ended = false;  // the client has finished sending (it may still wait for an answer)
     while (true) {
         ssize_t got = recv(connection.fd, chunk, sizeof(chunk), 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        if (got <= 0)
+        if (got < 0)
             return close(connection);
+        if (got == 0) {
+            ended = true;
+            break;
+        }
         if (connection.phase == Phase::Draining) {
             connection.sent += static_cast<size_t>(got);
             if (connection.sent > kDrainBytes)
@@ -156,13 +161,21 @@ void ConnectionLoop::readFrom(Connection& connection) {
         if (connection.in.size() >= cap)
             break;  // the parser refuses a request this long; no need to hold more of it
     }
-    if (connection.phase == Phase::Draining)
+    if (connection.phase == Phase::Draining) {
+        if (ended)
+            close(connection);
         return;
+    }
     if (connection.phase == Phase::Waiting && !connection.in.empty()) {
         connection.phase = Phase::Reading;
         setDeadline(connection, now() + limits_.requestMillis);
     }
+    const int fd = connection.fd;
     parseNext(connection);
+    // Whatever complete requests came before the end are answered; then nothing more can come.
+    auto it = connections_.find(fd);
+    if (ended && it != connections_.end() && it->second.phase != Phase::Writing)
+        close(it->second);
 }
 
 // Answers every complete request in the buffer, one after the other.

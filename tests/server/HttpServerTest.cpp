@@ -148,6 +148,19 @@ TEST_F(HttpServerTest, AKeptAliveConnectionServesRequestsOneAfterAnother) {
     EXPECT_NE(last.find("Connection: close"), std::string::npos);
 }
 
+// Some clients send their request and then close their side of the connection at once.
+TEST_F(HttpServerTest, ARequestFollowedByTheEndOfTheClientsSendingIsStillAnswered) {
+    start();
+    RawConnection client(port_);
+    ASSERT_TRUE(client.send("GET /first HTTP/1.1\r\n\r\nGET /second HTTP/1.1\r\n\r\nGET /cut"));
+    client.endSending();
+    std::string answers = client.readUntilClosed();
+    EXPECT_NE(answers.find("/first|"), std::string::npos);
+    EXPECT_NE(answers.find("/second|"), std::string::npos);
+    EXPECT_EQ(answers.find("/cut"), std::string::npos);
+    EXPECT_TRUE(connectionsAre(0));
+}
+
 TEST_F(HttpServerTest, OversizedOrAmbiguousRequestsAreRefusedAndTheConnectionClosed) {
     start();
     struct Case {

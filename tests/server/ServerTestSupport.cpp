@@ -119,6 +119,10 @@ bool RawConnection::send(const std::string& bytes) {
     return true;
 }
 
+void RawConnection::endSending() {
+    shutdown(fd_, SHUT_WR);
+}
+
 std::string RawConnection::readUntilClosed(size_t limit) {
     std::string out = std::move(pending_);
     pending_.clear();

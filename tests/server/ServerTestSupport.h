@@ -48,6 +48,8 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool send(const std::string& bytes);
+    // Closes the sending side, as a client does that has nothing more to ask.
+    void endSending();
     // Everything until the server closes the connection; `limit` bytes at most.
     std::string readUntilClosed(size_t limit = 1 << 20);
     // Bytes until `marker` has arrived (the marker included), or until the server closed.
