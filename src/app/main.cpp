@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/StartupErrorWindow.h"
 #include "app/StartupFiles.h"
@@ -11,10 +13,13 @@
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/input/SdlInputPump.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
-#include "scenes/MainGameScene.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SoundSetup.h"
 
 namespace {
@@ -38,10 +43,23 @@ void runLoop(eng::Engine& engine) {
     }
 }
 
+// A tester's switches on the command line (docs/online.md): --offline forces the network off.
+void applyTesterSwitches(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == eng::Reachability::kOfflineFlag) {
+            eng::Reachability::setForcedOff(true);
+        }
+    }
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    applyTesterSwitches(argc, argv);
     eng::Log::openFile(eng::Paths::data("log.txt"));
+    // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
+    // fixed sequence.
+    eng::Random::Seed(std::stoull(eng::SecureRandom::hex(8), nullptr, 16));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;
@@ -59,12 +77,10 @@ int main(int, char**) {
         eng::SdlRenderer* window = renderer.get();
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
-        engine.scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+        GameScenes::RegisterAll(engine.scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        // Until the start-up scenes exist the program opens straight into a match against a bot; the
-        // match scene starts the next one once the result dialog is confirmed.
-        engine.scenes().loadScene(MainGameScene::kName);
+        engine.scenes().loadScene(GameScenes::First());
         runLoop(engine);
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

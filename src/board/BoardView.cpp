@@ -31,6 +31,19 @@ eng::Sprite& GroundSprite(eng::Node& node, const std::string& picture, eng::Vec2
 
 }  // namespace
 
+void BoardView::SetPictures(const std::string& tile, const std::string& ground) {
+    tilePicture = tile;
+    groundPicture = ground;
+    if (ground_ != nullptr) {
+        ground_->picture = ground;
+    }
+    for (BoxView* view : boxViews_) {
+        if (view->mainBody != nullptr) {
+            view->mainBody->picture = tile;
+        }
+    }
+}
+
 void BoardView::awake() {
     board_ = node().getComponent<BoardManager>();
     instance = this;
@@ -90,7 +103,8 @@ void BoardView::Build() {
     // The board's ground under every box, a little larger than the boxes.
     eng::Node& ground = builtFor_->createChild("BoardGround");
     ground.setLocalPosition({(left_ + right_) / 2, 0, (top_ + bottom_) / 2});
-    GroundSprite(ground, "Board/ground", {right_ - left_ + 1.2f, top_ - bottom_ + 1.2f}, kFloor - 1);
+    ground_ =
+        &GroundSprite(ground, groundPicture, {right_ - left_ + 1.2f, top_ - bottom_ + 1.2f}, kFloor - 1);
 
     for (int x = 0; x < W; ++x) {
         for (int y = 0; y < H; ++y) {
@@ -103,7 +117,7 @@ void BoardView::Build() {
             view.box = box;
             // The floor itself takes the closer's tint, half strength.
             view.mainBody =
-                &GroundSprite(look.createChild("mainBody"), "Board/tile", {bx * 0.94f, bz * 0.94f}, kFloor);
+                &GroundSprite(look.createChild("mainBody"), tilePicture, {bx * 0.94f, bz * 0.94f}, kFloor);
             eng::Node& glow = look.createChild("highlighter");
             view.highlighter = &GroundSprite(glow, "Board/box_glow", {bx * 1.05f, bz * 1.05f}, kGlow);
             glow.setActive(false);

@@ -13,6 +13,7 @@
 namespace eng {
 class Camera;
 class Node;
+class Sprite;
 }  // namespace eng
 class BoardManager;
 class BoxView;
@@ -31,6 +32,8 @@ public:
     float touchWidth = 1.0f;         // world units across a line that touch it
     float outOfBoundsMargin = 0.7f;  // world units around the board before the "OutOfBoundOfLines" areas
     eng::Camera* camera = nullptr;   // whose projection the lines are drawn for
+    std::string tilePicture = "Board/tile";      // every box's floor
+    std::string groundPicture = "Board/ground";  // the ground under the whole board
 
     static inline BoardView* instance = nullptr;
 
@@ -41,6 +44,8 @@ public:
     // Builds the look of the board once the rules have laid it out (called from update otherwise).
     void Build();
     bool built() const { return builtFor_ != nullptr; }
+    // Changes the floor and ground pictures, of a board already built too (an arena's own tint).
+    void SetPictures(const std::string& tile, const std::string& ground);
 
     // The screen point at the middle of a shown line (for tests and tools).
     eng::Vec2 ScreenPointOf(XY coordinate, LineSide side) const;
@@ -68,6 +73,7 @@ private:
     BoardManager* board_ = nullptr;
     eng::Node* builtFor_ = nullptr;  // the "Boxes Parent" the look was built for
     eng::Node* hover_ = nullptr;
+    eng::Sprite* ground_ = nullptr;
     Line* hoverShownOn_ = nullptr;
     std::vector<LineView*> lineViews_;
     std::vector<BoxView*> boxViews_;

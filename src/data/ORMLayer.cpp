@@ -10,6 +10,7 @@
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
 #include "data/SqlTransaction.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
 
@@ -165,9 +166,12 @@ void ORMLayer::updateProfile(const char* sql, const T& value) {
 void ORMLayer::SaveUserProfileAfterGameplay(const UserProfile& userProfile) {
     const char* sql =
         "UPDATE UserProfile SET coin = ?, XP = ?, level = ?, currentArenaId=?, musicVolume=?, sfxVolume=?, "
-        "totalPlayedCount=? where id = 1";
+        "totalPlayedCount=?, totalWinedCount=?, totalLoosedCount=?, totalFilledBoxes=?, maxScore=?, "
+        "totalScore=?, totalPlayedTime=? where id = 1";
     run(dbManager_, sql, userProfile.coin, userProfile.XP, userProfile.level, userProfile.currentArenaId,
-        userProfile.musicVolume, userProfile.sfxVolume, userProfile.totalPlayedCount);
+        userProfile.musicVolume, userProfile.sfxVolume, userProfile.totalPlayedCount,
+        userProfile.totalWinedCount, userProfile.totalLoosedCount, userProfile.totalFilledBoxes,
+        userProfile.maxScore, userProfile.totalScore, userProfile.totalPlayedTime);
     if (dbManager_.changes() == 0) {
         throw DataOutOfRange(std::string("no profile row (id 1) for \"") + sql + "\"");
     }
@@ -193,6 +197,11 @@ void ORMLayer::UpdateXP(int value) {
 void ORMLayer::IncreaseTotalPlayedCount() {
     const int count = requireFreshProfile().totalPlayedCount + 1;
     updateProfile("UPDATE UserProfile SET totalPlayedCount = ? where id = 1", count);
+}
+
+void ORMLayer::IncreaseTotalSessionCount() {
+    const int count = requireFreshProfile().totalSessionCount + 1;
+    updateProfile("UPDATE UserProfile SET totalSessionCount = ? where id = 1", count);
 }
 
 void ORMLayer::DailyRewardClaimed() {
@@ -314,7 +323,15 @@ std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
 }
 
 std::optional<Castle> ORMLayer::GetNextCastle() {
-    const Castle current = GetCastleById(requireFreshProfile().currentCastleId);
+    const int id = requireFreshProfile().currentCastleId;
+    Castle current;
+    try {
+        current = GetCastleById(id);
+    } catch (const DataOutOfRange&) {
+        // As the player is shown: a castle id that names no row stands for the first castle.
+        eng::Log::warning("ORMLayer: the profile's castle id ", id, " names no row; the first castle is taken");
+        current = GetCastleByIndex(0).value();
+    }
     if (current.idx > 18) {
         return std::nullopt;
     }
@@ -339,11 +356,28 @@ void ORMLayer::UpgradeCastleOneLevel() {
         throw DataOutOfRange("UpgradeCastleOneLevel: the player already owns the last castle");
     }
     // Both writes or neither: a castle bought but not made current would be paid for and lost.
-    SqlTransaction transaction(dbManager_);
-    PurchaseCastleById(next->id);
-    const std::optional<Castle> stillNext = GetNextCastle();
-    updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
-    transaction.commit();
+    RunInTransaction([&] {
+        PurchaseCastleById(next->id);
+        const std::optional<Castle> stillNext = GetNextCastle();
+        updateProfile("UPDATE UserProfile SET currentCastleId = ? where id = 1", stillNext.value().id);
+    });
+}
+
+void ORMLayer::RunInTransaction(const std::function<void()>& body) {
+    // A savepoint nests inside a caller's transaction and starts one of its own otherwise.
+    dbManager_.cached("SAVEPOINT work").run();
+    try {
+        body();
+        dbManager_.cached("RELEASE work").run();
+    } catch (...) {
+        // SQLite may have ended the transaction itself (a full disk, an I/O error); undoing it again
+        // would then fail and hide the reason.
+        if (!sqlite3_get_autocommit(dbManager_.handle())) {
+            dbManager_.cached("ROLLBACK TO work").run();
+            dbManager_.cached("RELEASE work").run();
+        }
+        throw;
+    }
 }
 
 // ---- Arenas, flags and opponents ----

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ public:
 
     // Profile updates, all on the row with id 1. They write only the database: the cached profile may
     // be stale afterwards until the next GetProfile(true). Relative ones read the stored value fresh.
+    // The one write after a match: rewards, level, sound choices and the match statistics.
     void SaveUserProfileAfterGameplay(const UserProfile& userProfile);
     // The end of a match in one transaction: the rewards as SaveUserProfileAfterGameplay writes them and,
     // when takeLife, one life as ReduceOfflineEnergy takes it. Both are stored or neither (the error is
@@ -57,7 +59,8 @@ public:
     void UpdateCoin(int amount);  // stored coins + amount; negative results are stored as they are
     void UpdateXP(int value);
     void IncreaseTotalPlayedCount();
-    void DailyRewardClaimed();  // the engine's current local time, in ticks; needs a running engine
+    void IncreaseTotalSessionCount();  // once per start of the game
+    void DailyRewardClaimed();         // the engine's current local time, in ticks; needs a running engine
     void IncreaseOfflineEnergy(int amount, int maxOfflineEnergy);  // capped at maxOfflineEnergy
     void ReduceOfflineEnergy();  // writes nothing when the stored energy is 0 or less
     void FullOfflineEnergy(int maxOfflineEnergy);
@@ -83,7 +86,8 @@ public:
     void PurchaceArmyByIndex(int idx);  // likewise
 
     // Castles. GetCastleByIndex returns none for an index of 20 or more without a query;
-    // GetNextCastle returns none for the last castle (idx 19).
+    // GetNextCastle returns none for the last castle (idx 19); a profile castle id that names no row counts
+    // as the first castle (with a warning), as the player's castle is shown then.
     Castle GetCastleById(int id);
     Castle GetUserCastle();
     std::optional<Castle> GetCastleByIndex(int index);
@@ -93,6 +97,10 @@ public:
     // Marks the next castle bought and makes it the current one, both or neither. Throws
     // DataOutOfRange, writing nothing, when the player already owns the last castle.
     void UpgradeCastleOneLevel();
+
+    // Runs body so that all its writes are stored or none: when it throws, what it wrote is undone and
+    // the exception passes on. Calls may nest.
+    void RunInTransaction(const std::function<void()>& body);
 
     // Arenas, flags and opponents.
     Arena GetArenaById(int id);

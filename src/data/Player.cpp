@@ -107,6 +107,20 @@ void Player::UpdateCoin(int amount, bool alsoOnDB) {
 
 void Player::UpgradeCastle() {
     orm().UpgradeCastleOneLevel();
+    TakeStoredCastle();
+}
+
+void Player::BuyNextCastle(int price) {
+    ORMLayer& database = orm();
+    database.RunInTransaction([&] {
+        database.UpdateCoin(-price);
+        database.UpgradeCastleOneLevel();
+    });
+    SetCoin(userProfile.coin - price);
+    TakeStoredCastle();
+}
+
+void Player::TakeStoredCastle() {
     userProfile.castle = orm().GetUserCastle();
     userProfile.currentCastleId = userProfile.castle.id;
     onCastleLevelChanged.raise();

@@ -76,6 +76,10 @@ public:
     // Buys the next castle in the database and takes it as the profile's castle. Only when a next
     // castle exists (DataOutOfRange otherwise, with nothing changed).
     void UpgradeCastle();
+    // Pays price and buys the next castle as one database transaction; only once both are stored do
+    // the coins (onCoinChanged) and then the castle (onCastleLevelChanged) change in memory. On a
+    // failure nothing changes anywhere and the error passes on.
+    void BuyNextCastle(int price);
 
     void UpdateAttack(float attack);
     void CastleHealthChanged();
@@ -84,4 +88,5 @@ public:
 
 private:
     static ORMLayer& orm();
+    void TakeStoredCastle();
 };

@@ -124,8 +124,9 @@ void EnergyManager::IncreaseOfflineEnergy(int amount) {
     if (currentOfflineEnergy >= maxOfflineEnergy) {
         return;
     }
-    currentOfflineEnergy = std::min(currentOfflineEnergy + amount, maxOfflineEnergy);
+    // Stored first: a refused write must not leave lives in memory that the next start takes away.
     orm().IncreaseOfflineEnergy(amount, maxOfflineEnergy);
+    currentOfflineEnergy = std::min(currentOfflineEnergy + amount, maxOfflineEnergy);
     SetPlayerOneEnergy();
     onEnergyChanged.raise();
     // The reminder says energy is full: asked for when it has just become full.

@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
+#include "match/BuildEdition.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ScreenAwake.h"
@@ -23,9 +24,22 @@ constexpr double kConnectionCheckPeriod = 0.5;
 constexpr double kConnectionGrace = 10;  // seconds without a connection before the match is lost
 constexpr double kBattleStartExtraDelay = 1.6;
 
+// The row a profile id names; when it names none, the first valid row instead and a warning, so that a
+// damaged profile still shows a flag, castle, army and arena (nothing is written back).
+template <class Read, class Fallback>
+auto RowOrFirst(const char* what, int id, Read read, Fallback fallback) {
+    try {
+        return read(id);
+    } catch (const DataOutOfRange&) {
+        eng::Log::warning("GameplayManager: the profile's ", what, " id ", id,
+                          " names no row; the first valid one is shown");
+        return fallback();
+    }
+}
+
 }  // namespace
 
-GameplayManager::GameplayManager() {
+GameplayManager::GameplayManager() : gameDownloadType(BuildEdition()) {
     thinParts.Install(*this);
     links.battleFinished = [this](PlayersSide winnerSide, bool fromResignMode) {
         startRoutine(results.BattleFinished(winnerSide, fromResignMode));
@@ -46,6 +60,7 @@ void GameplayManager::start() {
     }
     eng::ScreenAwake::set(true);  // a match must never be cut short by the screen dimming
     onConnectionLost.add([this] { ConnectionLost(); });
+    CountSession();
     if (!comingFromPreviousScene) {
         InitializePlayers();
         UpdateThemes();
@@ -56,6 +71,18 @@ void GameplayManager::start() {
     }
     players.push_back(InitializePlayerOne());
     CheckShowingTutorial();
+}
+
+// The match controller starts once per run: one more session for the profile's statistics.
+void GameplayManager::CountSession() {
+    if (ORMLayer::instance == nullptr) {
+        return;
+    }
+    try {
+        ORMLayer::instance->IncreaseTotalSessionCount();
+    } catch (const std::exception& e) {
+        eng::Log::warning("the session was not counted: ", e.what());
+    }
 }
 
 void GameplayManager::CheckShowingTutorial() {
@@ -86,10 +113,31 @@ std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
     if (!profile) {
         throw DataOutOfRange("GameplayManager: the player's profile (id 1) is missing from the database");
     }
-    return std::make_unique<Player>(
-        *profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, orm.GetFlagById(profile->flagId),
-        profile->XP, profile->level, orm.GetCastleById(profile->currentCastleId),
-        orm.GetArmyTypeById(profile->currentArmyId), orm.GetArenaById(profile->currentArenaId), 0);
+    const Flag flag = RowOrFirst(
+        "flag", profile->flagId, [&](int id) { return orm.GetFlagById(id); },
+        [&] {
+            std::vector<Flag> flags = orm.GetFlags();
+            if (flags.empty())
+                throw DataOutOfRange("GameplayManager: the flag catalogue is empty");
+            return flags.front();
+        });
+    const Castle castle = RowOrFirst(
+        "castle", profile->currentCastleId, [&](int id) { return orm.GetCastleById(id); },
+        [&] { return orm.GetCastleByIndex(0).value(); });
+    const ArmyType army = RowOrFirst(
+        "army", profile->currentArmyId, [&](int id) { return orm.GetArmyTypeById(id); },
+        [&] {
+            std::vector<Army> armies = orm.getArmys();
+            if (armies.empty())
+                throw DataOutOfRange("GameplayManager: the army catalogue is empty");
+            return static_cast<ArmyType>(armies.front().idx);
+        });
+    // An arena that names no row: the arena of the player's level, or the first one.
+    const Arena arena = RowOrFirst(
+        "arena", profile->currentArenaId, [&](int id) { return orm.GetArenaById(id); },
+        [&] { return orm.FindArenaByLevel(profile->level).value_or(orm.GetArenaByLevel(0)); });
+    return std::make_unique<Player>(*profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, flag,
+                                    profile->XP, profile->level, castle, army, arena, 0);
 }
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {
@@ -243,6 +291,7 @@ eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
 
 void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
                                            XY spawnXY) {
+    stats.closedBoxes[static_cast<size_t>(ToIndex(owner))] += 1;
     float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
     if (Player* player = GetPlayer(owner)) {
         player->UpdateAttack(attack);

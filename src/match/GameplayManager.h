@@ -3,6 +3,7 @@
 // the full board to the battle.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     GameplayManager();
 
     // Settings.
-    GameDownloadType gameDownloadType = GameDownloadType::GooglePlay;
+    GameDownloadType gameDownloadType;        // the build's edition (BuildEdition)
     float battleStartDelay = 1;               // seconds from the full board to the battle's preparation
     float battleStartShieldAnimDuration = 2;  // seconds
     float turnLimitTime = 5;                  // seconds per turn, both sides
@@ -76,7 +77,8 @@ public:
         int lines = 0;
         int extraMoves = 0;
         int forcedMoves = 0;
-        double boardStartTime = 0;  // game seconds when board play started
+        double boardStartTime = 0;         // game seconds when board play started
+        std::array<int, 2> closedBoxes{};  // by side
     };
     MatchStats stats;
 
@@ -179,4 +181,5 @@ public:
 
 private:
     void AttachPlayersCastles();
+    void CountSession();
 };

@@ -1,6 +1,7 @@
 // The results and rewards of a finished match.
 #include "match/MatchResults.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/DataOutOfRange.h"
@@ -63,6 +64,7 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
         UpdateCoin(g.gainedCoin, PlayersSide::PlayerOne);
         UpdateXP(g.gainedXP, PlayersSide::PlayerOne);
         AddTotalPlayedCount();
+        AddMatchStatistics(winnerSide);
         // The sound switches may have been used in the pause menu since the profile was read for the
         // match: write the player's current choice, not the one from before the match.
         if (musicManager::instance != nullptr) {
@@ -160,6 +162,23 @@ void MatchResults::AddTotalPlayedCount() {
     if (Player* player = PlayerOne()) {
         player->AddTotalPlayedCount(false);
     }
+}
+
+void MatchResults::AddMatchStatistics(PlayersSide winnerSide) {
+    Player* player = PlayerOne();
+    if (player == nullptr) {
+        return;
+    }
+    UserProfile& p = player->userProfile;
+    const GameplayManager::MatchStats& stats = gameplay_.stats;
+    (winnerSide == PlayersSide::PlayerOne ? p.totalWinedCount : p.totalLoosedCount) += 1;
+    // A match's score is the number of boxes the player closed, as in the board game.
+    const int score = stats.closedBoxes[static_cast<size_t>(ToIndex(PlayersSide::PlayerOne))];
+    p.totalFilledBoxes += score;
+    p.totalScore += score;
+    p.maxScore = std::max(p.maxScore, score);
+    const double seconds = gameplay_.engine().clock().time() - stats.boardStartTime;
+    p.totalPlayedTime += stats.boardStartTime > 0 && seconds > 0 ? static_cast<int>(seconds + 0.5) : 0;
 }
 
 void MatchResults::UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog) {

@@ -57,6 +57,9 @@ public:
     void UpdateCoin(int amount, PlayersSide side);
     void UpdateXP(int amount, PlayersSide side);
     void AddTotalPlayedCount();
+    // In memory, for the one write: a win or a loss, the boxes the player closed (the match's score) and
+    // the seconds from the start of board play to the result.
+    void AddMatchStatistics(PlayersSide winnerSide);
     // Fire and forget; nothing in the GooglePlay edition.
     void UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog);
 

@@ -61,6 +61,7 @@ void OnlineSearch::StartSearch() {
     try {
         gameplay->SetToOnlineSearching();
         gameplay->InitializePlayers();
+        gameplay->comingFromPreviousScene = true;  // the match plays against the opponent shown here
         gameplay->UpdateThemes();
     } catch (const std::out_of_range& e) {
         // Broken content (a bot without its flag, a missing castle): no opponent can be shown.

@@ -6,15 +6,9 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
-#include "board/AIManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
-#include "economy/EnergyManager.h"
-#include "economy/PushNotificationManager.h"
-#include "match/BotManager.h"
-#include "match/GameplayManager.h"
-#include "online/NetworkCoreManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
@@ -28,14 +22,19 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
 #include "scenes/Battlefield.h"
-#include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
+#include "scenes/RunManagers.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/UiKit.h"
+#include "shell/AppFocusController.h"
+#include "shell/GamePlaySceneLoaded.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
+#include "ui/display/CastleThemeSetter.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
 
@@ -82,15 +81,22 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     eng::Node& sprites = *castle.castleSpriteParent;
     if (auto* old = sprites.getComponent<eng::Sprite>())
         old->destroy();
-    auto& look = sprites.addComponent<CastleLook>();
-    look.castlePos = side == PlayersSide::PlayerOne ? 0 : 3;
+    // One sprite per layer, each following the castle's damage; the keep in front of the towers and
+    // turrets, the spire on top.
+    constexpr int kLayerOrder[] = {11, 10, 10, 12};
     for (int layer = 0; layer < 4; ++layer) {
-        auto& s = sprites.createChild("Layer0" + std::to_string(layer + 1)).addComponent<eng::Sprite>();
+        eng::Node& node = sprites.createChild("Layer0" + std::to_string(layer + 1));
+        auto& s = node.addComponent<eng::Sprite>();
         s.size = {5.2f, 6.93f};
         s.pivot = {0.5f, 0.92f};
-        s.sortingOrder = 10 + layer;
+        s.sortingOrder = kLayerOrder[layer];
         s.flipX = side == PlayersSide::PlayerTwo;
-        look.layers[static_cast<size_t>(layer)] = &s;
+        auto& setter = node.addComponent<CastleThemeSetter>();
+        setter.castleLayer = static_cast<CastleLayer>(layer);
+        setter.castlePos = side == PlayersSide::PlayerOne ? CastlePos::Pos1 : CastlePos::Pos4;
+        setter.owner = side;
+        setter.castleObject = &castle;
+        director.castleLayers.push_back(&setter);
     }
     auto& shadow = sprites.createChild("Shadow").addComponent<eng::Sprite>();
     shadow.picture = "Board/pin_shadow";
@@ -108,7 +114,6 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     if (castle.damageParticle != nullptr) {
         castle.damageParticle->setLocalPosition({0, 2, 0});
     }
-    director.castleLooks[static_cast<size_t>(ToIndex(side))] = &look;
 }
 
 }  // namespace
@@ -116,19 +121,15 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
 namespace MainGameScene {
 
 void build(eng::Scene& scene) {
+    buildInSteps(scene).finish();
+}
+
+eng::SceneBuild buildInSteps(eng::Scene& scene) {
     eng::Node& root = scene.root();
     const Layout layout;
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
-    eng::Node& gameplayNode = root.createChild("GameplayManager");
-    gameplayNode.addComponent<GameplayManager>();
-    gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
-    root.createChild("AIManager").addComponent<AIManager>();
-    root.createChild("BotManager").addComponent<BotManager>();
-    root.createChild("NetworkCoreManager").addComponent<NetworkCoreManager>();
-    auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
-    energy.interval = 20;  // minutes per life
-    energy.maxOfflineEnergy = 5;
+    RunManagers::Create(root);
     // Wind and birds for as long as the match scene lives.
     SoundSetup::createAmbience(root);
 
@@ -155,11 +156,16 @@ void build(eng::Scene& scene) {
     // A small margin covers the camera's shakes (a larger one costs drawing time in software).
     background.size = {1280 / kPixelsPerUnit * 1.05f, 720 / kPixelsPerUnit * 1.05f};
     background.sortingOrder = -100;
+    backdrop.addComponent<ThemeSetter>().type = ThemeSetterTypes::arenaBackground;
+    root.createChild("ThemeManager").addComponent<ThemeManager>();
 
     // The director starts before the battle sets itself up, so both sides' armies are known by then.
     auto& director = root.createChild("MatchDirector").addComponent<MatchSceneDirector>();
-    director.arenaBackground = &background;
+    // Opens the match once the director has wired it; leaving the game for long loses it.
+    root.createChild("GamePlaySceneLoaded").addComponent<GamePlaySceneLoaded>();
+    root.createChild("AppFocusController").addComponent<AppFocusController>();
 
+    co_await eng::BuildStep{0.15f};
     // The board between the castles.
     eng::Node& boardNode = root.createChild("BoardManager");
     auto& board = boardNode.addComponent<BoardManager>();
@@ -174,6 +180,7 @@ void build(eng::Scene& scene) {
     director.boardView = &boardView;
     root.createChild("TouchManager").addComponent<TouchManager>();
 
+    co_await eng::BuildStep{0.3f};
     // The battlefield: castles, soldiers, the battle controller.
     BattlefieldLayout field;
     field.boardWidth = layout.boardWidth;
@@ -190,6 +197,7 @@ void build(eng::Scene& scene) {
 
     // The match music loop comes from the music player (it follows the scene change).
 
+    co_await eng::BuildStep{0.7f};
     // --- HUD --------------------------------------------------------------------------------------------
     eng::Node& hudRoot = root.createChild("HUD");
     hudRoot.addComponent<eng::Canvas>().sortingOrder = 0;
@@ -217,12 +225,13 @@ void build(eng::Scene& scene) {
         name.outlineWidth = 2;
         name.maxWidth = 190;
         hud.textLabels[s] = &name;
-        director.nameLabels[s] = &name;
+        const PlayersSide player = left ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo;
+        ShowPlayerValue(name.node(), PlayerUIItems::nickname, player);
         eng::Node& flag = side.createChild("Flag");
         flag.setLocalPosition({edge + dir * 70, 52, 0});
         PictureChild(flag, "Frame", "HUD/flagFrame", {84, 68}, {0, 0}, 3);
-        director.flagSprites[s] =
-            PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4).getComponent<eng::Sprite>();
+        ShowPlayerValue(PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4),
+                        PlayerUIItems::Flag, player);
         hud.flags[s] = &flag;
         PictureChild(side, "TimeBarBack", "HUD/timeBar_back", {220, 24}, {edge + dir * 210, 94}, 1);
         eng::Node& bar = side.createChild("TimeBar");
@@ -246,10 +255,14 @@ void build(eng::Scene& scene) {
     attack.size = {288, 24};
     attack.sortingOrder = 2;
     attack.color = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
+    attack.fillAmount = 0.5f;  // even, until a box is closed
+    // One binding per side, so that either side's attack moves the bar; both show PlayerOne's share, and
+    // the later tween, started by the later change, is the one that writes last and ends last.
+    ShowPlayerValue(attack.node(), PlayerUIItems::PlayerAttackProgress, PlayersSide::PlayerOne);
+    ShowPlayerValue(attack.node(), PlayerUIItems::PlayerAttackProgress, PlayersSide::PlayerTwo);
     PictureChild(progress, "Icon", "UI/ic_attack", {40, 40}, {0, 0}, 3);
     progress.setActive(false);
     hud.playersProgressBars.push_back(&progress);
-    director.attackBar = &attack;
     // Pause.
     eng::Node& pause = ButtonChild(hudRoot, "PauseButton", "HUD/pauseButton", {64, 64}, {640, 96}, 5);
     // One launcher listens to the back key (Escape); the pause button calls the same launcher.
@@ -282,6 +295,7 @@ void build(eng::Scene& scene) {
     shieldGoal.setLocalPosition({640, -400, 0});
     hud.shieldOutOfScreenPos = &shieldGoal;
 
+    co_await eng::BuildStep{0.9f};
     // --- dialogs ----------------------------------------------------------------------------------------
     eng::Node& uiRoot = root.createChild("UI Root");
     uiRoot.addComponent<eng::Canvas>().sortingOrder = 10;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneBuild.h"
 
 namespace MainGameScene {
 
@@ -17,5 +18,8 @@ struct Layout {
 };
 
 void build(eng::Scene& scene);
+// The same in steps (managers and cameras, the board, the battlefield, the HUD, the dialogs), so the
+// loading screen's bar follows the building.
+eng::SceneBuild buildInSteps(eng::Scene& scene);
 
 }  // namespace MainGameScene

@@ -18,74 +18,6 @@
 
 using namespace ui_kit;
 
-namespace {
-
-constexpr eng::Vec3 kScreenCentre{640, 360, 0};
-
-// A dialog template: the root with its own sound, and "Panel" holding a framed picture.
-std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size) {
-    auto root = std::make_unique<eng::Node>(name);
-    auto& audio = root->addComponent<eng::AudioSource>();
-    audio.mixerParameter = "SFXVolume";
-    eng::Node& panel = root->createChild("Panel");
-    panel.addComponent<eng::Panel>();
-    PictureChild(panel, "Frame", picture, size, {0, 0});
-    root->setActive(false);
-    return root;
-}
-
-eng::Node& Panel(eng::Node& root) {
-    return *root.find("Panel");
-}
-
-// A gold, green or red button with the text of a key.
-eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
-                     eng::Vec2 position, eng::Vec2 size = {240, 80}) {
-    eng::Node& button = ButtonChild(panel, name, "Dialogs/button_" + colour + "_normal", size, position, 2);
-    eng::Label& label = KeyText(button, "Label", key, {0, -4}, eng::Color::white(), 3);
-    label.outlineColor = kOutline;
-    label.outlineWidth = 2;
-    return button;
-}
-
-std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order) {
-    auto d = std::make_unique<Dialog>();
-    d->Type = type;
-    d->Template = &templ;
-    d->Order = order;
-    d->Position = kScreenCentre;
-    d->WithAnimation = true;
-    d->ShowAnimateTime = 0.35f;
-    d->HideAnimateTime = 0.2f;
-    d->ShowEaseType = eng::Ease::OutBack;
-    d->HideEaseType = eng::Ease::InBack;
-    d->OpenSFX = "sounds/dialog_open.wav";
-    d->CloseSFX = "sounds/dialog_close.wav";
-    return d;
-}
-
-// A row of the pause menu for the sound or the music: icon and label; ConnectSwitch adds its switch.
-void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
-    eng::Node& row = panel.createChild(name);
-    row.setLocalPosition({0, y, 0});
-    PictureChild(row, "Icon", icon, {52, 52}, {-170, 0}, 2);
-    eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
-    label.align = eng::TextAlign::Left;
-    label.node().setLocalPosition({-130, 0, 0});
-}
-
-// The built menu gets the game's sound switches (they read and store the player's choice through the
-// music manager); they are made on the built copy because they are no template parts.
-void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type) {
-    record.OnDialogInstanciated.add([&record, rowPath, type] {
-        if (eng::Node* row = record._instantiatedGO->find(rowPath)) {
-            SoundSetup::createVolumeSwitcher(*row, "Switch", type, {150, 0, 0});
-        }
-    });
-}
-
-}  // namespace
-
 DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
     switch (dialog) {
         case MatchDialog::ConnectionLoss:
@@ -112,14 +44,7 @@ eng::Node& MatchDialogs::Keep(std::unique_ptr<eng::Node> templ) {
 MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     auto& self = owner.addComponent<MatchDialogs>();
 
-    // The dimmed background: covers the screen and takes the taps meant for what lies behind.
-    {
-        auto bg = std::make_unique<eng::Node>("DialogBackground");
-        auto& sprite = Picture(*bg, "", {1600, 1000}, -1);
-        sprite.color = eng::Color(0.05f, 0.04f, 0.03f, 1);
-        bg->addComponent<eng::TapArea>().size = {1600, 1000};
-        manager.backgroundTemplate = &self.Keep(std::move(bg));
-    }
+    manager.backgroundTemplate = &self.Keep(DialogBackground());
 
     // Who starts: one of two texts, chosen when it opens.
     {
@@ -163,26 +88,19 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Node& rewards = p.createChild("Rewards");
         rewards.setLocalPosition({0, 40, 0});
         PictureChild(rewards, "CoinIcon", "UI/ic_coin", {48, 48}, {-150, 0}, 2);
-        Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2).font = "Bold";
+        eng::Label& coins = Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2);
+        coins.font = "Bold";
+        ShowPlayerValue(coins.node(), PlayerUIItems::GainedCoin);
         PictureChild(rewards, "XPIcon", "UI/ic_xp", {48, 48}, {40, 0}, 2);
-        Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2).font = "Bold";
+        eng::Label& xp = Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2);
+        xp.font = "Bold";
+        ShowPlayerValue(xp.node(), PlayerUIItems::GainedXP);
         KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 140});
         Dialog& d = manager.AddDialog(
             Record(won ? DialogTypes::WinDialog : DialogTypes::LooseDialog, self.Keep(std::move(t)), 40));
         d.WithBackground = true;
         d.BackgroundTransparency = 55;
         d.ConfirmButtonGOName = "ConfirmButton";
-        Dialog* record = &d;
-        d.OnDialogOpened.add([record] {
-            GameplayManager* g = GameplayManager::instance;
-            eng::Node* rewards = record->_instantiatedGO->find("Panel/Rewards");
-            if (g == nullptr || rewards == nullptr)
-                return;
-            rewards->find("CoinText")->getComponent<eng::Label>()->text =
-                "+" + std::to_string(g->GetGainedCoin());
-            rewards->find("XPText")->getComponent<eng::Label>()->text =
-                "+" + std::to_string(g->GetGainedXP());
-        });
         d.dialogElementTweens.push_back({.elementName = "Rewards",
                                          .start = {0, 0, 0},
                                          .end = {1, 1, 1},

@@ -8,25 +8,27 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "board/BoardManager.h"
+#include "board/BoardView.h"
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
-#include "platform/render/FillSprite.h"
-#include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "scenes/Battlefield.h"
-#include "scenes/CastleLook.h"
 #include "scenes/MatchDialogs.h"
+#include "shell/ADManager.h"
+#include "shell/LoadingSceneManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/LanguageManager.h"
-#include "ui/PersianShaper.h"
+#include "ui/display/CastleThemeSetter.h"
+#include "ui/display/ThemeManager.h"
+#include "ui/display/ThemeSetter.h"
 
 void MatchSceneDirector::start() {
     GameplayManager* gameplay = GameplayManager::instance;
@@ -40,15 +42,13 @@ void MatchSceneDirector::start() {
     }
     // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
     gameplay->showTutorial = false;
-    gameplay->InitializePlayers();
-    ShowPlayers();
-    gameplay->GameplaySceneLoaded();
-}
-
-void MatchSceneDirector::update() {
-    if (attackBar != nullptr && GameplayManager::instance != nullptr) {
-        attackBar->fillAmount = GameplayManager::instance->getAttackProgress();
+    // After the opponent search the match is played against the opponent it showed.
+    if (!gameplay->comingFromPreviousScene || gameplay->players.size() < 2) {
+        gameplay->InitializePlayers();
     }
+    gameplay->comingFromPreviousScene = false;
+    gameplay->UpdateThemes();
+    // The scene's GamePlaySceneLoaded, right after this node, opens the match.
 }
 
 void MatchSceneDirector::WireMatch() {
@@ -101,6 +101,19 @@ void MatchSceneDirector::WireMatch() {
     links.checkForConnection = [] {
         return NetworkCoreManager::instance == nullptr || NetworkCoreManager::instance->checkForConnection();
     };
+    // The advert after a match: loaded when the match opens, shown over the next scene.
+    links.loadGameFinishAD = [] {
+        if (ADManager::instance != nullptr)
+            ADManager::instance->LoadGameFinishAD();
+    };
+    g.results.showGameFinishAD = [](MatchResults::ResultScreenConfirmedDelegate toMenu) {
+        if (ADManager::instance != nullptr) {
+            ADManager::instance->ShowGameFinishAD(std::move(toMenu));
+        } else {
+            toMenu();
+        }
+    };
+    links.updateThemes = [this] { UpdateThemes(); };
     links.resetLastHoveredLine = [] {
         if (TouchManager::instance != nullptr)
             TouchManager::instance->resetLastHoveredLine();
@@ -112,10 +125,13 @@ void MatchSceneDirector::WireMatch() {
         winner_ = winner;
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
-    // Until the main menu exists, the way on from the result dialog is the next match.
+    // The way on from the result dialog is the main menu, through the loading screen; where no menu is
+    // registered (tests and tools), the scene's own onMatchOver.
     g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
         eng::SceneManager& scenes = eng::Engine::current().scenes();
-        if (scenes.hasScene(sceneName)) {
+        if (scenes.hasScene(sceneName) && scenes.hasScene(LoadingSceneManager::LoadingScreenSceneName)) {
+            LoadingSceneManager::LoadScene(sceneName);
+        } else if (scenes.hasScene(sceneName)) {
             scenes.loadScene(sceneName);
         } else if (onMatchOver) {
             onMatchOver();
@@ -178,36 +194,20 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
             particles->colorOverLifetime = ToGradient(gradient);  // colour and alpha keys at their own times
     };
     hud->playWarHorn = [&battle] { battle.PlayWarHorn(); };
-    for (size_t s = 0; s < 2; ++s) {
-        if (castleLooks[s] != nullptr)
-            castleLooks[s]->castleObject = battle.GetCastleObject(static_cast<PlayersSide>(s));
-    }
 }
 
-void MatchSceneDirector::ShowPlayers() {
-    GameplayManager& g = *GameplayManager::instance;
-    for (size_t s = 0; s < 2; ++s) {
-        Player* player = g.GetPlayer(static_cast<PlayersSide>(s));
-        if (player == nullptr)
-            continue;
-        const UserProfile& p = player->userProfile;
-        if (nameLabels[s] != nullptr) {
-            // A player who has not chosen a nickname yet is shown as "You".
-            nameLabels[s]->text = p.nickname.empty() ? std::string(s == 0 ? "You" : "Opponent")
-                                                     : PersianShaper::Shape(p.nickname);
-        }
-        if (flagSprites[s] != nullptr) {
-            flagSprites[s]->picture = p.flag.flagPattern.empty() ? "UI/Flag_01" : "UI/" + p.flag.flagPattern;
-            eng::Color c = eng::Color::white();
-            if (!p.flag.flagColor.empty())
-                eng::Color::tryParse(p.flag.flagColor, c);
-            flagSprites[s]->color = c;
+void MatchSceneDirector::UpdateThemes() {
+    Player* one = GameplayManager::instance->GetPlayer(PlayersSide::PlayerOne);
+    if (ThemeManager::instance != nullptr && one != nullptr) {
+        ThemeManager::instance->change_Arena_Theme(one->userProfile.arena.idx);
+        // The board wears the arena's own tiles too.
+        const std::string& arena = ThemeManager::instance->Current_Arena_Theme->arenaForTheme.arenaName;
+        if (boardView != nullptr) {
+            boardView->SetPictures(ThemeSetter::ArenaPicture(arena, "boardTile"),
+                                   ThemeSetter::ArenaPicture(arena, "boardGround"));
         }
     }
-    if (arenaBackground != nullptr) {
-        Player* one = g.GetPlayer(PlayersSide::PlayerOne);
-        const int arena = one != nullptr ? std::clamp(one->userProfile.arena.idx, 0, 9) : 0;
-        arenaBackground->picture =
-            "DotsAndBoxes/Themes/Arenas/Arena" + std::to_string(arena) + "/arenaBackground";
+    for (CastleThemeSetter* layer : castleLayers) {
+        layer->SetCastleTheme();
     }
 }

@@ -1,25 +1,24 @@
 // Runs the match scene: wires the match controller, the battle and the HUD to each other and to the
-// scene's dialogs, sets up both players' names, flags, castles and arena, opens the match, and after
-// the result dialog starts the next match.
+// scene's dialogs, sets up both players and the arena, opens the match, and after the result dialog leads
+// back to the main menu. The players' names, flags and values on screen are PlayerUI bindings.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "match/MatchTypes.h"
 #include "platform/scene/Component.h"
 
 namespace eng {
 class AudioSource;
-class FillSprite;
-class Label;
 class Node;
 class Sprite;
 }  // namespace eng
 class BattleManager;
 class Battlefield;
 class BoardView;
-class CastleLook;
+class CastleThemeSetter;
 class DialogManager;
 class HudManager;
 
@@ -30,25 +29,21 @@ public:
     DialogManager* dialogs = nullptr;
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
-    eng::Sprite* arenaBackground = nullptr;
-    std::array<eng::Sprite*, 2> flagSprites{};
-    std::array<eng::Label*, 2> nameLabels{};
-    std::array<CastleLook*, 2> castleLooks{};
-    eng::FillSprite* attackBar = nullptr;  // PlayerOne's share of both sides' attack
+    std::vector<CastleThemeSetter*> castleLayers;  // every layer of both battlefield castles
 
-    // What happens after the result dialog is confirmed (the program starts the next match).
+    // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
     // The match's result, once the battle is decided.
     bool finished() const { return finished_; }
     PlayersSide winner() const { return winner_; }
 
     void start() override;
-    void update() override;
 
 private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
-    void ShowPlayers();
+    // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
+    void UpdateThemes();
 
     bool finished_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;

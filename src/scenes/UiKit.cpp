@@ -1,11 +1,16 @@
-// Widget helpers of the match scene.
+// The scenes' widget and dialog kit.
 #include "scenes/UiKit.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
+#include "scenes/SoundSetup.h"
+#include "ui/Dialog.h"
+#include "ui/PlayerUI.h"
 #include "ui/SetLanguageText.h"
 
 namespace ui_kit {
@@ -43,7 +48,15 @@ eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, en
     eng::Label& label = Text(parent, name, "", 28 * sizeScale, position, color, order);
     auto& setter = label.node().addComponent<SetLanguageText>();
     setter.textType = key;
+    setter.sizeScale = sizeScale;
     return label;
+}
+
+PlayerUI& ShowPlayerValue(eng::Node& node, PlayerUIItems item, PlayersSide side) {
+    auto& binding = node.addComponent<PlayerUI>();
+    binding.dataType = item;
+    binding.playersSide = side;
+    return binding;
 }
 
 void OutlineForField(eng::Label& label, float width) {
@@ -58,6 +71,71 @@ eng::Node& ButtonChild(eng::Node& parent, const std::string& name, const std::st
     node.addComponent<eng::TapArea>().size = size;
     node.addComponent<eng::Button>();
     return node;
+}
+
+std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size) {
+    auto root = std::make_unique<eng::Node>(name);
+    auto& audio = root->addComponent<eng::AudioSource>();
+    audio.mixerParameter = "SFXVolume";
+    eng::Node& panel = root->createChild("Panel");
+    panel.addComponent<eng::Panel>();
+    PictureChild(panel, "Frame", picture, size, {0, 0});
+    root->setActive(false);
+    return root;
+}
+
+eng::Node& Panel(eng::Node& root) {
+    return *root.find("Panel");
+}
+
+eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
+                     eng::Vec2 position, eng::Vec2 size) {
+    eng::Node& button = ButtonChild(panel, name, "Dialogs/button_" + colour + "_normal", size, position, 2);
+    eng::Label& label = KeyText(button, "Label", key, {0, -4}, eng::Color::white(), 3);
+    label.outlineColor = kOutline;
+    label.outlineWidth = 2;
+    return button;
+}
+
+std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order) {
+    auto d = std::make_unique<Dialog>();
+    d->Type = type;
+    d->Template = &templ;
+    d->Order = order;
+    d->Position = kDialogCentre;
+    d->WithAnimation = true;
+    d->ShowAnimateTime = 0.35f;
+    d->HideAnimateTime = 0.2f;
+    d->ShowEaseType = eng::Ease::OutBack;
+    d->HideEaseType = eng::Ease::InBack;
+    d->OpenSFX = "sounds/dialog_open.wav";
+    d->CloseSFX = "sounds/dialog_close.wav";
+    return d;
+}
+
+void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y) {
+    eng::Node& row = panel.createChild(name);
+    row.setLocalPosition({0, y, 0});
+    PictureChild(row, "Icon", icon, {52, 52}, {-170, 0}, 2);
+    eng::Label& label = KeyText(row, "Label", key, {-40, 0}, kPanelText, 2);
+    label.align = eng::TextAlign::Left;
+    label.node().setLocalPosition({-130, 0, 0});
+}
+
+void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type) {
+    record.OnDialogInstanciated.add([&record, rowPath, type] {
+        if (eng::Node* row = record._instantiatedGO->find(rowPath)) {
+            SoundSetup::createVolumeSwitcher(*row, "Switch", type, {150, 0, 0});
+        }
+    });
+}
+
+std::unique_ptr<eng::Node> DialogBackground() {
+    auto bg = std::make_unique<eng::Node>("DialogBackground");
+    auto& sprite = Picture(*bg, "", {1600, 1000}, -1);
+    sprite.color = eng::Color(0.05f, 0.04f, 0.03f, 1);
+    bg->addComponent<eng::TapArea>().size = {1600, 1000};
+    return bg;
 }
 
 }  // namespace ui_kit

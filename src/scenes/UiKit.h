@@ -1,11 +1,16 @@
-// Small helpers the match scene uses to assemble its screen-space widgets: pictures, labels with a
-// text key or a fixed text, and buttons with a tap area and a label.
+// The one kit the scenes assemble their screen-space widgets and dialog templates with: pictures,
+// labels with a text key or a fixed text, buttons with a tap area and a label, dialog frames and records.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
+#include "shell/VolumeSwitcher.h"
+#include "ui/DialogTypes.h"
+#include "ui/PlayerUIItems.h"
 #include "ui/TextType.h"
 
 namespace eng {
@@ -13,6 +18,8 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace eng
+class Dialog;
+class PlayerUI;
 
 namespace ui_kit {
 
@@ -28,11 +35,33 @@ eng::Label& Text(eng::Node& parent, const std::string& name, const std::string& 
 // A label child showing the text of a key in the current language (and following language changes).
 eng::Label& KeyText(eng::Node& parent, const std::string& name, TextType key, eng::Vec2 position,
                     eng::Color color = kPanelText, int order = 0, float sizeScale = 1);
+// Shows a player value on the node's widget (see PlayerUI for which widget each item needs).
+PlayerUI& ShowPlayerValue(eng::Node& node, PlayerUIItems item, PlayersSide side = PlayersSide::PlayerOne);
 // White text with a dark outline, for use over the battlefield.
 void OutlineForField(eng::Label& label, float width = 3);
 // A button child: picture, tap area, press look, an optional key label; clicks reach a DialogAction or
 // the caller's own listener on the node's Button.
 eng::Node& ButtonChild(eng::Node& parent, const std::string& name, const std::string& picture, eng::Vec2 size,
                        eng::Vec2 position, int order = 0);
+
+// --- dialogs -------------------------------------------------------------------------------------------
+inline constexpr eng::Vec3 kDialogCentre{640, 360, 0};
+
+// A dialog template: the root with its own sound, and "Panel" holding a framed picture; kept inactive.
+std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size);
+// The template's "Panel".
+eng::Node& Panel(eng::Node& root);
+// A gold, green or red button with the text of a key.
+eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
+                     eng::Vec2 position, eng::Vec2 size = {240, 80});
+// A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
+std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order);
+// A settings row for the sound or the music: icon and label; ConnectSwitch adds its switch.
+void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const std::string& icon, float y);
+// The built dialog gets the game's sound switch in its row (it reads and stores the player's choice through
+// the music manager); made on the built copy because a switch is no template part.
+void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type);
+// The dimmed background behind dialogs: covers the screen and takes the taps meant for what lies behind.
+std::unique_ptr<eng::Node> DialogBackground();
 
 }  // namespace ui_kit

@@ -64,6 +64,8 @@ public:
     void setTitle(const std::vector<std::string>& args);
     void setPromptText(const std::string& txt);
     void SetCloseToBackground();
+    // Plays the entrance animations of the dialog's parts (dialogElementTweens) again, now.
+    void DoSubObjectsTweens() { runElementTweens(); }
     void closeAndDestroy();
     void destroy();
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/device/PreferredLocales.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "ui/LanguageSetting.h"
@@ -38,11 +39,18 @@ void LanguageManager::start() {
     if (settingPath.empty())
         return;
     // Labels that started in the same frame already show the scene's language; they follow the change.
+    // Until the player has chosen, the language is the device's: Persian for a Persian speaker.
     const auto stored = LanguageSetting::Load(settingPath);
-    if (stored && *stored != currentLanguage) {
-        currentLanguage = *stored;
+    const Languages wanted = stored ? *stored : LanguageOfDevice();
+    if (wanted != currentLanguage) {
+        currentLanguage = wanted;
         onLanguageChange.raise();
     }
+}
+
+Languages LanguageManager::LanguageOfDevice() {
+    const std::vector<std::string> preferred = eng::PreferredLocales::languages();
+    return !preferred.empty() && preferred.front() == "fa" ? Languages::Persian : Languages::English;
 }
 
 void LanguageManager::onDestroy() {
@@ -72,8 +80,9 @@ const LanguageText& LanguageManager::GetLanguageText(TextType textType) const {
 }
 
 std::string LanguageManager::GetLanguageTextText(TextType textType) const {
-    const std::string& text = GetLanguageText(textType).text;
-    return currentLanguage == Languages::Persian ? PersianShaper::Shape(text) : text;
+    // Shaping leaves a line without Persian letters as it is, so a Persian word in the English table (the
+    // name of the language itself) is shaped as well.
+    return PersianShaper::Shape(GetLanguageText(textType).text);
 }
 
 std::string LanguageManager::GetLanguageTextText(std::string_view keyName) const {

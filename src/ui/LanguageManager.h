@@ -14,8 +14,8 @@
 
 class LanguageManager : public eng::Component, public eng::SingleInstance<LanguageManager> {
 public:
-    // The scene's language, used until the player has chosen one: the stored choice replaces it at start
-    // (raising onLanguageChange when it differs).
+    // The language until the manager starts: then the stored choice replaces it, or, before the player has
+    // chosen, the device's (raising onLanguageChange when it differs).
     Languages currentLanguage = Languages::Persian;
     // Filled from the text tables of the asset folder when the manager wakes; scenes and tests may replace
     // it.
@@ -38,7 +38,7 @@ public:
     // size. Throws std::out_of_range when the data has no text for the key in that language.
     const LanguageText& GetLanguageText(TextType textType) const;
 
-    // The key's text ready for a label: shaped in Persian, as written in English.
+    // The key's text ready for a label: Persian lines shaped, others as written.
     std::string GetLanguageTextText(TextType textType) const;
 
     // The same for a key named by a database row's title ("FromDB_Castle_Type1"); std::out_of_range when
@@ -58,6 +58,9 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
+
+    // Persian when the device's most preferred language is Persian ("fa"), English otherwise.
+    static Languages LanguageOfDevice();
 
 private:
     static TextType KeyNamed(std::string_view keyName);

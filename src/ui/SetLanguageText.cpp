@@ -10,7 +10,8 @@
 SetLanguageText::SetLanguageText(const SetLanguageText& other)
     : eng::Cloneable<SetLanguageText>(other),
       textType(other.textType),
-      setTextAutomaticlly(other.setTextAutomaticlly) {}
+      setTextAutomaticlly(other.setTextAutomaticlly),
+      sizeScale(other.sizeScale) {}
 
 void SetLanguageText::start() {
     plainText = node().getComponent<eng::Label>();
@@ -35,7 +36,7 @@ void SetLanguageText::UpdateText() {
         if (setTextAutomaticlly)
             plainText->text = languages.GetLanguageTextText(textType);
         plainText->font = entry.font;
-        plainText->fontSize = static_cast<float>(entry.fontSize);
+        plainText->fontSize = static_cast<float>(entry.fontSize) * sizeScale;
     } catch (const std::out_of_range& e) {
         // A fault of the text tables, which their test guards; the label keeps what it shows.
         eng::Log::error("label \"", node().name(), "\": ", e.what());

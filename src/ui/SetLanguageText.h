@@ -14,6 +14,8 @@ public:
     TextType textType = TextType::IntroWelcome;
     // False leaves the text to other code (a count, a name) and sets only the language's font and size.
     bool setTextAutomaticlly = true;
+    // Times the language's own size, for a smaller or larger use of the same text (a tab's caption).
+    float sizeScale = 1;
     // The engine's label on the same node, found at start; none leaves the component idle.
     eng::Label* plainText = nullptr;
 

@@ -115,7 +115,7 @@ TEST_F(ORMLayerTest, EachUpdateRunsItsStatementWithParametersInOrder) {
     EXPECT_EQ(db.value("select purchased from Castle where id = 4"), 1);
 }
 
-TEST_F(ORMLayerTest, SaveUserProfileAfterGameplayWritesTheSevenValuesOfTheGivenProfile) {
+TEST_F(ORMLayerTest, SaveUserProfileAfterGameplayWritesTheRewardsAndStatisticsOfTheGivenProfile) {
     UserProfile profile = *orm.GetProfile(true);
     profile.coin = 345;
     profile.XP = 17;
@@ -124,14 +124,29 @@ TEST_F(ORMLayerTest, SaveUserProfileAfterGameplayWritesTheSevenValuesOfTheGivenP
     profile.musicVolume = false;
     profile.sfxVolume = true;
     profile.totalPlayedCount = 9;
+    profile.totalWinedCount = 5;
+    profile.totalLoosedCount = 4;
+    profile.totalFilledBoxes = 61;
+    profile.maxScore = 11;
+    profile.totalScore = 61;
+    profile.totalPlayedTime = 1234;
+    profile.totalSessionCount = 77;
     profile.nickname = "not saved here";
     StatementTrace trace(db.dbManager().dynamicDB());
     orm.SaveUserProfileAfterGameplay(profile);
     EXPECT_THAT(
         trace.statements(),
         ElementsAre("UPDATE UserProfile SET coin = 345, XP = 17, level = 3, currentArenaId=4, musicVolume=0, "
-                    "sfxVolume=1, totalPlayedCount=9 where id = 1"));
+                    "sfxVolume=1, totalPlayedCount=9, totalWinedCount=5, totalLoosedCount=4, "
+                    "totalFilledBoxes=61, maxScore=11, totalScore=61, totalPlayedTime=1234 where id = 1"));
     EXPECT_EQ(db.text("select nickname from UserProfile"), "");
+    EXPECT_EQ(stored("totalSessionCount"), 0) << "sessions are counted at start, not here";
+}
+
+TEST_F(ORMLayerTest, IncreaseTotalSessionCountAddsOneToTheStoredCount) {
+    db.exec("UPDATE UserProfile SET totalSessionCount = 41");
+    orm.IncreaseTotalSessionCount();
+    EXPECT_EQ(stored("totalSessionCount"), 42);
 }
 
 TEST_F(ORMLayerTest, DailyRewardClaimedStoresTheEnginesLocalTimeInTicks) {

@@ -37,9 +37,14 @@ pause_button_shown() {
     [ "${rb%% *}" -gt 80 ] && [ "${rb##* }" -lt 45 ]
 }
 deadline=$((SECONDS + 90))
+# A first run starts with the logo, the splash and the intro: the intro's name field takes the keys.
 until pause_button_shown; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "board play never began"; cat "$WORK/game.log"; exit 1; }
     kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped"; cat "$WORK/game.log"; exit 1; }
+    if grep -q 'scene "intro" loaded' "$WORK/game.log" && ! grep -q 'scene "mainGame" loaded' "$WORK/game.log"; then
+        xdotool type --delay 40 Smoke
+        xdotool key Return
+    fi
     sleep 0.5
 done
 echo "board play after $SECONDS s"

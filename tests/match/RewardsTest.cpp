@@ -158,6 +158,47 @@ TEST_F(RewardsTest, AWonMatchStoresItsCoinsXPAndPlayedCountInOneProfileUpdate) {
     EXPECT_EQ(played(gameplay->winAudioClip), 1);
 }
 
+TEST(RewardsStatistics, TheOneWriteAlsoCarriesTheMatchStatisticsAndEachStartCountsASession) {
+    struct Case {
+        PlayersSide winner;
+        int boxesClosed;
+        int won, lost, filled, best;
+    };
+    // Before the match: 2 won, 3 lost, 40 boxes, a best of 9, 600 s played.
+    for (const Case& c : {Case{kOne, 7, 3, 3, 47, 9}, Case{kTwo, 12, 2, 4, 52, 12}}) {
+        dc::test::HeadlessHarness h(5);
+        dc::test::TestDatabase database;
+        database.exec(
+            "update UserProfile set totalWinedCount = 2, totalLoosedCount = 3, totalFilledBoxes = 40, "
+            "maxScore = 9, totalScore = 40, totalPlayedTime = 600, totalSessionCount = 6, totalPlayedCount = "
+            "5");
+        auto& g = h.root().createChild("GameplayManager").addComponent<GameplayManager>();
+        h.root().createChild("EnergyManager").addComponent<EnergyManager>();
+        h.root().createChild("BotManager").addComponent<BotManager>().ConnectTo(g.links);
+        h.advanceFrames(1);
+        EXPECT_EQ(database.value("select totalSessionCount from UserProfile"), 7) << "the start counts";
+        g.InitializePlayers();
+        h.advance(100);
+        g.stats.boardStartTime = h.engine().clock().time() - 90.2;
+        g.stats.closedBoxes = {c.boxesClosed, 20 - c.boxesClosed};
+        g.gameState = GameState::InBattle;
+        dc::test::StatementTrace trace(database.dbManager().dynamicDB());
+        g.BattleFinished(c.winner, false);
+        EXPECT_EQ(countContaining(trace.statements(), "totalWinedCount"), 1) << "in the one write";
+        const auto stored = [&](const char* column) {
+            return database.value(std::string("select ") + column + " from UserProfile");
+        };
+        EXPECT_EQ(stored("totalWinedCount"), c.won);
+        EXPECT_EQ(stored("totalLoosedCount"), c.lost);
+        EXPECT_EQ(stored("totalFilledBoxes"), c.filled);
+        EXPECT_EQ(stored("totalScore"), c.filled);
+        EXPECT_EQ(stored("maxScore"), c.best);
+        EXPECT_EQ(stored("totalPlayedTime"), 690);
+        EXPECT_EQ(stored("totalPlayedCount"), 6);
+        EXPECT_EQ(stored("totalSessionCount"), 7) << "a match is no session";
+    }
+}
+
 TEST_F(RewardsTest, ALostMatchPaysTheLossCoinsAndTakesOneLife) {
     Open(3);
     dc::test::StatementTrace trace(db.dbManager().dynamicDB());

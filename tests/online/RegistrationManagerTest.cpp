@@ -9,6 +9,7 @@
 
 #include "AccountServer.h"
 #include "LoopbackServers.h"
+#include "ReferenceServer.h"
 #include "SqliteStorage.h"
 #include "TlsServer.h"
 #include "online/RegistrationManager.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using dc::test::AccountServerOnLoopback;
 using dc::test::HeadlessHarness;
 using dc::test::ScriptedServer;
 using dc::test::SilentServer;
@@ -40,29 +42,6 @@ struct Outcomes {
         return [this](const std::string& code) { failures.push_back(code); };
     }
     bool any() const { return !successes.empty() || !failures.empty(); }
-};
-
-class AccountServerOnLoopback {
-public:
-    AccountServerOnLoopback()
-        : storage_(dir_ + "/accounts.db"), server_(storage_, clock_), port_(server_.bind("127.0.0.1", 0)) {
-        server_.start();
-    }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Palendra/api/v2/"; }
-
-private:
-    static std::string makeDir() {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("dc-online-server-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }
-    static inline int counter_ = 0;
-    std::string dir_ = makeDir();
-    dcserver::ManualClock clock_{1797811200 + 3600};
-    dcserver::SqliteStorage storage_;
-    dcserver::AccountServer server_;
-    int port_;
 };
 
 class RegistrationManagerTest : public ::testing::Test {

@@ -72,6 +72,24 @@ TEST_F(SkeletonAnimationTest, PosesPartsFromKeyframesAndLoops) {
     EXPECT_FALSE(s.isComplete());
 }
 
+TEST_F(SkeletonAnimationTest, OnAScreenPartsStandUpwardsAndTurnAsInTheWorld) {
+    auto& world = make("soldier-test");
+    auto& screen = make("soldier-test");
+    screen.screenSpace = true;
+    world.fadeIn("idle_PlayerOne", 0);
+    screen.fadeIn("idle_PlayerOne", 0);
+    h.advance(0.5);
+    EXPECT_FLOAT_EQ(world.partNode("torso")->localPosition().y, 30);
+    EXPECT_FLOAT_EQ(screen.partNode("torso")->localPosition().y, -30);  // above its origin on the screen
+    EXPECT_FLOAT_EQ(screen.partNode("arm")->localPosition().x, 5);
+    EXPECT_NEAR(screen.partNode("arm")->localEulerAngles().z, world.partNode("arm")->localEulerAngles().z,
+                1e-4);
+    EXPECT_GT(world.partNode("arm")->localEulerAngles().z, 10);
+    // A copy from a template keeps the setting.
+    auto cloned = screen.node().clone();
+    EXPECT_TRUE(cloned->getComponent<eng::SkeletonAnimation>()->screenSpace);
+}
+
 TEST_F(SkeletonAnimationTest, AOnceAnimationHoldsItsLastPoseAndCompletes) {
     auto& s = make("soldier-test");
     s.fadeIn("lose_PlayerOne", 0, 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,10 @@ private:
 
 class MainGameFixture {
 public:
-    explicit MainGameFixture(uint64_t seed = 7, bool draw = false) : harness_(seed) {
+    // `arrange` may change the stored profile before the scene is built.
+    explicit MainGameFixture(uint64_t seed = 7, bool draw = false,
+                             const std::function<void(TestDatabase&)>& arrange = {})
+        : harness_(seed) {
         if (draw) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             auto renderer = std::make_unique<DrawOnRequestRenderer>(std::make_unique<eng::SdlRenderer>(
@@ -55,6 +59,9 @@ public:
             harness_.engine().setRenderer(std::move(renderer));
         }
         database_ = std::make_unique<TestDatabase>();
+        if (arrange) {
+            arrange(*database_);
+        }
         harness_.loadScene(MainGameScene::kName, MainGameScene::build);
         harness_.advanceFrames(1);  // the scene's parts start and wire the match
         // The device's network is the test's to decide.

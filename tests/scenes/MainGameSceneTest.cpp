@@ -7,8 +7,12 @@
 #include "board/LineView.h"
 #include "board/TouchManager.h"
 #include "platform/render/FillSprite.h"
+#include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
 #include "ui/Dialog.h"
 #include "ui/HudManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
 
 namespace dc::test {
 
@@ -42,6 +46,45 @@ TEST(MainGameScene, AWholeMatchPlayedByTouchEndsInTheResultDialogAndTheNextMatch
     f.harness().advanceFrames(2);
     EXPECT_EQ(f.gameplay().gameState, GameState::BeforeGameStart) << "the next match opens";
     EXPECT_EQ(f.gameplay().stats.lines, 0);
+}
+
+TEST(MainGameScene, TheHudShowsBothPlayersNamesAndFlagsAndTheResultDialogTheRewards) {
+    MainGameFixture f(3);
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    f.harness().advance(0.2);
+    eng::Node& root = f.engine().scenes().activeScene()->root();
+    Player& bot = *f.gameplay().GetPlayer(PlayersSide::PlayerTwo);
+    EXPECT_EQ(root.find("HUD/PlayerOneHud/Name")->getComponent<eng::Label>()->text, "You")
+        << "the profile has no nickname yet";
+    EXPECT_EQ(root.find("HUD/PlayerTwoHud/Name")->getComponent<eng::Label>()->text,
+              PersianShaper::Shape(bot.userProfile.nickname));
+    EXPECT_EQ(root.find("HUD/PlayerTwoHud/Flag/Picture")->getComponent<eng::Sprite>()->picture,
+              bot.userProfile.flag.flagPattern);
+
+    f.gameplay().BattleFinished(PlayersSide::PlayerTwo, false);
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return f.dialogs().getActiveDialog(DialogTypes::LooseDialog) != nullptr; }, 10));
+    f.harness().advance(0.3);
+    eng::Node& rewards =
+        *f.dialogs().getActiveDialog(DialogTypes::LooseDialog)->_instantiatedGO->find("Panel/Rewards");
+    EXPECT_EQ(rewards.find("CoinText")->getComponent<eng::Label>()->text,
+              "+" + std::to_string(f.gameplay().GetGainedCoin()));
+    EXPECT_EQ(rewards.find("XPText")->getComponent<eng::Label>()->text,
+              "+" + std::to_string(f.gameplay().GetGainedXP()));
+}
+
+TEST(MainGameScene, TheAttackBarFollowsTheSidesAttack) {
+    MainGameFixture f(5);
+    f.harness().advance(0.2);
+    eng::Node& bar = *f.engine().scenes().activeScene()->root().find("HUD/AttackProgress");
+    bar.setActive(true);  // as the opening shows it
+    f.harness().advance(0.2);
+    auto* fill = bar.find("Fill")->getComponent<eng::FillSprite>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.5f);
+    f.gameplay().GetPlayer(PlayersSide::PlayerOne)->UpdateAttack(30);
+    f.gameplay().GetPlayer(PlayersSide::PlayerTwo)->UpdateAttack(10);
+    f.harness().advance(1.0);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.75f);
 }
 
 TEST(MainGameScene, TheBoardShowsEveryLineAndPinOnce) {

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
+#include "platform/device/PreferredLocales.h"
 
 namespace dc::test {
 namespace {
@@ -26,6 +27,8 @@ std::string makeTempFolder() {
 
 HeadlessHarness::HeadlessHarness(uint64_t seed) {
     eng::Random::Seed(seed);
+    // The device speaks Persian, whatever the machine running the tests prefers.
+    eng::PreferredLocales::setOverride(std::vector<std::string>{"fa"});
     dataFolder_ = makeTempFolder();
     eng::Paths::setDataFolder(dataFolder_);
     auto audio = std::make_unique<eng::SilentAudioBackend>();
@@ -39,6 +42,7 @@ HeadlessHarness::HeadlessHarness(uint64_t seed) {
 
 HeadlessHarness::~HeadlessHarness() {
     engine_.reset();
+    eng::PreferredLocales::setOverride(std::nullopt);
     std::error_code ec;
     std::filesystem::remove_all(dataFolder_, ec);
 }

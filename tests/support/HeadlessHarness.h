@@ -19,7 +19,8 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     // Seeds eng::Random, installs a wall clock at 2026-01-01 12:00 that moves with the frames, points
-    // the data folder at a fresh temporary folder and opens an empty scene named "test".
+    // the data folder at a fresh temporary folder, makes the device's preferred language Persian and
+    // opens an empty scene named "test".
     explicit HeadlessHarness(uint64_t seed = 1);
     ~HeadlessHarness();
 

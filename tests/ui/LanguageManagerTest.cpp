@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/device/PreferredLocales.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "support/HeadlessHarness.h"
@@ -185,11 +186,40 @@ TEST_F(LanguageManagerTest, StoredChoiceReachesLabelsThatStartedWithTheSceneLang
     EXPECT_EQ(l.text, "OK");
 }
 
-TEST_F(LanguageManagerTest, DamagedSettingFileKeepsTheSceneLanguage) {
-    std::ofstream(LanguageSetting::DefaultPath()) << "{\"language\": \"Klingon\"";
-    LanguageManager& m = manager(Languages::Persian);
-    h.advanceFrames(1);
-    EXPECT_EQ(m.GetCurrentLanguage(), Languages::Persian);
+TEST(LanguageManagerDevice, UntilThePlayerHasChosenTheLanguageIsTheDevicesOwn) {
+    enum class Stored { None, Persian, English, Damaged };
+    struct Case {
+        const char* what;
+        std::vector<std::string> device;
+        Stored stored;
+        Languages expected;
+    };
+    const Case cases[] = {
+        {"a Persian device", {"fa"}, Stored::None, Languages::Persian},
+        {"an English device", {"en"}, Stored::None, Languages::English},
+        {"only the most preferred language counts", {"de", "fa"}, Stored::None, Languages::English},
+        {"a device that names no language", {}, Stored::None, Languages::English},
+        {"the player's choice beats the device", {"en"}, Stored::Persian, Languages::Persian},
+        {"the player's choice beats the device", {"fa"}, Stored::English, Languages::English},
+        {"a damaged choice counts as none", {"en"}, Stored::Damaged, Languages::English},
+        {"a damaged choice counts as none", {"fa"}, Stored::Damaged, Languages::Persian},
+    };
+    for (const Case& c : cases) {
+        dc::test::HeadlessHarness h;
+        eng::PreferredLocales::setOverride(c.device);
+        if (c.stored == Stored::Damaged)
+            std::ofstream(LanguageSetting::DefaultPath()) << "{\"language\": \"Klingon\"";
+        else if (c.stored != Stored::None)
+            LanguageSetting::Save(LanguageSetting::DefaultPath(),
+                                  c.stored == Stored::Persian ? Languages::Persian : Languages::English);
+        LanguageManager& m = LanguageManager::Get();
+        m.currentLanguage = c.expected == Languages::Persian ? Languages::English : Languages::Persian;
+        h.advanceFrames(1);
+        EXPECT_EQ(m.GetCurrentLanguage(), c.expected) << c.what;
+        EXPECT_EQ(LanguageSetting::Load(LanguageSetting::DefaultPath()).has_value(),
+                  c.stored == Stored::Persian || c.stored == Stored::English)
+            << c.what << ": following the device stores no choice";
+    }
 }
 
 TEST_F(LanguageManagerTest, SecondManagerDestroysItselfAndTheFirstStays) {

@@ -29,8 +29,11 @@ TEST(LanguageTextTable, ShippedPersianTextsAreWrittenInPersianAndEnglishOnesAreN
         for (const LanguageText& text : package.languageTexts) {
             const std::u32string decoded = Utf8::Decode(text.text);
             const bool persian = std::any_of(decoded.begin(), decoded.end(), PersianShaper::IsPersian);
-            // the time placeholder is the same in both languages
-            if (package.textType == TextType::Dialog_LifeStore_LeftTime)
+            // the time placeholder is the same in both languages, and each language's name is written in
+            // its own script in both
+            if (package.textType == TextType::Dialog_LifeStore_LeftTime ||
+                package.textType == TextType::Language_Persian ||
+                package.textType == TextType::Language_English)
                 continue;
             EXPECT_EQ(persian, text.language == Languages::Persian)
                 << TextTypeName(package.textType) << " in " << LanguageName(text.language);

@@ -165,4 +165,60 @@ TEST(ScrollView, ForgetsACentredCardThatWasRemoved) {
     EXPECT_EQ(c.view->centeredChild(), nullptr);
 }
 
+// A vertical grid of three columns of 100 x 100 cells in a window of 300 x 300, its centre at (640, 360).
+struct GridWindow {
+    dc::test::HeadlessHarness h;
+    eng::ScrollView* view = nullptr;
+    eng::Node* content = nullptr;
+
+    explicit GridWindow(int cells) {
+        eng::Node& canvas = h.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        eng::Node& n = canvas.createChild("Flags");
+        n.setLocalPosition({640, 360, 0});
+        view = &n.addComponent<eng::ScrollView>();
+        view->movement = eng::ScrollView::Movement::Vertical;
+        view->windowSize = {300, 300};
+        view->childSize = {100, 100};
+        content = &n.createChild("Content");
+        auto& grid = content->addComponent<eng::Grid>();
+        grid.cellWidth = 100;
+        grid.cellHeight = 100;
+        grid.maxPerLine = 3;
+        for (int i = 0; i < cells; ++i) {
+            content->createChild("Cell" + std::to_string(i)).addComponent<eng::TapArea>().size = {90, 90};
+        }
+        h.advanceFrames(1);
+    }
+    // Where the window's top and bottom edges cut the content (content coordinates).
+    float top() const { return -150 - content->localPosition().y; }
+    float bottom() const { return 150 - content->localPosition().y; }
+    float firstRowTop() const { return content->child(0).localPosition().y - 50; }
+    float lastRowBottom() const { return content->child(content->childCount() - 1).localPosition().y + 50; }
+};
+
+TEST(ScrollView, CentringInAWindowStopsWhereAnEndOfTheGridMeetsTheWindow) {
+    GridWindow g(15);  // five rows
+    struct Case {
+        int cell;
+        const char* where;
+    };
+    for (const Case& c : {Case{1, "first row"}, Case{14, "last row"}, Case{7, "middle row"}}) {
+        g.view->centerOn(g.content->child(static_cast<size_t>(c.cell)));
+        ASSERT_TRUE(g.h.advanceUntil([&] { return !g.view->isMoving(); }, 3)) << c.where;
+        EXPECT_EQ(g.view->centeredChild(), &g.content->child(static_cast<size_t>(c.cell))) << c.where;
+        EXPECT_GE(g.top(), g.firstRowTop() - 0.5f) << c.where;
+        EXPECT_LE(g.bottom(), g.lastRowBottom() + 0.5f) << c.where;
+    }
+    EXPECT_NEAR(g.content->localPosition().y, -g.content->child(7).localPosition().y, 0.5f);  // in the middle
+    g.view->centerOn(g.content->child(0), true);
+    EXPECT_NEAR(g.top(), g.firstRowTop(), 0.01f);
+}
+
+TEST(ScrollView, AGridSmallerThanItsWindowStaysCentredInIt) {
+    GridWindow g(3);  // one row
+    g.view->centerOn(g.content->child(0), true);
+    EXPECT_NEAR(g.content->localPosition().y, -g.content->child(0).localPosition().y, 0.01f);
+}
+
 }  // namespace

@@ -45,6 +45,8 @@ def main():
     skeletons.reward_box(ART, ANIM, saved)
     splash.splashes(ART, saved)
     splash.menu_pieces(ART, saved)
+    splash.logo_scene(ART, saved)
+    splash.flow_icons(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")

@@ -81,3 +81,79 @@ def menu_pieces(out, saved):
     s.rect(3, 3, 234, 52, "#7A5230", r=26)
     s.rect(10, 9, 220, 40, "#5E3E22", r=20, stroke=None)
     saved.append(s.save(out, "UI/valueBoard"))
+
+
+def logo_scene(out, saved):
+    """The first screen: the studio's badge on a warm parchment backdrop."""
+    s = Svg(1280, 720)
+    g = s.lingrad([(0, "#FBF1DA"), (1, "#E9D3A6")], 0, 0, 0, 1)
+    s.rect(0, 0, 1280, 720, g, stroke=None)
+    # A faint board of dots across the backdrop, the game's own pattern.
+    for y in range(60, 720, 120):
+        for x in range(80, 1280, 140):
+            s.circle(x, y, 5, "#D9BF8C", stroke=None, opacity=0.7)
+    s.rect(18, 18, 1244, 684, "none", r=28, stroke=BROWN, sw=4, opacity=0.35)
+    saved.append(s.save(out, "UI/logoBackdrop"))
+
+    # The studio's badge: a shield with a three-by-three board where a blue box has just been closed
+    # and a castle tower stands in it; a golden ribbon across its foot.
+    s = Svg(360, 300)
+    shield = [(40, 24), (320, 24), (320, 150), (180, 282), (40, 150)]
+    s.path(rounded_poly([(x + 6, y + 8) for x, y in shield], 30), "#000000", stroke=None, opacity=0.2)
+    s.path(rounded_poly(shield, 30), BROWN)
+    s.path(rounded_poly([(58, 40), (302, 40), (302, 144), (180, 258), (58, 144)], 24), PARCHMENT)
+    s.rect(70, 48, 220, 14, light(PARCHMENT, 0.6), r=7, stroke=None, opacity=0.9)
+    x0, y0, step = 110, 70, 70
+    # The closed box (top left) in the blue of the player, with a small tower.
+    s.rect(x0, y0, step, step, "#4A6CF0", stroke=None, opacity=0.85)
+    tx, ty = x0 + step / 2, y0 + step - 8
+    s.rect(tx - 14, ty - 38, 28, 38, "#B9B2A5", sw=2)
+    for i in range(3):
+        s.rect(tx - 16 + i * 12, ty - 46, 8, 9, "#B9B2A5", sw=1.8)
+    s.path("M%s %s L%s %s L%s %s Z" % (f(tx), f(ty - 46), f(tx), f(ty - 62), f(tx + 14), f(ty - 56)), "#D92626", sw=1.8)
+    s.rect(tx - 5, ty - 16, 10, 16, "#5A3A1E", r=4, sw=1.6)
+    # Lines: the box's four sides in blue, two more in red, the rest still open.
+    blue, red = "#1428A5", "#D92626"
+    for (ax, ay, bx, by) in ((0, 0, 1, 0), (0, 0, 0, 1), (1, 0, 1, 1), (0, 1, 1, 1)):
+        s.line([(x0 + ax * step, y0 + ay * step), (x0 + bx * step, y0 + by * step)], blue, sw=9)
+    for (ax, ay, bx, by) in ((1, 0, 2, 0), (2, 0, 2, 1)):
+        s.line([(x0 + ax * step, y0 + ay * step), (x0 + bx * step, y0 + by * step)], red, sw=9)
+    for j in range(3):
+        for i in range(3):
+            cx, cy = x0 + i * step, y0 + j * step
+            if j == 2 and i != 1:
+                continue  # the shield narrows: the bottom row keeps only its middle dot
+            s.circle(cx, cy, 11, "#8C857A")
+            s.circle(cx - 3, cy - 3, 4, light("#B9B2A5", 0.5), stroke=None)
+    # The ribbon.
+    s.path(rounded_poly([(16, 206), (344, 206), (326, 232), (344, 258), (16, 258), (34, 232)], 6), dark(GOLD, 0.3))
+    s.path(rounded_poly([(40, 200), (320, 200), (320, 250), (40, 250)], 10), GOLD)
+    s.rect(54, 208, 252, 8, light(GOLD, 0.5), r=4, stroke=None, opacity=0.9)
+    for i in range(5):
+        star = star_points(110 + i * 35, 226, 11, 5)
+        s.poly(star, PARCHMENT, sw=1.6)
+    saved.append(s.save(out, "UI/studioLogo"))
+
+
+def flow_icons(out, saved):
+    """Icons of the start-up and search dialogs: no network, and a server that does not answer."""
+    # No network: the three arcs of a signal with a red bar across.
+    s = Svg(96, 96)
+    s.circle(48, 50, 44, PARCHMENT, sw=3)
+    for r in (32, 22, 12):
+        s.path("M%s %s A%s %s 0 0 1 %s %s" % (f(48 - r), f(62 - r * 0.2), f(r), f(r), f(48 + r), f(62 - r * 0.2)),
+               "none", stroke=BROWN, sw=7)
+    s.circle(48, 64, 6, BROWN, stroke=None)
+    s.line([(22, 22), (74, 76)], "#D92626", sw=9)
+    saved.append(s.save(out, "UI/ic_no_internet"))
+    # The server: a watchtower whose window shows a question mark drawn as a hook and a dot.
+    s = Svg(96, 96)
+    s.circle(48, 50, 44, PARCHMENT, sw=3)
+    s.rect(32, 30, 32, 48, "#B9B2A5", sw=2.5)
+    for i in range(3):
+        s.rect(29 + i * 14, 20, 10, 12, "#B9B2A5", sw=2)
+    s.rect(40, 40, 16, 22, "#5A3A1E", r=7, sw=2)
+    s.path("M44 47 Q48 41 52 47 Q52 51 48 53", "none", stroke=GOLD, sw=3)
+    s.circle(48, 58, 2.2, GOLD, stroke=None)
+    s.rect(24, 76, 48, 6, "#8C857A", r=3, sw=2)
+    saved.append(s.save(out, "UI/ic_server"))

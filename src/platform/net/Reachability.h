@@ -1,5 +1,7 @@
 // Whether the device has a network at all: a non-loopback interface that is up and has an address.
-// Contacts nothing. Tests replace the answer with setOverride().
+// Contacts nothing. Tests replace the answer with setOverride(). A tester forces it off with the
+// command-line flag --offline (setForcedOff), the environment variable DC_NETWORK=off, or, to switch
+// it while the game runs, DC_NETWORK_SWITCH=<file>: off while that file exists (docs/online.md).
 #pragma once
 
 #include <functional>
@@ -27,6 +29,12 @@ public:
 
     // Replaces the device's answer (tests); an empty function restores it.
     static void setOverride(std::function<bool()> probe);
+
+    // The tester's switches: true when the flag, DC_NETWORK=off or an existing DC_NETWORK_SWITCH file
+    // turns the network off.
+    static bool forcedOff();
+    static void setForcedOff(bool off);
+    static constexpr const char* kOfflineFlag = "--offline";
 };
 
 }  // namespace eng

@@ -13,6 +13,10 @@ public:
     virtual ~Renderer() = default;
     // Draws the persistent nodes and the active scene; called once at the end of every frame.
     virtual void render(Engine& engine) = 0;
+    // A scene is being built behind the one shown (SceneManager::preparingScene): the next frame also
+    // draws it, unseen, so that its pictures are ready (rasterised at their drawn sizes) before it
+    // appears. Called once per such scene, when its building is done.
+    virtual void prepare() {}
     // False for the null backend: nothing is shown, but every node keeps its full state.
     virtual bool drawsPixels() const = 0;
     // The logical screen size the user interface is laid out in (1280 x 720).

@@ -240,7 +240,7 @@ SDL_Texture* SdlRenderer::dotTexture() {
     return dot_;
 }
 
-void SdlRenderer::render(Engine& engine) {
+void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     outputScale_ = std::max(
@@ -251,8 +251,7 @@ void SdlRenderer::render(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
     SDL_RenderClear(renderer_);
 
-    list_.collect(engine.scenes().persistentRoot(),
-                  engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
+    list_.collect(engine.scenes().persistentRoot(), sceneRoot);
     auto drawCanvases = [this](bool behindWorld) {
         for (const CanvasLayer& layer : list_.canvases()) {
             if (layer.canvas->behindWorld != behindWorld) {
@@ -269,7 +268,19 @@ void SdlRenderer::render(Engine& engine) {
     drawWorld(list_);
     drawCanvases(false);
     text_->endFrame();
+}
 
+void SdlRenderer::render(Engine& engine) {
+    if (prepareNext_) {
+        prepareNext_ = false;
+        // Drawn and cleared again before anything is shown: only its rasterised pictures remain.
+        if (Scene* preparing = engine.scenes().preparingScene()) {
+            drawScene(engine, &preparing->root());
+        }
+    }
+    drawScene(engine, engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (keepLastFrame_ && !options_.offscreen) {
         if (!lastFrame_ || lastFrame_->w != outW || lastFrame_->h != outH) {
             if (lastFrame_) {

@@ -37,6 +37,7 @@ public:
     ~SdlRenderer() override;
 
     void render(Engine& engine) override;
+    void prepare() override { prepareNext_ = true; }
     bool drawsPixels() const override { return true; }
     ResourceStore& resources() override { return *resources_; }
     TextRenderer& text() { return *text_; }
@@ -66,6 +67,9 @@ public:
 private:
     void setWindowIcon();
     void drawWorld(const DrawList& list);
+    // Clears the target and draws the persistent nodes and `sceneRoot` (canvases, world, canvases).
+    void drawScene(Engine& engine, Node* sceneRoot);
+    bool prepareNext_ = false;
     void drawItem(const DrawItem& item, const Camera* camera);
     void drawSprite(const DrawItem& item, const Camera* camera);
     void drawLabel(const DrawItem& item, const Camera* camera);

@@ -20,6 +20,10 @@ public:
     float unitsPerPixel = 0.01f;  // scale from the skeleton's pixels to the node's units
     int sortingOrder = 0;         // the parts draw at sortingOrder + their z
     std::string startAnimation;   // faded in (looping as the data says) on start, when not empty
+    // Skeleton data has y up, like the battlefield; under a Canvas y points down the screen, so a
+    // skeleton shown there mirrors its parts' heights to stand the right way up (turns already show
+    // anticlockwise on both).
+    bool screenSpace = false;
 
     SkeletonAnimation() = default;
     SkeletonAnimation(const SkeletonAnimation& other);

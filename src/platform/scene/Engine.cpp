@@ -78,6 +78,9 @@ void Engine::frame(double realDelta) {
 
     sweep();
     scenes_.endOfFrame();
+    if (scenes_.takeJustBuilt()) {
+        renderer_->prepare();
+    }
     sweep();
 }
 
@@ -130,6 +133,9 @@ void Engine::sweep() {
     sweepPending_ = false;
     scenes_.persistentRoot().sweep();
     if (Scene* scene = scenes_.activeScene()) {
+        scene->root().sweep();
+    }
+    if (Scene* scene = scenes_.preparingScene()) {
         scene->root().sweep();
     }
 }

@@ -7,25 +7,28 @@
 
 namespace eng {
 
+void CenterOnTap::center() {
+    // The card is the ancestor of this node that sits directly in a scroll view's content.
+    for (Node* n = &node(); n && n->parent(); n = n->parent()) {
+        Node* content = n->parent();
+        if (content->parent()) {
+            if (ScrollView* view = content->parent()->getComponent<ScrollView>();
+                view && view->content() == content) {
+                view->centerOn(*n);
+                return;
+            }
+        }
+    }
+}
+
 void CenterOnTap::start() {
     TapArea* area = node().getComponent<TapArea>();
     if (!area) {
         area = &node().addComponent<TapArea>();
     }
     area->onClick.add([this](const Touch&) {
-        if (!isActiveAndEnabled()) {
-            return;
-        }
-        // The card is the ancestor of this node that sits directly in a scroll view's content.
-        for (Node* n = &node(); n && n->parent(); n = n->parent()) {
-            Node* content = n->parent();
-            if (content->parent()) {
-                if (ScrollView* view = content->parent()->getComponent<ScrollView>();
-                    view && view->content() == content) {
-                    view->centerOn(*n);
-                    return;
-                }
-            }
+        if (centreOnTap && isActiveAndEnabled()) {
+            center();
         }
     });
 }

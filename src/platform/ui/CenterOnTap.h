@@ -7,6 +7,10 @@ namespace eng {
 
 class CenterOnTap : public Cloneable<CenterOnTap> {
 public:
+    bool centreOnTap = true;  // false: only center() moves the view (the card decides when)
+
+    // Centres the scroll view whose content holds this card (the card is this node or an ancestor).
+    void center();
     void start() override;
 };
 

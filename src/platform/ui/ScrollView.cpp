@@ -19,7 +19,9 @@ ScrollView::ScrollView(const ScrollView& other)
       stopSpeed(other.stopSpeed),
       springStrength(other.springStrength),
       centerOnChild(other.centerOnChild),
-      restrictWithinChildren(other.restrictWithinChildren) {}
+      restrictWithinChildren(other.restrictWithinChildren),
+      windowSize(other.windowSize),
+      childSize(other.childSize) {}
 
 Node* ScrollView::content() const {
     if (Node* named = node().find(contentName)) {
@@ -94,6 +96,10 @@ void ScrollView::centerOn(Node& child, bool instant) {
         Vec3 p = c->localPosition();
         p.x = m.x ? -offset.x : p.x;
         p.y = m.y ? -offset.y : p.y;
+        if (windowSize.x > 0 && windowSize.y > 0) {
+            const Vec3 inside = allowed(p);
+            p = {m.x ? inside.x : p.x, m.y ? inside.y : p.y, p.z};
+        }
         c->setLocalPosition(p);
         target_ = nullptr;
         centered_ = &child;
@@ -127,6 +133,7 @@ void ScrollView::onDragEnd(const Touch&) {
     // The release's own movement arrived through onDrag already.
     dragging_ = false;
     moving_ = true;
+    onDragEnded.raise();
 }
 
 void ScrollView::restrict() {
@@ -134,21 +141,39 @@ void ScrollView::restrict() {
     if (!c || c->childCount() == 0) {
         return;
     }
-    // The view centre stays within the span of the children.
-    float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
-    for (size_t i = 0; i < c->childCount(); ++i) {
-        const Vec3 p = c->child(i).localPosition().scaled(c->localScale());
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    Vec3 p = c->localPosition();
-    const Vec3 clamped{std::clamp(p.x, -maxX, -minX), std::clamp(p.y, -maxY, -minY), p.z};
+    const Vec3 p = c->localPosition();
+    const Vec3 clamped = allowed(p);
     if (!(clamped == p)) {
         c->setLocalPosition(clamped);
         velocity_ = {};
     }
+}
+
+Vec3 ScrollView::allowed(Vec3 p) const {
+    Node* c = content();
+    if (!c || c->childCount() == 0) {
+        return p;
+    }
+    float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
+    for (size_t i = 0; i < c->childCount(); ++i) {
+        const Vec3 q = c->child(i).localPosition().scaled(c->localScale());
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    if (windowSize.x <= 0 || windowSize.y <= 0 || childSize.x <= 0 || childSize.y <= 0) {
+        // The view centre stays within the span of the children.
+        return {std::clamp(p.x, -maxX, -minX), std::clamp(p.y, -maxY, -minY), p.z};
+    }
+    // The children's outer edges cover the window; content smaller than the window stays centred.
+    auto axis = [](float v, float lo, float hi, float child, float window) {
+        const float from = window / 2 - (hi + child / 2);
+        const float to = -window / 2 - (lo - child / 2);
+        return from > to ? -(lo + hi) / 2 : std::clamp(v, from, to);
+    };
+    return {axis(p.x, minX, maxX, childSize.x, windowSize.x),
+            axis(p.y, minY, maxY, childSize.y, windowSize.y), p.z};
 }
 
 void ScrollView::update() {
@@ -190,7 +215,11 @@ void ScrollView::update() {
         const Vec3 offset = target_->localPosition().scaled(c->localScale());
         const Vec2 m = axisMask();
         Vec3 p = c->localPosition();
-        const Vec3 goal{m.x ? -offset.x : p.x, m.y ? -offset.y : p.y, p.z};
+        Vec3 goal{m.x ? -offset.x : p.x, m.y ? -offset.y : p.y, p.z};
+        if (windowSize.x > 0 && windowSize.y > 0) {
+            const Vec3 inside = allowed(goal);
+            goal = {m.x ? inside.x : p.x, m.y ? inside.y : p.y, p.z};
+        }
         const float k = 1 - std::exp(-springStrength * dt);
         p = p + (goal - p) * k;
         if ((goal - p).length() < 0.5f) {

@@ -27,9 +27,16 @@ public:
     bool centerOnChild = true;
     bool restrictWithinChildren =
         true;  // without centring: the view centre stays between first and last child
+    // When both are set (a grid in a window): the window's size and one child's size, in logical pixels.
+    // The content then never leaves a gap between the window's edge and the outer children's edges, and a
+    // centring on a child near an end stops where that end meets the window.
+    Vec2 windowSize{0, 0};
+    Vec2 childSize{0, 0};
 
     // Raised once a child has been brought to the centre (after a drag or from centerOn).
     Event<Node&> onCentered;
+    // Raised when a drag ends, before the inertia runs (a pager may centre on a page of its own choice).
+    Event<> onDragEnded;
 
     Node* content() const;
     // Springs the content so that child (a child of the content) sits in the view's centre; instant
@@ -55,6 +62,8 @@ private:
     Vec2 axisMask() const;
     void moveContent(Vec2 delta);
     void restrict();
+    // The content position nearest to `p` that keeps the children within the rules above.
+    Vec3 allowed(Vec3 p) const;
     bool isContentChild(const Node& child) const;
 
     bool dragging_ = false;

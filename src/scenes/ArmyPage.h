@@ -1,0 +1,16 @@
+// The main menu's army page: the army cards, their purchase and selection.
+#pragma once
+
+#include "scenes/MenuContext.h"
+
+namespace eng {
+class Node;
+}
+
+namespace ArmyPage {
+
+// Fills `page`, a page of the menu's pager whose origin is the screen's centre when it is shown
+// (x -640..640, y -360..360; the top bar covers y < -265 and the tab bar y > 255).
+void Build(eng::Node& page, MenuContext& menu);
+
+}  // namespace ArmyPage

@@ -1,0 +1,170 @@
+// Templates and records of the main menu's own dialogs.
+#include "scenes/MenuDialogs.h"
+
+#include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Node.h"
+#include "platform/ui/Button.h"
+#include "scenes/UiKit.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
+#include "ui/LanguageChoice.h"
+#include "ui/ProfileStatistics.h"
+
+using namespace ui_kit;
+
+namespace {
+
+// A question or notice: ribbon with a title, a text, and one or two buttons.
+eng::Node& Ribbon(eng::Node& p, TextType title, float y);
+
+eng::Node& Notice(eng::Node& p, TextType title, TextType text) {
+    Ribbon(p, title, -170);
+    eng::Label& body = KeyText(p, "TitleLabel", text, {0, -30}, kPanelText, 2);
+    body.maxWidth = 520;
+    return p;
+}
+
+eng::Node& Ribbon(eng::Node& p, TextType title, float y) {
+    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, y}, 1);
+    eng::Label& t = KeyText(p, "Title", title, {0, y - 8}, eng::Color::white(), 2);
+    t.outlineColor = kOutline;
+    t.outlineWidth = 2;
+    return p;
+}
+
+// Music, effects and the language.
+void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
+    auto t = Frame("settingDialog", "Dialogs/panel_medium", {620, 470});
+    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Settings_Title, -225);
+    SwitchRow(p, "Music", TextType::Dialog_Profile_Music, "UI/ic_music", -110);
+    SwitchRow(p, "Sound", TextType::Dialog_Profile_SoundFx, "UI/ic_sound_on", -25);
+    eng::Node& language = p.createChild("Language");
+    language.setLocalPosition({0, 75, 0});
+    eng::Label& caption =
+        KeyText(language, "Label", TextType::Dialog_Settings_Language, {0, -40}, kPanelText, 2);
+    caption.font = "Bold";
+    auto& choice = language.addComponent<LanguageChoice>();
+    choice.selectedPicture = "Dialogs/button_gold_normal";
+    choice.normalPicture = "Dialogs/button_gold_disabled";
+    KeyButton(language, LanguageChoice::kPersianButton, "gold", TextType::Language_Persian, {-120, 30},
+              {210, 72});
+    KeyButton(language, LanguageChoice::kEnglishButton, "gold", TextType::Language_English, {120, 30},
+              {210, 72});
+    ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -205}, 3);
+    Dialog& d = manager.AddDialog(Record(DialogTypes::settingDialog, self.Keep(std::move(t)), 30));
+    d.WithBackground = true;
+    d.addCloseDialogToBackgroundAction = true;
+    d.CloseButtonGOName = "CloseButton";
+    ConnectSwitch(d, "Panel/Music", VolumeSwitcherTypes::MusicVolume);
+    ConnectSwitch(d, "Panel/Sound", VolumeSwitcherTypes::SFXVolume);
+}
+
+// The player: flag, name and level with the ways to change them, and the statistics page.
+void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
+    auto t = Frame("Profile", "Dialogs/panel_large", {820, 540});
+    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Profile_Title, -255);
+
+    eng::Node& player = p.createChild("Player");
+    player.setLocalPosition({-215, -40, 0});
+    PictureChild(player, "FlagFrame", "HUD/flagFrame", {150, 122}, {0, -70}, 2);
+    ShowPlayerValue(PictureChild(player, "Flag", "UI/Flag_01", {112, 82}, {0, -73}, 3), PlayerUIItems::Flag);
+    eng::Label& name = Text(player, "Nickname", "", 32, {0, 20}, kPanelText, 2);
+    name.font = "Bold";
+    name.maxWidth = 300;
+    ShowPlayerValue(name.node(), PlayerUIItems::nickname);
+    eng::Node& level = PictureChild(player, "LevelBadge", "UI/ic_xp", {64, 64}, {0, 78}, 2);
+    eng::Label& number = Text(level, "Level", "0", 24, {0, 2}, eng::Color::white(), 3);
+    number.font = "Bold";
+    OutlineForField(number, 2);
+    ShowPlayerValue(number.node(), PlayerUIItems::Level);
+    eng::Node& changeFlag =
+        KeyButton(p, "ChangeFlagButton", "gold", TextType::Dialog_Profile_ChangeFlag, {-215, 135}, {250, 70});
+    DialogManager* dialogs = &manager;
+    changeFlag.getComponent<eng::Button>()->onClick.add(
+        [dialogs] { dialogs->showDialog(DialogTypes::ChangeFlag, true); });
+    eng::Node& changeName = KeyButton(p, "ChangeNameButton", "green", TextType::Dialog_Profile_ChangeName,
+                                      {-215, 212}, {250, 70});
+    changeName.getComponent<eng::Button>()->onClick.add(
+        [dialogs] { dialogs->showDialog(DialogTypes::ChangeNeme, true); });
+
+    // The statistics: one row per figure, the label at the start and the value at the end.
+    eng::Node& stats = p.createChild("Statistics");
+    stats.setLocalPosition({165, 0, 0});
+    PictureChild(stats, "Back", "Dialogs/panel_small", {400, 420}, {0, 20}, 1);
+    eng::Label& heading =
+        KeyText(stats, "Heading", TextType::Dialog_Profile_Statistics, {0, -140}, kPanelText, 2);
+    heading.font = "Bold";
+    struct Row {
+        const char* name;
+        TextType key;
+    };
+    const Row rows[] = {{ProfileStatistics::kPlayed, TextType::Stats_Played},
+                        {ProfileStatistics::kWon, TextType::Stats_Won},
+                        {ProfileStatistics::kLost, TextType::Stats_Lost},
+                        {ProfileStatistics::kBoxesClosed, TextType::Stats_BoxesClosed},
+                        {ProfileStatistics::kBestScore, TextType::Stats_BestScore},
+                        {ProfileStatistics::kTimePlayed, TextType::Stats_TimePlayed}};
+    float y = -90;
+    for (const Row& r : rows) {
+        eng::Node& row = stats.createChild(r.name);
+        row.setLocalPosition({0, y, 0});
+        PictureChild(row, "Line", "", {340, 2}, {0, 26}, 2).getComponent<eng::Sprite>()->color =
+            eng::Color::fromBytes(0x5A, 0x3A, 0x1E, 60);
+        eng::Label& label = KeyText(row, "Label", r.key, {-165, 0}, kPanelText, 3, 0.9f);
+        label.align = eng::TextAlign::Left;
+        eng::Label& value = Text(row, "Value", "0", 28, {165, 0}, kPanelText, 3);
+        value.font = "Bold";
+        value.align = eng::TextAlign::Right;
+        y += 50;
+    }
+    stats.addComponent<ProfileStatistics>();
+
+    ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {385, -240}, 3);
+    Dialog& d = manager.AddDialog(Record(DialogTypes::Profile, self.Keep(std::move(t)), 30));
+    d.WithBackground = true;
+    d.addCloseDialogToBackgroundAction = true;
+    d.CloseButtonGOName = "CloseButton";
+}
+
+}  // namespace
+
+eng::Node& MenuDialogs::Keep(std::unique_ptr<eng::Node> templ) {
+    templates_.push_back(std::move(templ));
+    return *templates_.back();
+}
+
+MenuDialogs& MenuDialogs::Build(eng::Node& owner, DialogManager& manager) {
+    auto& self = owner.addComponent<MenuDialogs>();
+    manager.backgroundTemplate = &self.Keep(DialogBackground());
+
+    SettingsDialog(self, manager);
+    ProfileDialog(self, manager);
+
+    // Leave the game? Yes quits, No (or the back key again) closes.
+    {
+        auto t = Frame("ExitFromApp", "Dialogs/panel_medium", {600, 380});
+        eng::Node& p = Notice(Panel(*t), TextType::Dialog_AppExit_Title, TextType::Dialog_AppExit);
+        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, 100}, {220, 80});
+        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, 100}, {220, 80});
+        Dialog& d = manager.AddDialog(Record(DialogTypes::ExitFromApp, self.Keep(std::move(t)), 80));
+        d.WithBackground = true;
+        d.ConfirmButtonGOName = "ConfirmButton";
+        d.CancelButtonGOName = "CancelButton";
+    }
+
+    // No network: retry (whoever opens it decides what the retry does; it stays open until that works).
+    {
+        auto t = Frame("NoInternet", "Dialogs/panel_medium", {600, 380});
+        eng::Node& p =
+            Notice(Panel(*t), TextType::Dialog_NoInternet_Title, TextType::Dialog_InternetConnectionFailed);
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 100});
+        ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {270, -160}, 3);
+        Dialog& d = manager.AddDialog(Record(DialogTypes::NoInternet, self.Keep(std::move(t)), 70));
+        d.WithBackground = true;
+        d.ConfirmButtonGOName = "ConfirmButton";
+        d.CloseButtonGOName = "CloseButton";
+        d.hideOnConfirm = false;
+    }
+    return self;
+}

@@ -1,0 +1,54 @@
+// The game's adverts: the rewarded advert of the coin store (25 coins, stored at once, only when it was
+// watched to its end) and the advert after a finished match; nothing at all in the second edition.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/device/Advert.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
+
+// Lives for the whole run (the first one claims ADManager::instance, a later one destroys itself).
+class ADManager : public eng::Component, public eng::SingleInstance<ADManager> {
+public:
+    using ResultScreenConfirmedDelegate = std::function<void()>;
+
+    static constexpr int kRewardedADCoins = 25;
+
+    // Settings.
+    std::string advertAccountId;
+    std::string rewardedUnitId;
+    std::string gameFinishUnitId;
+    // The adverts layer's two units, set by the scene (their overlays are children of this node).
+    eng::Advert* rewardedAd = nullptr;
+    eng::Advert* gameFinishAd = nullptr;
+
+    eng::AdRequest _ADRequest;
+    ResultScreenConfirmedDelegate gameFinishedADDelegate;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void RequestRewarded();
+    bool IsGooglePlayMode() const;
+    // The store button, each time it becomes visible.
+    void LoadRewardAD();
+    // The coin store's advert item: shows the advert if it has loaded, else only a log line.
+    void ShowRewardAD();
+    void HandleUserEarnedReward(const eng::AdReward& reward);
+    void ClaimRewardedADReward();
+    void HandleOnAdLoaded();
+    void HandleOnAdFailedToLoad(const std::string& reason);
+
+    // A match scene is ready: loads the advert shown after the match.
+    void LoadGameFinishAD();
+    // The result screen's confirmation: the delegate (the way back to the menu) runs at once; the
+    // loaded advert then shows over the next scene.
+    void ShowGameFinishAD(ResultScreenConfirmedDelegate confirmedDelegate);
+
+private:
+    void WireAdvert(eng::Advert& advert, const std::string& unitId);
+    bool initialized_ = false;
+};

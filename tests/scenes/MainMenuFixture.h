@@ -1,0 +1,99 @@
+// The real main menu scene "mainMenu" on the headless engine with a real database in a temporary folder
+// and the loading, search and match scenes registered behind its play button; taps go through the
+// touch router.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "economy/EnergyManager.h"
+#include "platform/input/Input.h"
+#include "platform/net/Reachability.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SearchScene.h"
+#include "shell/tabManager.h"
+#include "support/HeadlessHarness.h"
+#include "support/TestDatabase.h"
+#include "ui/DialogManager.h"
+
+namespace dc::test {
+
+class MainMenuFixture {
+public:
+    // `arrange` runs on the fresh database before the menu opens (to set up a profile).
+    explicit MainMenuFixture(const std::string& arrange = "", uint64_t seed = 7) : harness_(seed) {
+        eng::Reachability::setOverride([this] { return networkUp; });
+        database_ = std::make_unique<TestDatabase>();
+        // The daily reward was claimed just now, so that its dialog does not cover the menu; tests of the
+        // reward arrange the claim time themselves.
+        database_->exec("update UserProfile set dailyRewardClaimedTime = " +
+                        std::to_string(harness_.engine().wallClock().nowTicks()));
+        if (!arrange.empty())
+            database_->exec(arrange);
+        harness_.engine().scenes().registerScene(LoadingScene::kName, LoadingScene::build);
+        harness_.engine().scenes().registerScene(SearchScene::kName, SearchScene::build);
+        harness_.engine().scenes().registerScene(MainGameScene::kName, MainGameScene::build);
+        harness_.loadScene(MainMenuScene::kName, MainMenuScene::build);
+        harness_.advanceFrames(1);
+    }
+    ~MainMenuFixture() { eng::Reachability::setOverride({}); }
+
+    bool networkUp = true;
+
+    HeadlessHarness& harness() { return harness_; }
+    eng::Engine& engine() { return harness_.engine(); }
+    TestDatabase& database() { return *database_; }
+    DialogManager& dialogs() { return *DialogManager::instance; }
+    std::string sceneName() { return engine().scenes().activeScene()->name(); }
+    // Frames until the scene of that name is the active one (through the loading screen).
+    bool reaches(const std::string& scene, double limitSeconds = 3) {
+        return harness_.advanceUntil([&] { return sceneName() == scene; }, limitSeconds);
+    }
+    eng::Node& root() { return engine().scenes().activeScene()->root(); }
+    eng::Node& find(const std::string& path) {
+        eng::Node* node = root().find(path);
+        if (node == nullptr)
+            throw std::runtime_error("no node " + path);
+        return *node;
+    }
+    tabManager& tabs() { return *find("Menu/Pager").getComponent<tabManager>(); }
+    bool isOpen(DialogTypes type) { return dialogs().getActiveDialog(type) != nullptr; }
+
+    static eng::Vec2 ScreenOf(const eng::Node& node) {
+        const eng::Vec3 p = node.worldPosition();
+        return {p.x, p.y};
+    }
+    void Tap(eng::Vec2 at) {
+        engine().input().pointerDown(1, at);
+        harness_.advanceFrames(1);
+        engine().input().pointerUp(1, at);
+        harness_.advanceFrames(1);
+    }
+    void Tap(const std::string& path) { Tap(ScreenOf(find(path))); }
+    // A finger pressed at `from`, moved to `to` over `frames` frames, then lifted.
+    void Swipe(eng::Vec2 from, eng::Vec2 to, int frames = 6) {
+        engine().input().pointerDown(1, from);
+        harness_.advanceFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            engine().input().pointerMove(1, from + (to - from) * t);
+            harness_.advanceFrames(1);
+        }
+        engine().input().pointerUp(1, to);
+        harness_.advanceFrames(1);
+    }
+    void BackKey() {
+        engine().input().pressBackKey();
+        harness_.advanceFrames(1);
+    }
+
+private:
+    HeadlessHarness harness_;
+    std::unique_ptr<TestDatabase> database_;
+};
+
+}  // namespace dc::test
