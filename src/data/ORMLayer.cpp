@@ -312,7 +312,19 @@ Castle ORMLayer::GetCastleById(int id) {
 }
 
 Castle ORMLayer::GetUserCastle() {
-    return GetCastleById(requireFreshProfile().currentCastleId);
+    return CurrentCastle();
+}
+
+Castle ORMLayer::CurrentCastle() {
+    const int id = requireFreshProfile().currentCastleId;
+    try {
+        return GetCastleById(id);
+    } catch (const DataOutOfRange&) {
+        // A damaged profile still has a castle to show and to upgrade from: the first one.
+        eng::Log::warning("ORMLayer: the profile's castle id ", id,
+                          " names no row; the first castle is used");
+        return GetCastleByIndex(0).value();
+    }
 }
 
 std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
@@ -323,15 +335,7 @@ std::optional<Castle> ORMLayer::GetCastleByIndex(int index) {
 }
 
 std::optional<Castle> ORMLayer::GetNextCastle() {
-    const int id = requireFreshProfile().currentCastleId;
-    Castle current;
-    try {
-        current = GetCastleById(id);
-    } catch (const DataOutOfRange&) {
-        // As the player is shown: a castle id that names no row stands for the first castle.
-        eng::Log::warning("ORMLayer: the profile's castle id ", id, " names no row; the first castle is taken");
-        current = GetCastleByIndex(0).value();
-    }
+    const Castle current = CurrentCastle();
     if (current.idx > 18) {
         return std::nullopt;
     }

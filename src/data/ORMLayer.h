@@ -86,8 +86,8 @@ public:
     void PurchaceArmyByIndex(int idx);  // likewise
 
     // Castles. GetCastleByIndex returns none for an index of 20 or more without a query;
-    // GetNextCastle returns none for the last castle (idx 19); a profile castle id that names no row counts
-    // as the first castle (with a warning), as the player's castle is shown then.
+    // GetNextCastle returns none for the last castle (idx 19). A profile castle id that names no row
+    // counts as the first castle (logged), so a damaged profile still shows and upgrades a castle.
     Castle GetCastleById(int id);
     Castle GetUserCastle();
     std::optional<Castle> GetCastleByIndex(int index);
@@ -116,6 +116,8 @@ public:
 
 private:
     UserProfile requireFreshProfile();
+    // The profile's castle; the first castle (with a warning) when its id names no row.
+    Castle CurrentCastle();
     template <class T>
     void updateProfile(const char* sql, const T& value);
 

@@ -40,7 +40,14 @@ void CastleUpgrade::InitializePage() {
         eng::Log::warning("CastleUpgrade: PlayerOne is not built; the page stays as built");
         return;
     }
-    nextCastle = ORMLayer::instance->GetNextCastle();
+    try {
+        nextCastle = ORMLayer::instance->GetNextCastle();
+    } catch (const std::exception& error) {
+        // A profile whose castle is missing from the content: the page stays as built, nothing to buy.
+        eng::Log::warning("CastleUpgrade: the player's castle cannot be read; no upgrade offered: ",
+                          error.what());
+        return;
+    }
     initialized_ = true;
     HandleUpgradeBtn();
     coinListener_ = player->onCoinChanged.add([this] { HandleUpgradeBtn(); });
@@ -87,6 +94,10 @@ void CastleUpgrade::SetButtonState(bool canPay) {
 }
 
 void CastleUpgrade::LastCastleMode() {
+    // The page lives as long as the menu, so the final look brings back what unlock mode hid.
+    if (lockGO != nullptr) {
+        lockGO->setActive(true);
+    }
     if (priceTitleLabel != nullptr) {
         priceTitleLabel->node().setActive(false);
     }

@@ -25,7 +25,7 @@ public:
     eng::Label* priceTitleLabel = nullptr;
     eng::Button* upgradeButton = nullptr;
     eng::Node* upgradeButtonBack = nullptr;
-    eng::Node* lockGO = nullptr;
+    eng::Node* lockGO = nullptr;  // hidden in unlock mode, shown in last-castle mode
     eng::Color priceLabelUnlockModeColor = eng::Color::white();
     eng::Color priceLabelLockModeColor = eng::Color(1, 0.4f, 0.4f);
     std::vector<eng::Node*> disableTheseOnLastCastleMode;

@@ -9,11 +9,21 @@ void StoreButton::start() {
     if (auto* button = node().getComponent<eng::Button>()) {
         button->onClick.add([this] { StoreButtonClicked(); });
     }
+    // The first showing: a scene sets the hook after adding the button, when onEnable has already run.
+    if (!asked_) {
+        AskForAdvert();
+    }
 }
 
 void StoreButton::onEnable() {
+    asked_ = false;
+    AskForAdvert();
+}
+
+void StoreButton::AskForAdvert() {
     if (loadRewardAD) {
         loadRewardAD();
+        asked_ = true;
     }
 }
 

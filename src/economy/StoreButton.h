@@ -15,4 +15,8 @@ public:
     void onEnable() override;
 
     void StoreButtonClicked();
+
+private:
+    void AskForAdvert();
+    bool asked_ = false;  // the hook ran for the current showing
 };

@@ -21,8 +21,10 @@ void StoreManager::onDestroy() {
 }
 
 void StoreManager::CheckForDailyReward() {
-    if (CanClaimDailyRewardForToday()) {
-        DialogManager::Instance().showDialog(DialogTypes::dailyReward, false);
+    DialogManager& dialogs = DialogManager::Instance();
+    // Asked twice while it is open (two callers on the same visit), the dialog stays as it is.
+    if (dialogs.getActiveDialog(DialogTypes::dailyReward) == nullptr && CanClaimDailyRewardForToday()) {
+        dialogs.showDialog(DialogTypes::dailyReward, false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/UiKit.h"
 #include "ui/PlayerUIItems.h"
+#include "ui/ReadingOrder.h"
 
 using namespace ui_kit;
 
@@ -67,6 +68,7 @@ eng::Node& CastleCard(eng::Node& page, const char* name, TextType caption, float
     ShowPlayerValue(title.node(), values.title);
     eng::Node& level = card.createChild("Level");
     level.setLocalPosition({0, 108, 0});
+    level.addComponent<ReadingOrder>();
     KeyText(level, "Caption", TextType::Dialog_CastleUpgradeScreen_Degree, {-20, 0}, kPanelText, 4, 0.8f);
     eng::Label& levelValue = Text(level, "Value", "1", 26, {35, -2}, kPanelText, 4);
     levelValue.font = "Bold";
@@ -89,7 +91,11 @@ void Build(eng::Node& page, MenuContext&) {
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
 
-    CastleCard(page, "CurrentCastle", TextType::Economy_CurrentCastle, -kCardX, kCurrent);
+    eng::Node& current =
+        CastleCard(page, "CurrentCastle", TextType::Economy_CurrentCastle, -kCardX, kCurrent);
+    // The emblem of the castle the player owns, as its banner flies in the match.
+    ShowPlayerValue(PictureChild(current, "Symbol", "UI/castleSymbol_00", {58, 63}, {-150, -150}, 5),
+                    PlayerUIItems::CurrentCastleSymbol);
     eng::Node& next = CastleCard(page, "NextCastle", TextType::Economy_NextCastle, kCardX, kNext);
 
     // Between the two: the way up, its price and the button; the crown once nothing is left to buy.
@@ -105,7 +111,7 @@ void Build(eng::Node& page, MenuContext&) {
     eng::Node& lastCastle = page.createChild("LastCastle");
     lastCastle.setLocalPosition({kCardX, -20, 0});
     PictureChild(lastCastle, "Trophy", "UI/ic_leaderboard", {110, 110}, {0, -70}, 4);
-    KeyText(lastCastle, "Text", TextType::Economy_LastCastle, {0, 50}, kPanelText, 4).maxWidth = 340;
+    KeyText(lastCastle, "Text", TextType::Economy_LastCastle, {0, 50}, kPanelText, 4);
 
     auto& castle = page.addComponent<CastleUpgrade>();
     castle.priceTitleLabel = &price;

@@ -15,6 +15,8 @@
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 #include "ui/PlayerUIItems.h"
+#include "ui/ReadingOrder.h"
+#include "ui/SetLanguageText.h"
 
 using namespace ui_kit;
 
@@ -70,13 +72,13 @@ void CloseButton(eng::Node& panel, eng::Vec2 at) {
 void EnergyItem(eng::Node& panel, int index, EnergyOffer offer) {
     const float x = (index - 1) * 200.0f;
     eng::Node& slot =
-        PictureChild(panel, "Offer" + std::to_string(index), "UI/slotFrame", {170, 170}, {x, 40}, 1);
-    PictureChild(slot, "Icon", "UI/ic_energy_full", {72, 72}, {0, -28}, 2);
-    eng::Label& gain = Bold(slot, "Gain", "+" + std::to_string(offer.gainAmount), 34, {0, 38});
+        PictureChild(panel, "Offer" + std::to_string(index), "UI/slotFrame", {150, 150}, {x, 62}, 1);
+    PictureChild(slot, "Icon", "UI/ic_energy_full", {64, 64}, {0, -24}, 2);
+    eng::Label& gain = Bold(slot, "Gain", "+" + std::to_string(offer.gainAmount), 32, {0, 36});
     gain.outlineColor = eng::Color::white();
     gain.outlineWidth = 2;
     eng::Node& buy = ButtonChild(panel, "Item" + std::to_string(index), "Dialogs/button_gold_normal",
-                                 {160, 64}, {x, 160}, 2);
+                                 {160, 64}, {x, 180}, 2);
     PictureChild(buy, "Coin", "UI/ic_coin", {34, 34}, {-40, -3}, 3);
     eng::Label& price =
         Bold(buy, "Price", std::to_string(offer.neededCoin), 28, {18, -4}, eng::Color::white());
@@ -95,24 +97,25 @@ std::unique_ptr<eng::Node> HealthStoreTemplate() {
     p.addComponent<Store>().storeType = StoreType::Life;
     RibbonTitle(p, TextType::Store_EnergyTitle, -245);
     eng::Node& lives = p.createChild("LifeBar");
-    lives.setLocalPosition({40, -165, 0});
+    lives.setLocalPosition({40, -172, 0});
     for (int i = 0; i < 5; ++i) {
         PictureChild(lives, "Life" + std::to_string(i), "ic_energy_full", {52, 52}, {(i - 2) * 62.0f, 0}, 2);
     }
     ShowPlayerValue(lives, PlayerUIItems::LifeBar);
-    CoinBoard(p, {-270, -165});
+    CoinBoard(p, {-270, -172});
     eng::Node& tired = p.createChild("GeneralText");
-    tired.setLocalPosition({0, -90, 0});
-    KeyText(tired, "Tired", TextType::Dialog_LifeStore_ArmyIsTired, {0, -8}, kPanelText, 2, 0.8f).maxWidth =
+    tired.setLocalPosition({0, -100, 0});
+    KeyText(tired, "Tired", TextType::Dialog_LifeStore_ArmyIsTired, {0, -6}, kPanelText, 2, 0.7f).maxWidth =
         640;
     eng::Node& timer = tired.createChild("Timer");
-    timer.setLocalPosition({0, 38, 0});
+    timer.setLocalPosition({0, 50, 0});
+    timer.addComponent<ReadingOrder>();
     PictureChild(timer, "Icon", "UI/ic_timer", {30, 30}, {-120, 0}, 2);
     KeyText(timer, "Text", TextType::Dialog_LifeStore_LeftTimeText, {-10, 0}, kPanelText, 2, 0.8f);
     ShowPlayerValue(Bold(timer, "RemainedTime", "00:00", 26, {110, 0}).node(),
                     PlayerUIItems::RemainedTimeToNextLife);
     eng::Node& full = p.createChild("FullText");
-    full.setLocalPosition({0, -80, 0});
+    full.setLocalPosition({0, -90, 0});
     KeyText(full, "Text", TextType::Store_EnergyFull, {0, 0}, kPanelText, 2);
     for (int i = 0; i < 3; ++i) {
         EnergyItem(p, i, kEnergyOffers[i]);
@@ -151,7 +154,8 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     p.addComponent<DailyRewardDialog>();
     RibbonTitle(p, TextType::Dialog_DailyReward_Text, -245);
     eng::Node& box = p.createChild("RewardBox");
-    box.setLocalPosition({0, 20, 0});
+    box.setLocalPosition({0, 110, 0});
+    box.setLocalScale({1.25f, 1.25f, 1});
     auto& skeleton = box.addComponent<eng::SkeletonAnimation>();
     skeleton.skeleton = "rewardBox";
     skeleton.unitsPerPixel = 1;
@@ -184,8 +188,12 @@ std::unique_ptr<eng::Node> NoticeTemplate(const std::string& name, const std::st
 std::unique_ptr<eng::Node> ConfirmTemplate() {
     auto t = Frame("ConfirmDialog", "Dialogs/panel_medium", {620, 400});
     eng::Node& p = Panel(*t);
-    PictureChild(p, "Icon", "UI/ic_army", {84, 84}, {0, -135}, 2);
-    KeyText(p, "TitleLabel", TextType::Dialog_Confirm_Title, {0, -10}, kPanelText, 2).maxWidth = 520;
+    PictureChild(p, "Icon", "UI/ic_army", {64, 64}, {0, -150}, 2);
+    eng::Label& question =
+        KeyText(p, "TitleLabel", TextType::Dialog_Confirm_Title, {0, -15}, kPanelText, 2, 0.72f);
+    question.maxWidth = 520;
+    // The army page writes the question; the language gives only its font and size.
+    question.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
     KeyButton(p, "ConfirmButton", "green", TextType::Dialog_Confirm_Confirm, {-135, 120}, {220, 80});
     KeyButton(p, "CancelButton", "red", TextType::Dialog_Confirm_Cancel, {135, 120}, {220, 80});
     return t;

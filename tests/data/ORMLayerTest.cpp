@@ -13,6 +13,7 @@
 #include "data/SqlError.h"
 #include "platform/core/Random.h"
 #include "support/HeadlessHarness.h"
+#include "support/MatchScene.h"
 #include "support/StatementTrace.h"
 #include "support/TestDatabase.h"
 
@@ -317,6 +318,16 @@ TEST_F(ORMLayerTest, NextCastleFollowsTheCurrentOneUntilTheLast) {
     moveToCastleIdx(19);
     EXPECT_FALSE(orm.GetNextCastle().has_value());
     EXPECT_EQ(orm.GetUserCastle().idx, 19);
+}
+
+TEST_F(ORMLayerTest, AProfileCastleIdThatNamesNoRowCountsAsTheFirstCastle) {
+    db.exec("update UserProfile set currentCastleId = 555");
+    dc::test::LogCapture log;
+    EXPECT_EQ(orm.GetUserCastle().idx, 0);
+    EXPECT_EQ(orm.GetNextCastle()->idx, 1);
+    EXPECT_TRUE(log.Contains("castle id 555 names no row"));
+    orm.UpgradeCastleOneLevel();  // repairs the profile: the second castle is bought and current
+    EXPECT_EQ(db.value("select idx from Castle where id = (select currentCastleId from UserProfile)"), 1);
 }
 
 TEST_F(ORMLayerTest, CastleByIndexStopsAtTwentyWithoutAQuery) {

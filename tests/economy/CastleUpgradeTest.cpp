@@ -123,6 +123,7 @@ TEST(CastleUpgradeTest, BuyingTheLastCastleSwitchesThePageToItsFinalLook) {
     EXPECT_EQ(page.storedCastleIdx(), 19);
     EXPECT_EQ(page.menu.storedCoin(), 4000 - 3190);
     EXPECT_TRUE(page.upgrade->InLastCastleMode());
+    EXPECT_TRUE(page.upgrade->lockGO->activeSelf());
     EXPECT_FALSE(page.price().node().activeSelf());
     EXPECT_FALSE(page.upgrade->upgradeButton->node().activeSelf());
     EXPECT_FALSE(page.upgrade->upgradeButtonBack->activeSelf());
@@ -179,4 +180,13 @@ TEST(CastleUpgradeTest, ARefusedWriteLeavesCoinsAndCastleUnchangedAndTellsThePla
         EXPECT_EQ(page.storedCastleIdx(), 1);
         EXPECT_EQ(page.menu.storedCoin(), 380);
     }
+}
+
+TEST(CastleUpgradeTest, AProfileWhoseCastleIsMissingUpgradesFromTheFirstCastle) {
+    CastlePage page("update UserProfile set coin = 500, currentCastleId = 99");
+    EXPECT_EQ(page.price().text, "120");
+    page.upgrade->upgradeButton->click();
+    EXPECT_EQ(page.menu.storedCoin(), 380);
+    EXPECT_EQ(page.storedCastleIdx(), 1) << "the profile names a real castle again";
+    EXPECT_EQ(page.price().text, "140");
 }

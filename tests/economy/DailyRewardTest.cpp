@@ -6,6 +6,7 @@
 #include <set>
 
 #include "economy/DailyRewardDialog.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ticks.h"
 #include "platform/input/TapArea.h"
@@ -33,6 +34,7 @@ struct DailyReward : ::testing::Test {
         bg.addComponent<DialogAction>();
         menu.dialogs->backgroundTemplate = &bg;
         eng::Node& templ = menu.templates.createChild("DailyReward");
+        templ.addComponent<eng::AudioSource>();
         eng::Node& panel = templ.createChild("Panel");
         panel.addComponent<DailyRewardDialog>();
         eng::Node& claim = panel.createChild("ClaimButton");
@@ -46,6 +48,7 @@ struct DailyReward : ::testing::Test {
         d->Template = &templ;
         d->Type = DialogTypes::dailyReward;
         d->WithBackground = true;
+        d->OpenSFX = "sounds/dialog_open.wav";
         d->dialogElementTweens.push_back({.elementName = "Rewards",
                                           .start = {0, 0, 0},
                                           .end = {1, 1, 1},
@@ -112,6 +115,11 @@ TEST_F(DailyReward, TheMenuOffersTheDialogOnlyWhenTheRewardIsDue) {
     lastClaim(now() - 24 * perHour);
     menu.store->CheckForDailyReward();
     EXPECT_TRUE(menu.isOpen(DialogTypes::dailyReward));
+    // A second check while it is open (two callers on one visit) does not open it again.
+    menu.harness.advanceFrames(1);
+    menu.store->CheckForDailyReward();
+    menu.harness.advanceFrames(1);
+    EXPECT_EQ(menu.harness.audio().timesPlayed("sounds/dialog_open.wav"), 1);
 }
 
 TEST_F(DailyReward, AClaimStoresTheCoinsAndTheMomentAndShowsTheReward) {

@@ -170,3 +170,14 @@ TEST(StoreTest, TheStoreButtonLoadsAnAdvertEachTimeItShowsAndOpensTheCoinStore) 
     button.click();
     EXPECT_TRUE(shop.menu.isOpen(DialogTypes::CoinStore));
 }
+
+TEST(StoreTest, AStoreButtonWhoseHookIsSetAfterItWasAddedStillAsksOnItsFirstShowing) {
+    EnergyStore shop(Profile(0, 5));
+    eng::Node& node = shop.menu.harness.root().createChild("StoreButton");
+    node.addComponent<eng::TapArea>();
+    node.addComponent<eng::Button>();
+    int loads = 0;
+    node.addComponent<StoreButton>().loadRewardAD = [&] { ++loads; };  // onEnable has run already
+    shop.menu.harness.advanceFrames(2);
+    EXPECT_EQ(loads, 1);
+}

@@ -9,6 +9,7 @@
 #include "platform/render/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/Dialog.h"
+#include "ui/LanguageManager.h"
 
 namespace dc::test {
 
@@ -76,6 +77,7 @@ TEST(MenuEconomyScreens, TheUpgradeButtonOfTheCastlePageBuysTheNextCastle) {
 
 TEST(MenuEconomyScreens, AnArmyIsBoughtAfterTheQuestionAndSelectedWithItsButton) {
     Shopping s("update UserProfile set coin = 650; update Army set unlocked = 1 where idx = 1");
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
     s.GoTo("ArmyTabButton");
     eng::Node& page = s.f.find(kArmyPage);
     auto& army = *page.getComponent<generateArmySymbols>();
@@ -85,6 +87,16 @@ TEST(MenuEconomyScreens, AnArmyIsBoughtAfterTheQuestionAndSelectedWithItsButton)
     ASSERT_EQ(army.latestCenteredObject, army.armySpriteGOList[1]);
     s.f.Tap(std::string(kArmyPage) + "/PurchaseButton");
     s.f.harness().advance(0.5);
+    // The question names the army, and keeps naming it once the dialog's labels have started.
+    Dialog* question = s.f.dialogs().getActiveDialog(DialogTypes::ConfirmDialog);
+    ASSERT_NE(question, nullptr);
+    const std::string asked =
+        question->_instantiatedGO->find("Panel/TitleLabel")->getComponent<eng::Label>()->text;
+    EXPECT_NE(asked, LanguageManager::Get().GetLanguageTextText(TextType::Dialog_Confirm_Title));
+    EXPECT_NE(asked.find(LanguageManager::Get().GetLanguageTextText(
+                  TextType::FromCode_ArmyPageConfirmArmyType_ToBuy)),
+              std::string::npos)
+        << asked;
     s.TapInDialog(DialogTypes::ConfirmDialog, "Panel/ConfirmButton");
     EXPECT_EQ(s.Stored("coin"), 50);
     EXPECT_EQ(s.f.database().value("select purchased from Army where idx = 1"), 1);

@@ -9,8 +9,8 @@
 #include "platform/ui/DragScrollView.h"
 #include "platform/ui/ScrollView.h"
 #include "scenes/FlagPickerDialog.h"
+#include "support/DialogScreen.h"
 #include "support/MatchScene.h"
-#include "support/MenuDialogs.h"
 #include "support/TestDatabase.h"
 #include "ui/display/FlagElementScrollView.h"
 #include "ui/display/FlagLoader.h"
@@ -21,13 +21,13 @@ class FlagLoaderTest : public ::testing::Test {
 protected:
     dc::test::HeadlessHarness harness{3};
     dc::test::TestDatabase db;
-    std::unique_ptr<dc::test::MenuDialogs> screen;
+    std::unique_ptr<dc::test::DialogScreen> screen;
     int flagChanges = 0;
 
     // Opens the picker for a player whose stored flag has that id.
     void Open(int storedFlagId) {
         db.exec("update UserProfile set flagId = " + std::to_string(storedFlagId));
-        screen = std::make_unique<dc::test::MenuDialogs>(harness);
+        screen = std::make_unique<dc::test::DialogScreen>(harness);
         FlagPickerDialog::Build(screen->uiRoot(), screen->dialogs());
         screen->playerOne().onFlagChanged.add([this] { ++flagChanges; });
         Show();

@@ -51,13 +51,20 @@ TEST(ThemeManager, EveryChangeAndRefreshRaisesTheEventWithTheThemeCurrent) {
     EXPECT_EQ(seen, (std::vector<int>{3, 3, 3, 0}));
 }
 
-TEST(ThemeManager, AnArenaPastTheLastThemeKeepsTheLastOneAndWarns) {
+TEST(ThemeManager, ArenasPastTheLastThemeWearTheLastOneAndANegativeIndexTheFirst) {
     dc::test::HeadlessHarness h;
     auto& themes = h.root().createChild("Themes").addComponent<ThemeManager>();
-    dc::test::LogCapture log;
-    themes.change_Arena_Theme(12);
-    EXPECT_EQ(themes.Current_Arena_Theme->arenaForTheme.arenaName, "Arena9");
-    EXPECT_TRUE(log.Contains("no arena theme 12"));
+    struct Case {
+        int arena;
+        const char* theme;
+        bool warned;
+    };
+    for (const Case& c : {Case{9, "Arena9", false}, Case{12, "Arena9", false}, Case{-1, "Arena0", true}}) {
+        dc::test::LogCapture log;
+        themes.change_Arena_Theme(c.arena);
+        EXPECT_EQ(themes.Current_Arena_Theme->arenaForTheme.arenaName, c.theme) << c.arena;
+        EXPECT_EQ(log.Contains("no arena theme"), c.warned) << c.arena;
+    }
 }
 
 TEST(ThemeSetter, PicturesFollowTheThemeOnlyWhileEnabledAndKeepTheirDefaultUntilTheFirstChange) {
@@ -214,6 +221,26 @@ TEST(ThemeManager, AMenuShowsTheStoredPlayersArenaWhenItStarts) {
     h.root().createChild("Themes").addComponent<ThemeManager>().showPlayerOneArenaOnStart = true;
     h.advanceFrames(2);
     EXPECT_EQ(symbol.picture, "DotsAndBoxes/Themes/Arenas/Arena6/ArenaSymbol");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThemeSetter, ACopyOfAFollowingPictureFollowsOnItsOwnAndLeavesTheOriginalSubscribed) {
+    dc::test::HeadlessHarness h;
+    auto& themes = h.root().createChild("Themes").addComponent<ThemeManager>();
+    eng::Node& original = h.root().createChild("Symbol");
+    auto& first = original.addComponent<eng::Sprite>();
+    original.addComponent<ThemeSetter>();
+    h.advanceFrames(1);
+    eng::Node& copy = eng::Node::instantiate(original, h.root(), {0, 0, 0});
+    h.advanceFrames(1);
+    copy.destroy();
+    h.advanceFrames(1);
+    themes.change_Arena_Theme(2);
+    EXPECT_EQ(first.picture, "DotsAndBoxes/Themes/Arenas/Arena2/ArenaSymbol");
+    EXPECT_EQ(themes.On_Arena_ThemeChanged.listenerCount(), 1u);
 }
 
 }  // namespace

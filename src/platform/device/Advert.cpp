@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Engine.h"
@@ -93,6 +94,13 @@ int Advert::secondsLeft() const {
 
 void Advert::update() {
     if (state_ != State::Showing) {
+        return;
+    }
+    // The back key closes the advert (early: no reward) and goes no further than it.
+    Input& input = Engine::current().input();
+    if (input.backKeyPressed()) {
+        input.consumeBackKey();
+        close();
         return;
     }
     // Real time: a slowed or paused game does not stretch the advert.

@@ -58,7 +58,9 @@ public:
     void load(const AdRequest& request);
     // Shows a loaded advert; false (and nothing happens) when it is not loaded.
     bool show();
-    // The viewer's close: ends the advert now; the reward was reported only if the count-down had ended.
+    // The viewer's close (the close button, or the back key while it shows): ends the advert now; the
+    // reward was reported only if the count-down had ended. The advert's node should update before the
+    // scene (a node kept across scenes does), so that the back key reaches nothing behind it.
     void close();
     // Whole seconds left of the count-down while showing (rounded up), else 0.
     int secondsLeft() const;

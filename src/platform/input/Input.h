@@ -45,6 +45,9 @@ public:
     bool hasHover() const { return hasHover_; }
     Vec2 hoverPosition() const { return hover_; }
     bool backKeyPressed() const { return backThisFrame_; }
+    // Takes this frame's back key for the caller: later readers of backKeyPressed() see none (an overlay
+    // over every scene, updated before the scene, closes on it).
+    void consumeBackKey() { backThisFrame_ = false; }
     bool focused() const { return focused_; }
     bool paused() const { return paused_; }
     bool quitRequested() const { return quit_; }

@@ -19,6 +19,17 @@ enum class CastlePos { Pos1 = 0, Pos2 = 1, Pos3 = 2, Pos4 = 3 };
 
 class CastleThemeSetter : public eng::Cloneable<CastleThemeSetter> {
 public:
+    CastleThemeSetter() = default;
+    // A copy keeps the settings, not the subscription.
+    CastleThemeSetter(const CastleThemeSetter& other)
+        : Cloneable<CastleThemeSetter>(other),
+          castleLayer(other.castleLayer),
+          castlePos(other.castlePos),
+          owner(other.owner),
+          isForMenu(other.isForMenu),
+          nextCastleOrCurrentCastle(other.nextCastleOrCurrentCastle),
+          castleObject(other.castleObject) {}
+
     // Settings.
     CastleLayer castleLayer = CastleLayer::Layer01;
     CastlePos castlePos = CastlePos::Pos1;

@@ -15,6 +15,13 @@ class FlagLoader;
 
 class FlagElementScrollView : public eng::Cloneable<FlagElementScrollView> {
 public:
+    FlagElementScrollView() = default;
+    // A copy keeps the settings; Bind ties it to its picker and place.
+    FlagElementScrollView(const FlagElementScrollView& other)
+        : Cloneable<FlagElementScrollView>(other),
+          selectedObjectNames(other.selectedObjectNames),
+          recentreDelay(other.recentreDelay) {}
+
     // Settings of the cell template: the children shown only while the cell is selected, by name.
     std::vector<std::string> selectedObjectNames;
     float recentreDelay = 0.1f;  // seconds from the selection to the re-centring

@@ -32,8 +32,10 @@ void ThemeManager::onDestroy() {
 }
 
 void ThemeManager::change_Arena_Theme(int themeID) {
+    // Arenas past the tenth are a normal part of the game and wear the last theme; a negative index is
+    // a fault.
     const int position = std::clamp(themeID, 0, kThemeCount - 1);
-    if (position != themeID) {
+    if (themeID < 0) {
         eng::Log::warning("ThemeManager: no arena theme ", themeID, "; theme ", position, " is shown");
     }
     Current_Arena_Theme = arena_Themes[static_cast<size_t>(position)];

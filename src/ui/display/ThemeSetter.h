@@ -13,6 +13,10 @@ enum class ThemeSetterTypes { ArenaSymbol = 0, arenaBackground = 1 };
 
 class ThemeSetter : public eng::Cloneable<ThemeSetter> {
 public:
+    ThemeSetter() = default;
+    // A copy keeps the setting, not the subscription.
+    ThemeSetter(const ThemeSetter& other) : Cloneable<ThemeSetter>(other), type(other.type) {}
+
     ThemeSetterTypes type = ThemeSetterTypes::ArenaSymbol;
 
     // "DotsAndBoxes/Themes/Arenas/Arena3/arenaBackground".

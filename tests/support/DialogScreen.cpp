@@ -1,5 +1,5 @@
 // The headless dialog screen.
-#include "support/MenuDialogs.h"
+#include "support/DialogScreen.h"
 
 #include "platform/input/Input.h"
 #include "platform/input/TapArea.h"
@@ -8,7 +8,7 @@
 
 namespace dc::test {
 
-MenuDialogs::MenuDialogs(HeadlessHarness& harness) : harness_(harness) {
+DialogScreen::DialogScreen(HeadlessHarness& harness) : harness_(harness) {
     eng::Node& root = harness.root();
     gameplay_ = &root.createChild("GameplayManager").addComponent<GameplayManager>();
     uiRoot_ = &root.createChild("UI Root");
@@ -22,7 +22,7 @@ MenuDialogs::MenuDialogs(HeadlessHarness& harness) : harness_(harness) {
     harness.advanceFrames(1);
 }
 
-void MenuDialogs::Tap(const eng::Node& node) {
+void DialogScreen::Tap(const eng::Node& node) {
     const eng::Vec3 at = node.worldPosition();
     eng::Input& input = harness_.engine().input();
     input.pointerDown(0, {at.x, at.y});
@@ -31,7 +31,7 @@ void MenuDialogs::Tap(const eng::Node& node) {
     harness_.advanceFrames(1);
 }
 
-void MenuDialogs::Drag(eng::Vec2 from, eng::Vec2 step, int steps) {
+void DialogScreen::Drag(eng::Vec2 from, eng::Vec2 step, int steps) {
     eng::Input& input = harness_.engine().input();
     input.pointerDown(0, from);
     harness_.advanceFrames(1);

@@ -9,10 +9,10 @@
 
 namespace dc::test {
 
-class MenuDialogs {
+class DialogScreen {
 public:
     // Needs the working database (TestDatabase) to be open.
-    explicit MenuDialogs(HeadlessHarness& harness);
+    explicit DialogScreen(HeadlessHarness& harness);
 
     GameplayManager& gameplay() { return *gameplay_; }
     Player& playerOne() { return *gameplay_->GetPlayer(PlayersSide::PlayerOne); }
