@@ -40,6 +40,7 @@ def main():
     ui.dialogs(ART, saved)
     ui.icons(ART, saved)
     ui.flags(ART, saved)
+    ui.online(ART, saved)
     skeletons.soldiers(ART, ANIM, saved)
     skeletons.tolmek(ART, ANIM, saved)
     skeletons.shield(ART, ANIM, saved)
