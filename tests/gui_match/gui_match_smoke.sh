@@ -21,11 +21,14 @@ cleanup() {
 trap cleanup EXIT
 export DISPLAY=":$DISPLAY_NUM" XDG_DATA_HOME="$WORK/data" HOME="$WORK" SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_DATA_HOME/dots-and-castles"
-# A player with a name who has finished a match before: a new one would get the introduction and the
-# guided first match instead.
+# A player with a name who has finished a match before (a new one would get the introduction and the
+# guided first match instead) and claimed today's reward (its dialog would open over the menu).
+# Stored times are 100 ns ticks since year 1 on the local clock.
 cp "$SHIPPED_DB" "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
+local_seconds=$(( $(date +%s) + $(date +%z | sed -E 's/^([+-])0?([0-9]+)([0-9]{2})$/\1(10#\2*3600+10#\3*60)/') ))
+now_ticks=$(( (local_seconds + 62135596800) * 10000000 ))
 sqlite3 "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db" \
-    "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Smoke'"
+    "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Smoke', dailyRewardClaimedTime = $now_ticks"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
@@ -49,7 +52,9 @@ deadline=$((SECONDS + 90))
 PLAY_X=1070
 PLAY_Y=530
 next_play=$SECONDS
-until pause_button_shown; do
+# (The menu has orange and red of its own there, so only the match's picture counts.)
+match_loaded() { grep -q 'scene "mainGame" loaded' "$WORK/game.log"; }
+until match_loaded && pause_button_shown; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "board play never began"; cat "$WORK/game.log"; exit 1; }
     kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped"; cat "$WORK/game.log"; exit 1; }
     if [ "$SECONDS" -ge "$next_play" ] && grep -q 'scene "mainMenu" loaded' "$WORK/game.log" &&

@@ -98,7 +98,9 @@ TEST_F(SkeletonAnimationTest, OnAScreenPartsStandUpwardsAndTurnAsInTheWorld) {
     screen.fadeIn("idle_PlayerOne", 0);
     h.advance(0.5);
     EXPECT_FLOAT_EQ(world.partNode("torso")->localPosition().y, 30);
-    EXPECT_FLOAT_EQ(screen.partNode("torso")->localPosition().y, -30);  // above its origin on the screen
+    // Above its origin on the screen, where y runs down.
+    EXPECT_FLOAT_EQ(screen.partNode("torso")->worldPosition().y - screen.node().worldPosition().y,
+                    -30 * screen.unitsPerPixel);
     EXPECT_FLOAT_EQ(screen.partNode("arm")->localPosition().x, 5);
     EXPECT_NEAR(screen.partNode("arm")->localEulerAngles().z, world.partNode("arm")->localEulerAngles().z,
                 1e-4);
