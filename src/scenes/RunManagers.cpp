@@ -19,6 +19,9 @@ void Create(eng::Node& root) {
     gameplayNode.addComponent<PushNotificationManager>();  // the energy reminder
     root.createChild("AIManager").addComponent<AIManager>();
     root.createChild("BotManager").addComponent<BotManager>();
+    // The opponent is built from the bot table wherever the players are set up (the opponent search
+    // comes before the match scene); the run's instances, whichever scene made them.
+    BotManager::instance->ConnectTo(GameplayManager::instance->links);
     root.createChild("NetworkCoreManager").addComponent<NetworkCoreManager>();
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = kMinutesPerLife;

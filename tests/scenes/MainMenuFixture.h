@@ -3,9 +3,11 @@
 // touch router.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "MainGameFixture.h"
 #include "economy/EnergyManager.h"
 #include "platform/input/Input.h"
 #include "platform/net/Reachability.h"
@@ -25,8 +27,17 @@ namespace dc::test {
 class MainMenuFixture {
 public:
     // `arrange` runs on the fresh database before the menu opens (to set up a profile).
-    explicit MainMenuFixture(const std::string& arrange = "", uint64_t seed = 7) : harness_(seed) {
+    // With `draw`, frames are drawn by the SDL2 software renderer offscreen when DrawFrame asks.
+    explicit MainMenuFixture(const std::string& arrange = "", uint64_t seed = 7, bool draw = false)
+        : harness_(seed) {
         eng::Reachability::setOverride([this] { return networkUp; });
+        if (draw) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            auto renderer = std::make_unique<DrawOnRequestRenderer>(std::make_unique<eng::SdlRenderer>(
+                eng::SdlRendererOptions{.offscreen = true, .vsync = false, .software = true}));
+            drawer_ = renderer.get();
+            harness_.engine().setRenderer(std::move(renderer));
+        }
         database_ = std::make_unique<TestDatabase>();
         // The daily reward was claimed just now, so that its dialog does not cover the menu; tests of the
         // reward arrange the claim time themselves.
@@ -43,6 +54,13 @@ public:
     ~MainMenuFixture() { eng::Reachability::setOverride({}); }
 
     bool networkUp = true;
+
+    // One frame, updated and drawn (drawn only with `draw`).
+    void DrawFrame() {
+        if (drawer_ != nullptr)
+            drawer_->drawNextFrame();
+        harness_.advanceFrames(1);
+    }
 
     HeadlessHarness& harness() { return harness_; }
     eng::Engine& engine() { return harness_.engine(); }
@@ -94,6 +112,7 @@ public:
 private:
     HeadlessHarness harness_;
     std::unique_ptr<TestDatabase> database_;
+    DrawOnRequestRenderer* drawer_ = nullptr;
 };
 
 }  // namespace dc::test

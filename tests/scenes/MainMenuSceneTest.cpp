@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuFixture.h"
+#include "match/GameplayManager.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/ScrollView.h"
@@ -192,6 +193,30 @@ TEST(MainMenuScene, PlayWithALifeAndANetworkStartsTheOpponentSearchThroughTheLoa
     f.harness().advanceFrames(2);
     EXPECT_EQ(f.sceneName(), "loading");
     EXPECT_TRUE(f.reaches("onlineSearch"));
+    // The opponent shown and met is a row of the bot table, with its flag.
+    ASSERT_TRUE(f.reaches("mainGame", 30));
+    const UserProfile& bot = GameplayManager::instance->GetPlayer(PlayersSide::PlayerTwo)->userProfile;
+    EXPECT_EQ(f.database().value("select count(*) from Bot where nickname = '" + bot.nickname + "'"), 1)
+        << bot.nickname;
+    EXPECT_FALSE(bot.flag.flagPattern.empty());
+}
+
+TEST(MainMenuScene, ConfirmingAMatchResultComesBackToTheMenuWithTheRewardsShown) {
+    MainMenuFixture f("UPDATE UserProfile SET totalPlayedCount = 3, coin = 100");
+    f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
+    ASSERT_TRUE(f.reaches("mainGame", 30));
+    f.harness().advance(0.5);
+    GameplayManager& g = *GameplayManager::instance;
+    g.BattleFinished(PlayersSide::PlayerOne, false);
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return f.isOpen(DialogTypes::WinDialog); }, 10));
+    f.harness().advance(1.0);
+    f.Tap(MainMenuFixture::ScreenOf(
+        *f.dialogs().getActiveDialog(DialogTypes::WinDialog)->_instantiatedGO->find("Panel/ConfirmButton")));
+    ASSERT_TRUE(f.reaches("mainMenu", 30));
+    f.harness().advance(1.7);
+    EXPECT_EQ(f.find("Menu/TopBar/Coins/Value").getComponent<eng::Label>()->text,
+              std::to_string(100 + g.GetGainedCoin()));
+    EXPECT_EQ(f.find("Menu/TopBar/XP").getComponent<eng::Label>()->text, std::to_string(g.GetGainedXP()));
 }
 
 TEST(MainMenuScene, PlayWithoutEnergyOpensTheEnergyStoreAndStaysInTheMenu) {

@@ -379,6 +379,21 @@ TEST_F(PlayerUITest, CastleFiguresShowTheCurrentNextAndLastCastle) {
     EXPECT_EQ(Text(nextLevel), std::to_string(second.level + 1));
 }
 
+TEST_F(PlayerUITest, TheNewArmyMarkShowsWhileAnUnlockedArmyIsNotBoughtAndFollowsPurchases) {
+    database_->exec("UPDATE Army SET unlocked = 0, purchased = 0 WHERE idx > 0");
+    eng::Node& mark = canvas_->createChild("NewArmy");
+    mark.addComponent<eng::Sprite>();
+    Finish(mark, PlayerUIItems::NewArmyAvailable, PlayersSide::PlayerOne);
+    Settle();
+    EXPECT_FALSE(mark.activeSelf()) << "every unlocked army is bought";
+    database_->exec("UPDATE Army SET unlocked = 1 WHERE idx = 1");
+    one().onArmyPurchased.raise();  // the hidden mark still listens
+    EXPECT_TRUE(mark.activeSelf());
+    database_->exec("UPDATE Army SET purchased = 1 WHERE idx = 1");
+    one().onArmyPurchased.raise();
+    EXPECT_FALSE(mark.activeSelf());
+}
+
 TEST_F(PlayerUITest, ADestroyedBindingLeavesThePlayersEvents) {
     const size_t before = one().onCoinChanged.listenerCount();
     PlayerUI& ui = Bind(PlayerUIItems::coins);

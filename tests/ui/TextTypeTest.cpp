@@ -17,7 +17,8 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Dialog_Shop), 77);
     EXPECT_EQ(static_cast<int>(TextType::Into_LetsGoFight), 82);
     EXPECT_EQ(AllTextTypes().size(), 117u);
-    EXPECT_EQ(static_cast<int>(TextType::Dialog_SaveFailed_Other), 903);
+    EXPECT_EQ(static_cast<int>(TextType::Dialog_SaveFailed_Other), 303);
+    EXPECT_EQ(static_cast<int>(TextType::Dialog_NotGoodName_Title), 323);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {

@@ -423,8 +423,6 @@ void ResourceStore::clear() {
             SDL_DestroyTexture(entry.picture.texture);
         }
     }
-    pictures_.clear();
-    pictureBytes_ = 0;
     for (auto& [key, picture] : memory_) {
         if (picture.texture) {
             SDL_DestroyTexture(picture.texture);
@@ -432,6 +430,8 @@ void ResourceStore::clear() {
     }
     memory_.clear();
     refused_.clear();
+    pictures_.clear();
+    pictureBytes_ = 0;
     files_.clear();
     sizesAsked_.clear();
 }
