@@ -139,7 +139,9 @@ TEST(TextRenderer, ClosesTheFontFacesOfSizesNoLongerDrawn) {
         scene.draw();
     }
     EXPECT_GT(scene.renderer().text().openFontCount(), eng::TextRenderer::kKeptFonts);
+    // "No longer drawn" counts frames drawn: the label moves a little so that every frame is drawn.
     for (int i = 0; i < 400; ++i) {
+        l.node().setLocalPosition({640.0f + static_cast<float>(i % 2), 360, 0});
         scene.draw();
     }
     EXPECT_LE(scene.renderer().text().openFontCount(), eng::TextRenderer::kKeptFonts);

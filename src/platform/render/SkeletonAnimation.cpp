@@ -161,7 +161,8 @@ void SkeletonAnimation::pose() {
     for (size_t i = 0; i < n; ++i) {
         const SkeletonPart& part = data_->parts[i];
         const auto& v = values[i];
-        parts_[i]->setLocalPosition({part.position.x + v[kX], part.position.y + v[kY], 0});
+        const float up = screenSpace ? -1.0f : 1.0f;  // a canvas's y runs down the screen
+        parts_[i]->setLocalPosition({part.position.x + v[kX], up * (part.position.y + v[kY]), 0});
         parts_[i]->setLocalEulerAngles({0, 0, part.rotation + v[kRot]});
         parts_[i]->setLocalScale({part.scale.x * v[kScaleX], part.scale.y * v[kScaleY], 1});
         if (auto* sprite = parts_[i]->getComponent<Sprite>()) {
