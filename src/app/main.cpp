@@ -1,6 +1,7 @@
 // Entry point of Dots & Castles: a window, the engine, and the real-time loop that feeds its frames.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "data/DatabaseUnavailable.h"
 #include "data/GameDatabase.h"
+#include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -41,6 +43,26 @@ void runLoop(eng::Engine& engine) {
     }
 }
 
+// The account server the player chose: "--server URL" (or "--server=URL"), else DC_SERVER_URL, else the
+// game's own default on this machine.
+void ChooseAccountServer(int argc, char** argv) {
+    std::string address;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--server" && i + 1 < argc)
+            address = argv[++i];
+        else if (arg.rfind("--server=", 0) == 0)
+            address = arg.substr(9);
+    }
+    if (address.empty()) {
+        if (const char* env = std::getenv("DC_SERVER_URL"))
+            address = env;
+    }
+    if (!address.empty() && !RegistrationManager::UseServer(address))
+        eng::Log::warning("'", address,
+                          "' is not an http(s) address of an account server; using the default");
+}
+
 // A tester's switches on the command line (docs/online.md): --offline forces the network off.
 void applyTesterSwitches(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -58,6 +80,7 @@ int main(int argc, char** argv) {
     // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
     // fixed sequence.
     eng::Random::Seed(std::stoull(eng::SecureRandom::hex(8), nullptr, 16));
+    ChooseAccountServer(argc, argv);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;

@@ -304,14 +304,23 @@ eng::Vec2 BoardView::ScreenPointOf(XY coordinate, LineSide side) const {
     if (box == nullptr || camera == nullptr) {
         return {};
     }
-    Line* line = &box->GetCorrespondingLine(side);
-    // An inner Bottom or Right line is shown by the neighbour as its Top or Left line.
-    if (ViewOf(*line) == nullptr) {
-        if (auto n = BoardManager::GetSpecificSideOfABox(board_->GetBoardMatrix(), coordinate, side)) {
-            line = &board_->GetBox(*n)->GetCorrespondingLine(BoardManager::GetOppositeSideLineSide(side));
-        }
-    }
+    LineView* view = DisplayedLineView(coordinate, side);
+    const Line* line = view != nullptr ? view->line : &box->GetCorrespondingLine(side);
     return camera->worldToScreen(line->node().worldPosition());
+}
+
+LineView* BoardView::DisplayedLineView(XY coordinate, LineSide side) const {
+    Box* box = board_ != nullptr ? board_->GetBox(coordinate) : nullptr;
+    if (box == nullptr) {
+        return nullptr;
+    }
+    if (LineView* own = ViewOf(box->GetCorrespondingLine(side))) {
+        return own;
+    }
+    if (auto n = BoardManager::GetSpecificSideOfABox(board_->GetBoardMatrix(), coordinate, side)) {
+        return ViewOf(board_->GetBox(*n)->GetCorrespondingLine(BoardManager::GetOppositeSideLineSide(side)));
+    }
+    return nullptr;
 }
 
 void BoardView::HighLightBox(XY coord) {
@@ -325,17 +334,11 @@ void BoardView::StopHighLightBox(XY coord) {
 }
 
 void BoardView::HighLightLine(XY coord, LineSide lineSide) {
-    Box* box = board_ != nullptr ? board_->GetBox(coord) : nullptr;
-    if (box == nullptr)
-        return;
-    if (LineView* v = ViewOf(box->GetCorrespondingLine(lineSide)))
+    if (LineView* v = DisplayedLineView(coord, lineSide))
         v->HighLight();
 }
 
 void BoardView::StopHighLightLine(XY coord, LineSide lineSide) {
-    Box* box = board_ != nullptr ? board_->GetBox(coord) : nullptr;
-    if (box == nullptr)
-        return;
-    if (LineView* v = ViewOf(box->GetCorrespondingLine(lineSide)))
+    if (LineView* v = DisplayedLineView(coord, lineSide))
         v->StopHighLight();
 }

@@ -54,6 +54,8 @@ public:
     const std::vector<LineView*>& lineViews() const { return lineViews_; }
     const std::vector<eng::Node*>& pins() const { return pins_; }
     BoxView* GetBoxView(XY coordinate) const;
+    // The view that draws a line: an inner Bottom or Right line is drawn by its neighbour's Top or Left.
+    LineView* DisplayedLineView(XY coordinate, LineSide side) const;
 
     // Tutorial hints.
     void HighLightBox(XY coord);

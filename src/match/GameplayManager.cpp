@@ -97,6 +97,7 @@ void GameplayManager::InitializePlayers() {
     players.push_back(std::move(first));
     players.push_back(std::move(second));
     SelectStartingPlayerSide();
+    onPlayersInitialized.raise();
 }
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {

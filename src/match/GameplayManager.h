@@ -61,6 +61,8 @@ public:
     GameState gameState = GameState::InMenu;
     PlayersSide winner = PlayersSide::PlayerOne;
     eng::Event<> onGainedCoinChanged, onGainedXPChanged, onConnectionLost;
+    // Raised by InitializePlayers once both new players stand: the previous Player objects are gone.
+    eng::Event<> onPlayersInitialized;
     eng::AudioSource* audioSource = nullptr;
     bool doingRandomAction = false;  // true while the time-out's forced line is being played
     bool showTutorial = true;        // the current or next match is the tutorial

@@ -68,6 +68,36 @@ RegistrationManager& RegistrationManager::Get() {
 
 void RegistrationManager::awake() {
     claimInstance(this);
+    if (!chosenBaseUrl_.empty())
+        baseUrl = chosenBaseUrl_;
+}
+
+std::string RegistrationManager::ApiRootFor(const std::string& address) {
+    static const std::string kApiPath = "/Palendra/api/v2/";
+    const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    const size_t hostStart = address.find("://") + 3;
+    if (!web || address.size() <= hostStart || address.find_first_of(" \t\r\n?#@") != std::string::npos)
+        return "";
+    std::string root = address;
+    while (root.size() > hostStart && root.back() == '/')
+        root.pop_back();
+    const std::string path = kApiPath.substr(0, kApiPath.size() - 1);
+    if (root.size() >= path.size() && root.compare(root.size() - path.size(), path.size(), path) == 0)
+        root.resize(root.size() - path.size());
+    // Only a host and port may remain: the API path is the game's own.
+    if (root.find('/', hostStart) != std::string::npos || root.size() == hostStart)
+        return "";
+    return root + kApiPath;
+}
+
+bool RegistrationManager::UseServer(const std::string& address) {
+    std::string root = ApiRootFor(address);
+    if (root.empty())
+        return false;
+    chosenBaseUrl_ = root;
+    if (instance)
+        instance->baseUrl = root;
+    return true;
 }
 
 void RegistrationManager::onDestroy() {

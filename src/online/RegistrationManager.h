@@ -32,6 +32,13 @@ public:
     // The live manager, created on the persistent root when there is none yet.
     static RegistrationManager& Get();
 
+    // The account server every manager of this run talks to, from the player's setting (the program's
+    // --server flag or DC_SERVER_URL): "http(s)://host[:port]" or that with the API path. False, and
+    // nothing changed, for anything else.
+    static bool UseServer(const std::string& address);
+    // The API root for an address as UseServer takes it, or "" when it is no http(s) address.
+    static std::string ApiRootFor(const std::string& address);
+
     void awake() override;
     void onDestroy() override;
 
@@ -74,4 +81,5 @@ private:
 
     std::string Token;
     bool accountChecked_ = false;
+    static inline std::string chosenBaseUrl_;  // set by UseServer, applied to every new manager
 };

@@ -1,6 +1,4 @@
-// The first run's introduction "intro": Tolmek's welcome and the nickname field; OK stores the name
-// and moves on (to the tutorial match on a new profile). The account server's name check belongs to
-// the nickname entry and is not part of this screen yet.
+// The first-run introduction "intro": Tolmek greets the new player, who chooses a nickname.
 #pragma once
 
 #include "platform/scene/Scene.h"

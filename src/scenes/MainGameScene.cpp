@@ -2,6 +2,7 @@
 #include "scenes/MainGameScene.h"
 
 #include <string>
+#include <vector>
 
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
@@ -26,6 +27,7 @@
 #include "scenes/MatchSceneDirector.h"
 #include "scenes/RunManagers.h"
 #include "scenes/SoundSetup.h"
+#include "scenes/TutorialObjects.h"
 #include "scenes/UiKit.h"
 #include "shell/AppFocusController.h"
 #include "shell/GamePlaySceneLoaded.h"
@@ -134,7 +136,10 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     SoundSetup::createAmbience(root);
 
     // Cameras: the rig carries the castle fly-over, the camera the shakes.
-    eng::Node& rig = root.createChild("Main2DCamera");
+    // The rig's parent carries the tutorial's views, so that the opening's fly-over and the shakes add to
+    // them.
+    eng::Node& cameraParent = root.createChild("TutorialCamera");
+    eng::Node& rig = cameraParent.createChild("Main2DCamera");
     auto& animator = rig.addComponent<eng::Animator>();
     eng::AnimatorState show{.name = "CameraShowCastles"};
     show.tracks.push_back(
@@ -175,6 +180,9 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
                 halfH = layout.boardHeight * layout.boxSize / 2;
     board.groundSides[0] = {-halfW, 0, -halfH};
     board.groundSides[1] = {halfW, 0, halfH};
+    // The tutorial's 3 x 3 board stands a little higher, above Tolmek's speech bubble.
+    board.groundSides_Tutorial[0] = {-4.5f, 0, -3.3f};
+    board.groundSides_Tutorial[1] = {4.5f, 0, 5.7f};
     auto& boardView = boardNode.addComponent<BoardView>();
     boardView.camera = &camera;
     director.boardView = &boardView;
@@ -302,6 +310,19 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     auto& dialogManager = uiRoot.createChild("DialogManager").addComponent<DialogManager>();
     MatchDialogs::Build(uiRoot, dialogManager);
     director.dialogs = &dialogManager;
+
+    // --- the guided first match ---------------------------------------------------------------------------
+    std::vector<eng::Node*> noTimeBars;
+    for (const char* path : {"PlayerOneHud/TimeBarBack", "PlayerTwoHud/TimeBarBack"}) {
+        if (eng::Node* n = hudRoot.find(path))
+            noTimeBars.push_back(n);
+    }
+    director.tutorial = &TutorialObjects::Build({.root = root,
+                                                 .cameraParent = cameraParent,
+                                                 .camera = camera,
+                                                 .battlefield = battlefield,
+                                                 .board = board,
+                                                 .hiddenInTutorial = noTimeBars});
 
     director.onMatchOver = [] { eng::Engine::current().scenes().loadScene(kName); };
 }

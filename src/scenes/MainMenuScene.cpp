@@ -19,6 +19,7 @@
 #include "scenes/MenuContext.h"
 #include "scenes/MenuDialogs.h"
 #include "scenes/MenuTopBar.h"
+#include "scenes/NameDialogs.h"
 #include "scenes/RunManagers.h"
 #include "scenes/UiKit.h"
 #include "shell/ADManager.h"
@@ -128,6 +129,7 @@ void build(eng::Scene& scene) {
         }
     }});
     FlagPickerDialog::Build(uiRoot, dialogManager);
+    NameDialogs::Build(menu);
     menu.tabs = &BuildPager(menuRoot);
     MainPage::Build(*menu.tabs->tabList[tabManager::kMainTab], menu);
     CastlePage::Build(*menu.tabs->tabList[tabManager::kCastleTab], menu);

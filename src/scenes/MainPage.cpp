@@ -8,6 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Pulse.h"
+#include "scenes/LeaderboardPanel.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/MenuDialogs.h"
 #include "scenes/SearchScene.h"
 #include "scenes/UiKit.h"
 #include "shell/ADManager.h"
@@ -114,11 +117,14 @@ void Army(eng::Node& page) {
 
 namespace MainPage {
 
-void Build(eng::Node& page, MenuContext&) {
+void Build(eng::Node& page, MenuContext& menu) {
     // The leaderboard panel's place: its builder fills this node (a panel of its own size).
     eng::Node& board = page.createChild(kLeaderboardPanel);
     board.setLocalPosition({kLeaderboardAt.x, kLeaderboardAt.y, 0});
     board.addComponent<eng::Panel>().clipSize = kLeaderboardSize;
+    std::unique_ptr<eng::Node> rowTemplate;
+    LeaderboardPanel::Build(board, kLeaderboardSize, rowTemplate);
+    menu.templates->Keep(std::move(rowTemplate));
     Arena(page);
     Castle(page);
     Army(page);

@@ -12,6 +12,7 @@
 #include "board/TouchManager.h"
 #include "match/BotManager.h"
 #include "match/GameplayManager.h"
+#include "match/TutorialManager.h"
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
@@ -40,10 +41,16 @@ void MatchSceneDirector::start() {
     if (battlefield != nullptr && battlefield->battle != nullptr) {
         WireBattle(*battlefield->battle);
     }
-    // There is no scripted tutorial in this build: every match is a normal one with the turn limit.
-    gameplay->showTutorial = false;
+    // The tutorial rebuilds the players for its scripted opponent before the match attaches the castles.
+    if (tutorial != nullptr) {
+        tutorial->WireInto(gameplay->links);
+    }
+    const bool inTutorial = gameplay->IsInTutorialMode();
+    if (tutorial != nullptr) {
+        tutorial->StartTutorial();
+    }
     // After the opponent search the match is played against the opponent it showed.
-    if (!gameplay->comingFromPreviousScene || gameplay->players.size() < 2) {
+    if (!inTutorial && (!gameplay->comingFromPreviousScene || gameplay->players.size() < 2)) {
         gameplay->InitializePlayers();
     }
     gameplay->comingFromPreviousScene = false;

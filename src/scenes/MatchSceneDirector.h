@@ -21,6 +21,7 @@ class BoardView;
 class CastleThemeSetter;
 class DialogManager;
 class HudManager;
+class TutorialManager;
 
 class MatchSceneDirector : public eng::Component {
 public:
@@ -30,6 +31,7 @@ public:
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
     std::vector<CastleThemeSetter*> castleLayers;  // every layer of both battlefield castles
+    TutorialManager* tutorial = nullptr;
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;

@@ -15,16 +15,7 @@ using namespace ui_kit;
 
 namespace {
 
-// A question or notice: ribbon with a title, a text, and one or two buttons.
-eng::Node& Ribbon(eng::Node& p, TextType title, float y);
-
-eng::Node& Notice(eng::Node& p, TextType title, TextType text) {
-    Ribbon(p, title, -170);
-    eng::Label& body = KeyText(p, "TitleLabel", text, {0, -30}, kPanelText, 2);
-    body.maxWidth = 520;
-    return p;
-}
-
+// A dialog's title ribbon.
 eng::Node& Ribbon(eng::Node& p, TextType title, float y) {
     PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, y}, 1);
     eng::Label& t = KeyText(p, "Title", title, {0, y - 8}, eng::Color::white(), 2);

@@ -22,6 +22,7 @@ namespace {
 constexpr float kBarY = 50;
 constexpr eng::Vec2 kFlagAt{66, kBarY};
 constexpr eng::Vec2 kNameAt{124, 30};
+constexpr eng::Vec2 kRenameAt{406, 30};
 constexpr eng::Vec2 kXPBarAt{250, 72};
 constexpr eng::Vec2 kXPBarSize{230, 26};
 constexpr eng::Vec2 kLevelBadgeAt{128, 72};
@@ -63,6 +64,9 @@ void Profile(eng::Node& bar, DialogManager& dialogs) {
     name.maxWidth = 0;
     ShowPlayerValue(name.node(), PlayerUIItems::nickname);
     OpensDialog(profile, dialogs, DialogTypes::Profile);
+    // The pencil beside the name plate changes the nickname.
+    eng::Node& rename = ButtonChild(bar, "ChangeNameButton", "UI/ic_edit", {44, 44}, kRenameAt, 5);
+    OpensDialog(rename, dialogs, DialogTypes::ChangeNeme);
 
     PictureChild(bar, "XPBarBack", "HUD/progressBar_back", kXPBarSize, kXPBarAt, 2);
     eng::Node& fill = bar.createChild("XPBar");

@@ -97,6 +97,16 @@ eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::strin
     return button;
 }
 
+eng::Node& Notice(eng::Node& p, TextType title, TextType text) {
+    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -170}, 1);
+    eng::Label& t = KeyText(p, "Title", title, {0, -178}, eng::Color::white(), 2);
+    t.outlineColor = kOutline;
+    t.outlineWidth = 2;
+    eng::Label& body = KeyText(p, "TitleLabel", text, {0, -30}, kPanelText, 2);
+    body.maxWidth = 520;
+    return p;
+}
+
 std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order) {
     auto d = std::make_unique<Dialog>();
     d->Type = type;

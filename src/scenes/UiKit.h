@@ -54,6 +54,8 @@ eng::Node& Panel(eng::Node& root);
 // A gold, green or red button with the text of a key.
 eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
                      eng::Vec2 position, eng::Vec2 size = {240, 80});
+// A question or notice on a template's panel: a ribbon with a title, and the text ("TitleLabel").
+eng::Node& Notice(eng::Node& panel, TextType title, TextType text);
 // A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
 std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int order);
 // A settings row for the sound or the music: icon and label; ConnectSwitch adds its switch.

@@ -4,7 +4,7 @@
 
 #include "platform/scene/Component.h"
 
-class SelectOnShow : public eng::Component {
+class SelectOnShow : public eng::Cloneable<SelectOnShow> {
 public:
     void onEnable() override;
 };

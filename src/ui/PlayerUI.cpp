@@ -81,10 +81,29 @@ void PlayerUI::onDestroy() {
 }
 
 void PlayerUI::BindAndRefresh() {
+    WatchPlayersRebuilt();
     if (!bound_) {
         Bind();
     }
     Refresh();
+}
+
+void PlayerUI::WatchPlayersRebuilt() {
+    GameplayManager* gameplay = GameplayManager::instance;
+    if (gameplay == nullptr || watchingRebuild_) {
+        return;
+    }
+    watchingRebuild_ = true;
+    Subscribe(gameplay->onPlayersInitialized, gameplay, &PlayerUI::Rebind);
+}
+
+void PlayerUI::Rebind() {
+    cancelTween(lastTweenIndex);
+    Unsubscribe();
+    bound_ = false;
+    watchingRebuild_ = false;
+    player = nullptr;
+    BindAndRefresh();
 }
 
 // ---- subscriptions -------------------------------------------------------------------------------------

@@ -64,6 +64,10 @@ private:
     };
 
     void Bind();
+    // The match controller built new players (the tutorial's opponent, the match after it): the old
+    // ones are gone, so the binding starts again on the new one.
+    void Rebind();
+    void WatchPlayersRebuilt();
     void Subscribe(eng::Event<>& event, const void* owner, void (PlayerUI::*handler)());
     void Unsubscribe();
     bool OwnerAlive(const void* owner) const;
@@ -95,4 +99,5 @@ private:
 
     std::vector<Subscription> subscriptions_;
     bool bound_ = false;
+    bool watchingRebuild_ = false;
 };

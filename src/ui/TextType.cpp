@@ -121,6 +121,10 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Store_EnergyFull, "Store_EnergyFull"},
     {TextType::Dialog_NotStored, "Dialog_NotStored"},
     {TextType::Store_CoinsTitle, "Store_CoinsTitle"},
+    {TextType::Leaderboard_Title, "Leaderboard_Title"},
+    {TextType::Intro_NicknamePlaceholder, "Intro_NicknamePlaceholder"},
+    {TextType::Dialog_FailedTalkingToServer_Title, "Dialog_FailedTalkingToServer_Title"},
+    {TextType::Dialog_NotGoodName_Title, "Dialog_NotGoodName_Title"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -115,6 +115,10 @@ enum class TextType {
     Store_EnergyFull = 209,
     Dialog_NotStored = 210,
     Store_CoinsTitle = 211,
+    Leaderboard_Title = 300,
+    Intro_NicknamePlaceholder = 301,
+    Dialog_FailedTalkingToServer_Title = 302,
+    Dialog_NotGoodName_Title = 303,
 };
 
 // Every key, in the order of their values.

@@ -3,10 +3,14 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "economy/ArmySymbol.h"
 #include "economy/generateArmySymbols.h"
 #include "economy/pagination.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/device/PreferredLocales.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"

@@ -3,7 +3,7 @@
 // first run, the edition without adverts never does and takes the nickname from the account server.
 #include <gtest/gtest.h>
 
-#include "ReferenceServer.h"
+#include "LoopbackServers.h"
 #include "match/BuildEdition.h"
 #include "match/GameplayManager.h"
 #include "online/RegistrationManager.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Starts the game under Xvfb, waits for the match's opening to end, clicks lines of the board with
-# xdotool until one of them is drawn, and checks that the picture around it changed.
+# Starts the game under Xvfb, presses play in the main menu, waits for the match's opening to end, clicks
+# lines of the board with xdotool until one of them is drawn, and checks that the picture around it changed.
 set -u
 GAME=$1
-for tool in Xvfb xdotool import compare; do
+SHIPPED_DB=$2
+for tool in Xvfb xdotool import compare sqlite3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 WORK=$(mktemp -d)
@@ -19,7 +20,15 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=":$DISPLAY_NUM" XDG_DATA_HOME="$WORK/data" HOME="$WORK" SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME/dots-and-castles"
+# A player with a name who has finished a match before (a new one would get the introduction and the
+# guided first match instead) and claimed today's reward (its dialog would open over the menu).
+# Stored times are 100 ns ticks since year 1 on the local clock.
+cp "$SHIPPED_DB" "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
+local_seconds=$(( $(date +%s) + $(date +%z | sed -E 's/^([+-])0?([0-9]+)([0-9]{2})$/\1(10#\2*3600+10#\3*60)/') ))
+now_ticks=$(( (local_seconds + 62135596800) * 10000000 ))
+sqlite3 "$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db" \
+    "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Smoke', dailyRewardClaimedTime = $now_ticks"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
@@ -37,13 +46,21 @@ pause_button_shown() {
     [ "${rb%% *}" -gt 80 ] && [ "${rb##* }" -lt 45 ]
 }
 deadline=$((SECONDS + 90))
-# A first run starts with the logo, the splash and the intro: the intro's name field takes the keys.
-until pause_button_shown; do
+# The player has a name, so the logo and the splash lead to the main menu; its play button (the main
+# page's right column, near the bottom) opens the opponent search and then the match. It is pressed
+# again every 3 s while the menu shows, in case a click came before the menu was drawn.
+PLAY_X=1070
+PLAY_Y=530
+next_play=$SECONDS
+# (The menu has orange and red of its own there, so only the match's picture counts.)
+match_loaded() { grep -q 'scene "mainGame" loaded' "$WORK/game.log"; }
+until match_loaded && pause_button_shown; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "board play never began"; cat "$WORK/game.log"; exit 1; }
     kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped"; cat "$WORK/game.log"; exit 1; }
-    if grep -q 'scene "intro" loaded' "$WORK/game.log" && ! grep -q 'scene "mainGame" loaded' "$WORK/game.log"; then
-        xdotool type --delay 40 Smoke
-        xdotool key Return
+    if [ "$SECONDS" -ge "$next_play" ] && grep -q 'scene "mainMenu" loaded' "$WORK/game.log" &&
+        ! grep -q 'scene "onlineSearch" loaded\|scene "mainGame" loaded' "$WORK/game.log"; then
+        xdotool mousemove "$PLAY_X" "$PLAY_Y" click 1
+        next_play=$((SECONDS + 3))
     fi
     sleep 0.5
 done

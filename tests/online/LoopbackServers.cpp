@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -129,6 +130,45 @@ std::string refusedBaseUrl() {
     static std::vector<int> keep;  // held open for the run so that no one else takes the port
     keep.push_back(s);
     return urlFor(port);
+}
+
+AccountServerOnLoopback::AccountServerOnLoopback()
+    : dir_(makeDir()),
+      storage_(dir_ + "/accounts.db"),
+      server_(storage_, clock_,
+              [] {
+                  // Kept-alive connections end at once, so that stopping the server does not wait for them.
+                  dcserver::ServerLimits limits;
+                  limits.keepAliveSeconds = 0;
+                  return limits;
+              }()),
+      port_(server_.bind("127.0.0.1", 0)) {
+    server_.start();
+}
+
+AccountServerOnLoopback::~AccountServerOnLoopback() {
+    server_.stop();
+}
+
+std::string AccountServerOnLoopback::baseUrl() const {
+    return urlFor(port_);
+}
+
+void AccountServerOnLoopback::addAccount(const std::string& phoneNumber, const std::string& userName,
+                                         int64_t score) {
+    dcserver::ProfileChange change;
+    change.userName = userName;
+    change.addScore = score;
+    const int64_t now = clock_.nowUnixSeconds();
+    storage_.updateProfile(phoneNumber, "token-" + phoneNumber, change, dcserver::weekIndex(now), now);
+}
+
+std::string AccountServerOnLoopback::makeDir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("dc-online-server-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    return dir.string();
 }
 
 }  // namespace dc::test

@@ -4,6 +4,10 @@
 
 #include <httplib.h>
 
+#include "AccountServer.h"
+#include "Clock.h"
+#include "SqliteStorage.h"
+
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,6 +61,25 @@ public:
 private:
     int socket_ = -1;
     int port_ = 0;
+};
+
+// The reference account server on a free loopback port, with its own SQLite file and a manual clock.
+class AccountServerOnLoopback {
+public:
+    AccountServerOnLoopback();
+    ~AccountServerOnLoopback();
+    std::string baseUrl() const;
+    // Gives an account a name and this week's score straight in the server's storage.
+    void addAccount(const std::string& phoneNumber, const std::string& userName, int64_t score);
+    void stop() { server_.stop(); }
+
+private:
+    static std::string makeDir();
+    std::string dir_;
+    dcserver::ManualClock clock_{1797811200 + 3600};
+    dcserver::SqliteStorage storage_;
+    dcserver::AccountServer server_;
+    int port_;
 };
 
 // A loopback port on which nothing listens (connections are refused).

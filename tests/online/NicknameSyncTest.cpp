@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "LoopbackServers.h"
-#include "ReferenceServer.h"
 #include "match/GameplayManager.h"
 #include "online/RegistrationManager.h"
 #include "platform/core/Log.h"

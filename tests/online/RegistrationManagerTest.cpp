@@ -9,7 +9,6 @@
 
 #include "AccountServer.h"
 #include "LoopbackServers.h"
-#include "ReferenceServer.h"
 #include "SqliteStorage.h"
 #include "TlsServer.h"
 #include "online/RegistrationManager.h"
@@ -449,6 +448,42 @@ TEST_F(RegistrationManagerTest, TokenNeverReachesTheLog) {
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines)
         EXPECT_EQ(line.find(manager().GetToken()), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegistrationManagerAddress, TakesAHostOrTheApiRootAndRefusesEverythingElse) {
+    struct Case {
+        const char* address;
+        const char* root;
+    } const cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/Palendra/api/v2/"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/Palendra/api/v2/"},
+        {"https://games.example:443/Palendra/api/v2/", "https://games.example:443/Palendra/api/v2/"},
+        {"https://games.example/Palendra/api/v2", "https://games.example/Palendra/api/v2/"},
+        {"ftp://127.0.0.1", ""},
+        {"file:///etc/passwd", ""},
+        {"127.0.0.1:8080", ""},
+        {"http://", ""},
+        {"http://host/other/path", ""},
+        {"http://user@host", ""},
+        {"http://host/?x=1", ""},
+        {"http://host name", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(RegistrationManager::ApiRootFor(c.address), c.root);
+    }
+}
+
+TEST(RegistrationManagerAddress, AChosenServerIsUsedByTheManagerOfTheRun) {
+    dc::test::HeadlessHarness harness;
+    EXPECT_FALSE(RegistrationManager::UseServer("gopher://old"));
+    ASSERT_TRUE(RegistrationManager::UseServer("http://127.0.0.1:9"));
+    EXPECT_EQ(RegistrationManager::Get().baseUrl, "http://127.0.0.1:9/Palendra/api/v2/");
+    ASSERT_TRUE(RegistrationManager::UseServer("http://127.0.0.1:8080"));
 }
 
 }  // namespace

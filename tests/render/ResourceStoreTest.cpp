@@ -233,3 +233,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(ResourceStore, DrawsAPictureAddedFromDownloadedBytesUnderItsKey) {
+    OffscreenScene scene;
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_FALSE(store.hasPicture("avatar:1"));
+    ASSERT_TRUE(store.addPicture("avatar:1", greenPng(), eng::PictureLimits{}));
+    EXPECT_TRUE(store.hasPicture("avatar:1"));
+    const eng::Picture& picture = store.picture("avatar:1", 100, 100);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.width, 1);
+    addSprite(scene.addCanvas(), "avatar:1");
+    scene.draw();
+    EXPECT_EQ(scene.pixel(640, 360).g, 255);
+}
+
+TEST(ResourceStore, RefusesDownloadedBytesThatAreNoPictureOrDoNotDecodeAsTheirHeaderSays) {
+    OffscreenScene scene;
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_FALSE(store.addPicture("avatar:html", "<html>nope</html>", eng::PictureLimits{}));
+    // A valid header in front of garbage passes the check but must not pass the decoder.
+    std::string png = greenPng();
+    std::string broken = png.substr(0, 33) + std::string(200, 'x');
+    EXPECT_FALSE(store.addPicture("avatar:broken", broken, eng::PictureLimits{}));
+    for (const char* key : {"avatar:html", "avatar:broken"}) {
+        EXPECT_TRUE(store.hasPicture(key)) << key;  // known, so it is not fetched again
+        EXPECT_TRUE(store.picture(key, 10, 10).empty()) << key;
+    }
+}
+
+}  // namespace

@@ -62,6 +62,24 @@ TEST_F(SkeletonAnimationTest, BuildsOnePartNodeWithItsPictureInTheRestPose) {
     EXPECT_EQ(arm->localPosition(), (eng::Vec3{5, 10, 0}));
 }
 
+TEST_F(SkeletonAnimationTest, InScreenSpaceAPartAboveTheRootIsHigherOnTheScreenAndItsPictureUpright) {
+    for (bool screenSpace : {false, true}) {
+        auto& s = make("soldier-test");
+        s.screenSpace = screenSpace;
+        h.advanceFrames(1);
+        eng::Node* arm = s.partNode("arm");
+        ASSERT_NE(arm, nullptr);
+        const float armY = arm->worldPosition().y, rootY = s.node().worldPosition().y;
+        // The arm sits 10 skeleton pixels up: up the world's y, or up the screen (smaller y).
+        EXPECT_EQ(armY > rootY, !screenSpace);
+        auto* sprite = arm->getComponent<eng::Sprite>();
+        // The mirrored root flips the picture once; the part flips it back.
+        EXPECT_EQ(sprite->flipY != (arm->worldScale().y < 0), false);
+        s.node().destroy();
+        h.advanceFrames(1);
+    }
+}
+
 TEST_F(SkeletonAnimationTest, PosesPartsFromKeyframesAndLoops) {
     auto& s = make("soldier-test");
     ASSERT_TRUE(s.fadeIn("idle_PlayerOne", 0));
@@ -80,7 +98,9 @@ TEST_F(SkeletonAnimationTest, OnAScreenPartsStandUpwardsAndTurnAsInTheWorld) {
     screen.fadeIn("idle_PlayerOne", 0);
     h.advance(0.5);
     EXPECT_FLOAT_EQ(world.partNode("torso")->localPosition().y, 30);
-    EXPECT_FLOAT_EQ(screen.partNode("torso")->localPosition().y, -30);  // above its origin on the screen
+    // Above its origin on the screen, where y runs down.
+    EXPECT_FLOAT_EQ(screen.partNode("torso")->worldPosition().y - screen.node().worldPosition().y,
+                    -30 * screen.unitsPerPixel);
     EXPECT_FLOAT_EQ(screen.partNode("arm")->localPosition().x, 5);
     EXPECT_NEAR(screen.partNode("arm")->localEulerAngles().z, world.partNode("arm")->localEulerAngles().z,
                 1e-4);

@@ -46,7 +46,8 @@ private:
 
 class MainGameFixture {
 public:
-    // `arrange` may change the stored profile before the scene is built.
+    // A profile that has finished a match before plays a normal match (a new profile's first match is
+    // the tutorial); `arrange` may change the stored profile further before the scene is built.
     explicit MainGameFixture(uint64_t seed = 7, bool draw = false,
                              const std::function<void(TestDatabase&)>& arrange = {})
         : harness_(seed) {
@@ -59,6 +60,7 @@ public:
             harness_.engine().setRenderer(std::move(renderer));
         }
         database_ = std::make_unique<TestDatabase>();
+        database_->exec("UPDATE UserProfile SET totalPlayedCount = 1");
         if (arrange) {
             arrange(*database_);
         }

@@ -51,7 +51,8 @@ struct LoadingScreenTest : ::testing::Test {
 }  // namespace
 
 TEST_F(LoadingScreenTest, TheBarNeverJumpsAndNeedsAtLeastHalfASecondFromEmpty) {
-    LoadingSceneManager& loading = Open();
+    LoadingSceneManager& loading = Open();  // gone with the loading screen
+    const float perFrame = loading.ProgressBarSpeed * static_cast<float>(HeadlessHarness::kFrame);
     std::vector<float> fills{loading.fill()};
     double fullAt = -1;
     const double opened = h.engine().clock().time();
@@ -71,7 +72,6 @@ TEST_F(LoadingScreenTest, TheBarNeverJumpsAndNeedsAtLeastHalfASecondFromEmpty) {
     }
     ASSERT_GT(fullAt, 0) << "the bar never filled";
     EXPECT_GE(fullAt, 0.5 - HeadlessHarness::kFrame);
-    const float perFrame = loading.ProgressBarSpeed * static_cast<float>(HeadlessHarness::kFrame);
     for (size_t i = 1; i < fills.size(); ++i) {
         EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i;
         EXPECT_LE(fills[i] - fills[i - 1], perFrame + 1e-5f) << "frame " << i;

@@ -28,6 +28,7 @@ TEST_F(LogoTest, TheLogoFadesInAfterTheFirstDelayAndTheSplashFollowsTheExtraDela
     h.loadScene(LogoScene::kName, LogoScene::build);
     auto* logo = h.root().find("LogoScreen")->getComponent<LogoScreen>();
     eng::Sprite* picture = logo->tweenThese.at(0);
+    const double expected = logo->firstDelay + logo->tweenDuration + logo->extraDelayAfterTween;
     const double opened = h.engine().clock().time();
     h.advance(logo->firstDelay - 0.05);
     EXPECT_FLOAT_EQ(picture->color.a, 0);
@@ -35,7 +36,7 @@ TEST_F(LogoTest, TheLogoFadesInAfterTheFirstDelayAndTheSplashFollowsTheExtraDela
     EXPECT_NEAR(picture->color.a, 0.5f, 0.05f);
     ASSERT_TRUE(h.advanceUntil([&] { return active() == "splashScreen"; }, 5));
     const double took = h.engine().clock().time() - opened;
-    EXPECT_NEAR(took, logo->firstDelay + logo->tweenDuration + logo->extraDelayAfterTween, 0.05);
+    EXPECT_NEAR(took, expected, 0.05);
 }
 
 struct MissingPictureCase {

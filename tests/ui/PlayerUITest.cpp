@@ -84,6 +84,28 @@ TEST_F(PlayerUITest, BindsOnlyATenthOfASecondAfterItIsEnabled) {
     EXPECT_EQ(Text(ui), "Sohrab") << "the nickname follows its event";
 }
 
+TEST_F(PlayerUITest, BindingsFollowTheNewPlayersWhenTheMatchControllerBuildsThemAgain) {
+    // Bound before the opponent exists (a match scene that loads before its players are built).
+    PlayerUI& mine = Bind(PlayerUIItems::nickname, "");
+    PlayerUI& theirs = Bind(PlayerUIItems::nickname, "", PlayersSide::PlayerTwo);
+    Settle();
+    Player* before = &one();
+    EXPECT_EQ(mine.player, before);
+    EXPECT_EQ(theirs.player, nullptr);
+    GameplayManager::instance->InitializePlayers();
+    Player& two = *GameplayManager::instance->GetPlayer(PlayersSide::PlayerTwo);
+    EXPECT_EQ(mine.player, &one()) << "never the player that was replaced";
+    EXPECT_EQ(theirs.player, &two);
+    EXPECT_EQ(Text(theirs), PersianShaper::Shape(two.userProfile.nickname));
+    two.userProfile.nickname = "Bad Guy";
+    two.onNickNameChanged.raise();
+    EXPECT_EQ(Text(theirs), "Bad Guy");
+    // And again: the subscriptions of the replaced players are not left behind or doubled.
+    GameplayManager::instance->InitializePlayers();
+    EXPECT_EQ(theirs.player, GameplayManager::instance->GetPlayer(PlayersSide::PlayerTwo));
+    EXPECT_NE(Text(theirs), "Bad Guy");
+}
+
 TEST_F(PlayerUITest, APlayerWithoutANicknameIsShownAsTheSideInTheCurrentLanguage) {
     one().userProfile.nickname = "";
     LanguageManager::Get().SetCurrentLanguage(Languages::English);

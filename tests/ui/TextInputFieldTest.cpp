@@ -1,6 +1,7 @@
 // Text inputs: focus by tap, committed text, input-method compositions, whole-character Backspace.
 #include <gtest/gtest.h>
 
+#include "platform/input/TapArea.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -42,6 +43,26 @@ TEST(TextInput, ShowsThePlaceholderUntilFocusedByATap) {
     f.tap({640, 300});
     EXPECT_TRUE(f.field->focused());
     EXPECT_TRUE(f.h.engine().input().textInputWanted());
+}
+
+TEST(TextInput, AFieldFocusedByTheTapThatShowedItKeepsTheKeyboard) {
+    NameField f;
+    // A button elsewhere, pressed and released within one frame, shows the field and focuses it.
+    eng::Node& button = f.h.root().find("Canvas")->createChild("Button");
+    button.setLocalPosition({200, 600, 0});
+    auto& area = button.addComponent<eng::TapArea>();
+    area.size = {100, 60};
+    area.onClick.add([&f](const eng::Touch&) { f.field->focus(); });
+    f.tap({200, 600});
+    EXPECT_TRUE(f.field->focused());
+    f.h.advanceFrames(2);
+    EXPECT_TRUE(f.field->focused());
+    f.h.engine().input().textInput("Zal");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "Zal");
+    // A later press elsewhere still ends the editing.
+    f.tap({1000, 100});
+    EXPECT_FALSE(f.field->focused());
 }
 
 TEST(TextInput, AppendsCommittedTextUpToTheLimitInWholeCharacters) {

@@ -16,7 +16,7 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::FromDB_ArmyTitle_Type5), 57);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_Shop), 77);
     EXPECT_EQ(static_cast<int>(TextType::Into_LetsGoFight), 82);
-    EXPECT_EQ(AllTextTypes().size(), 109u);
+    EXPECT_EQ(AllTextTypes().size(), 113u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {

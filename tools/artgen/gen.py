@@ -15,6 +15,7 @@ import board_hud
 import castles
 import skeletons
 import splash
+import tutorial
 import ui
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -39,6 +40,7 @@ def main():
     ui.dialogs(ART, saved)
     ui.icons(ART, saved)
     ui.flags(ART, saved)
+    ui.online(ART, saved)
     skeletons.soldiers(ART, ANIM, saved)
     skeletons.tolmek(ART, ANIM, saved)
     skeletons.shield(ART, ANIM, saved)
@@ -47,6 +49,7 @@ def main():
     splash.menu_pieces(ART, saved)
     splash.logo_scene(ART, saved)
     splash.flow_icons(ART, saved)
+    tutorial.tutorial(ART, saved)
     names = sorted(set(saved))
     with open(os.path.join(ART, "manifest.txt"), "w") as fh:
         fh.write("\n".join(names) + "\n")

@@ -351,3 +351,37 @@ def flags(out, saved):
 def heart_path_small(cx, cy, s):
     from svg import heart_path
     return heart_path(cx, cy, s)
+
+
+def online(out, saved):
+    """The nickname field, and the weekly leaderboard's row strips, medals and default avatar."""
+    def save(s, name):
+        saved.append(s.save(out, "UI/" + name))
+
+    s = Svg(500, 88)  # a parchment field sunk into a wooden frame, lit from the top left
+    s.rect(2, 4, 494, 80, BROWN, r=26, sw=3)
+    s.rect(10, 12, 478, 64, "#FFF8E8", r=20, sw=2)
+    s.rect(16, 16, 466, 10, PARCH_DARK, r=5, stroke=None, opacity=0.7)
+    save(s, "textField")
+    for name, fill in (("leaderRow", "#FBF1DC"), ("leaderRowSelf", "#FFE7A3")):
+        s = Svg(440, 60)
+        s.rect(3, 6, 434, 50, "#000000", r=14, stroke=None, opacity=0.18)
+        s.rect(2, 2, 434, 50, fill, r=14, sw=2.5)
+        s.rect(14, 7, 200, 6, "#FFFFFF", r=3, stroke=None, opacity=0.55)
+        save(s, name)
+    for rank, (metal, ribbon) in enumerate((("#F2B233", "#D94A3A"), ("#C9CED6", "#3F6FD1"),
+                                            ("#C8814A", "#3E9E4E")), start=1):
+        s = Svg(64, 64)
+        s.path("M20 4 L30 4 L34 26 L24 30 Z", ribbon)
+        s.path("M44 4 L34 4 L30 26 L40 30 Z", dark(ribbon, 0.2))
+        s.circle(32, 40, 19, dark(metal, 0.35))
+        s.circle(32, 38, 19, metal)
+        s.circle(32, 38, 13, light(metal, 0.25), sw=2)
+        s.poly(star_points(32, 38, 9, 4), dark(metal, 0.25), stroke=None)
+        s.path("M20 32 A14 14 0 0 1 30 24", "none", stroke="#FFFFFF", sw=3, opacity=0.8)
+        save(s, "ic_medal_%d" % rank)
+    s = Svg(64, 64)
+    s.circle(32, 32, 28, "#D9C7A2")
+    s.circle(32, 26, 10, "#F2C29B", sw=2)
+    s.path("M14 52 Q16 38 32 38 Q48 38 50 52 Q42 58 32 58 Q22 58 14 52 Z", "#8FA8F5", sw=2)
+    save(s, "avatarDefault")

@@ -262,6 +262,11 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
     if (nameOrPath.empty()) {
         return empty_;
     }
+    if (!memory_.empty()) {
+        if (auto it = memory_.find(nameOrPath); it != memory_.end()) {
+            return it->second;
+        }
+    }
     const std::string file = findFile(nameOrPath);
     if (file.empty()) {
         warnOnce("missing:" + nameOrPath, "picture '" + nameOrPath + "' not found under the art folder");
@@ -333,13 +338,63 @@ bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& 
     return width > 0;
 }
 
-void ResourceStore::clear() {
-    for (auto& [key, picture] : pictures_) {
-        if (picture.texture) {
-            SDL_DestroyTexture(picture.texture);
+bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
+                               const PictureLimits& limits) {
+    if (auto it = memory_.find(key); it != memory_.end()) {
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
         }
+        memory_.erase(it);
     }
-    pictures_.clear();
+    refused_.erase(key);
+    std::string why;
+    const std::optional<PictureHeader> header = inspectPicture(bytes, limits, &why);
+    if (!header) {
+        Log::warning("picture '", key, "' refused: ", why);
+        refused_.insert(key);
+        return false;
+    }
+    if (!renderer_) {
+        memory_[key] = Picture{};  // headless: nothing to upload to
+        return true;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface =
+        rw ? IMG_LoadTyped_RW(rw, 1, header->format == PictureFormat::Png ? "PNG" : "JPG") : nullptr;
+    // The decoder must agree with the header that was checked, or the limits meant nothing.
+    if (!surface || surface->w != header->width || surface->h != header->height) {
+        Log::warning("picture '", key, "' refused: it does not decode as its header says");
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        refused_.insert(key);
+        return false;
+    }
+    Picture picture;
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.opaque = allOpaque(surface);
+    SDL_FreeSurface(surface);
+    if (!picture.texture) {
+        refused_.insert(key);
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    memory_[key] = picture;
+    return true;
+}
+
+void ResourceStore::clear() {
+    for (auto* cache : {&pictures_, &memory_}) {
+        for (auto& [key, picture] : *cache) {
+            if (picture.texture) {
+                SDL_DestroyTexture(picture.texture);
+            }
+        }
+        cache->clear();
+    }
+    refused_.clear();
     files_.clear();
     sizesAsked_.clear();
 }

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/net/PictureCheck.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -59,6 +61,18 @@ public:
     // The picture's own size in pixels (SVG: its declared size), 0 x 0 when it cannot be read.
     bool naturalSize(const std::string& nameOrPath, int& width, int& height);
 
+    // --- pictures from memory (downloads) ---------------------------------------------------------------
+    // Decodes PNG or JPEG bytes that pass the limits into the picture named `key`, drawn like any other
+    // name at any size. False, with a warning, when the bytes fail the limits or do not decode; the key
+    // is then known but empty, so that it is not fetched again. Headless, only the check is made.
+    bool addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits);
+    // Whether addPicture was called for the key (whatever its outcome) since the last clear().
+    bool hasPicture(const std::string& key) const {
+        return memory_.count(key) > 0 || refused_.count(key) > 0;
+    }
+    // Whether the key holds bytes that passed (headless: the check alone).
+    bool acceptedPicture(const std::string& key) const { return memory_.count(key) > 0; }
+
     // Frees every texture (the renderer is going away, or memory is short).
     void clear();
     size_t cachedPictureCount() const { return pictures_.size(); }
@@ -82,6 +96,8 @@ private:
     static constexpr size_t kExactSizesPerPicture = 6;
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
+    std::unordered_map<std::string, Picture> memory_;  // by key
+    std::unordered_set<std::string> refused_;
     Picture empty_;
 };
 

@@ -24,7 +24,7 @@ void SkeletonAnimation::ensureBuilt() {
     }
     data_ = SkeletonData::load(skeleton);
     root_ = &node().createChild("Skeleton");
-    root_->setLocalScale({unitsPerPixel, unitsPerPixel, 1});
+    root_->setLocalScale({unitsPerPixel, screenSpace ? -unitsPerPixel : unitsPerPixel, 1});
     for (const SkeletonPart& part : data_->parts) {
         Node& parent = part.parent < 0 ? *root_ : *parts_[part.parent];
         Node& n = parent.createChild(part.name);
@@ -34,6 +34,7 @@ void SkeletonAnimation::ensureBuilt() {
         sprite.pivot = {part.size.x > 0 ? part.pivot.x / part.size.x : 0.5f,
                         part.size.y > 0 ? part.pivot.y / part.size.y : 0.5f};
         sprite.sortingOrder = sortingOrder + part.z;
+        sprite.flipY = screenSpace;  // undoes the mirror of the root for the picture itself
         parts_.push_back(&n);
     }
     pose();
@@ -161,8 +162,7 @@ void SkeletonAnimation::pose() {
     for (size_t i = 0; i < n; ++i) {
         const SkeletonPart& part = data_->parts[i];
         const auto& v = values[i];
-        const float up = screenSpace ? -1.0f : 1.0f;
-        parts_[i]->setLocalPosition({part.position.x + v[kX], up * (part.position.y + v[kY]), 0});
+        parts_[i]->setLocalPosition({part.position.x + v[kX], part.position.y + v[kY], 0});
         parts_[i]->setLocalEulerAngles({0, 0, part.rotation + v[kRot]});
         parts_[i]->setLocalScale({part.scale.x * v[kScaleX], part.scale.y * v[kScaleY], 1});
         if (auto* sprite = parts_[i]->getComponent<Sprite>()) {

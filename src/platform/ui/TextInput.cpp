@@ -64,6 +64,7 @@ void TextInput::focus() {
         return;
     }
     focused_ = true;
+    focusFrame_ = engine().clock().frameCount();
     caretTime_ = 0;
     engine().input().setTextInputWanted(true);
     if (TapArea* area = node().getComponent<TapArea>()) {
@@ -108,8 +109,9 @@ std::string TextInput::displayText() const {
 
 void TextInput::update() {
     Input& input = engine().input();
-    // A press anywhere else ends the editing.
-    if (focused_) {
+    // A press anywhere else ends the editing, but not the press of the tap that opened it (a button
+    // that shows the field's dialog, pressed and released within one frame).
+    if (focused_ && focusFrame_ != engine().clock().frameCount()) {
         for (const Pointer& p : input.pointers()) {
             if (p.pressedThisFrame && !pressedInside_) {
                 blur();

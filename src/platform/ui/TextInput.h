@@ -3,6 +3,7 @@
 // Backspace removes one whole character, Enter submits. The node's Label shows the text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -53,6 +54,7 @@ private:
 
     bool focused_ = false;
     bool pressedInside_ = false;
+    uint64_t focusFrame_ = 0;  // the frame that focused it: its own press opened the field
     std::string composition_;
     Color textColor_ = Color::black();
     bool colorKnown_ = false;
