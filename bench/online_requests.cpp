@@ -70,7 +70,10 @@ void BM_FramesWithRequestsInFlight(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     dcserver::SqliteStorage storage((dir / "accounts.db").string());
     dcserver::SystemClock serverClock;
-    dcserver::AccountServer server(storage, serverClock);
+    // One player posting a score every round, far faster than matches end: the pace is lifted.
+    dcserver::ServerLimits limits;
+    limits.scorePace = {};
+    dcserver::AccountServer server(storage, serverClock, limits);
     int port = server.bind("127.0.0.1", 0);
     server.start();
 

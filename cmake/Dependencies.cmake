@@ -14,5 +14,7 @@ find_package(benchmark REQUIRED CONFIG)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Ogg Vorbis: the synthesiser encodes the game's sounds; the silent audio backend reads their lengths.
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
 # Desktop notifications through the freedesktop notification service (Linux only).
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)

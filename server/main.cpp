@@ -16,12 +16,15 @@ void usage() {
     std::fprintf(stderr,
                  "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
                  "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
+                 "                               [--score-pace MILLIS_PER_POINT,BURST]\n"
                  "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
                  "  --port     TCP port (default 8080)\n"
-                 "  --threads  request threads (default 16; each kept-alive connection holds one)\n"
+                 "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
                  "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
                  "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
-                 "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n");
+                 "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n"
+                 "  --score-pace  how fast an account's scores may arrive (default 1500,100: a win's 20\n"
+                 "             points per 30 s, five wins at once; 0,0 for no limit, in load tests only)\n");
 }
 
 }  // namespace
@@ -44,13 +47,21 @@ int main(int argc, char** argv) {
         } else if (arg == "--port" && hasValue) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--threads" && hasValue) {
-            limits.threads = std::atoi(argv[++i]);
+            limits.http.threads = std::atoi(argv[++i]);
         } else if (arg == "--db" && hasValue) {
             dbPath = argv[++i];
         } else if (arg == "--postgres" && hasValue) {
             conninfo = argv[++i];
         } else if (arg == "--schema" && hasValue) {
             schema = argv[++i];
+        } else if (arg == "--score-pace" && hasValue) {
+            long long millis = 0;
+            long long burst = 0;
+            if (std::sscanf(argv[++i], "%lld,%lld", &millis, &burst) != 2 || millis < 0 || burst < 0) {
+                usage();
+                return 2;
+            }
+            limits.scorePace = {millis, burst};
         } else {
             usage();
             return 2;
@@ -80,6 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dots-and-castles-server: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
     }
+    // One line, flushed at once: the load test reads the port from it.
     std::fprintf(stderr, "dots-and-castles-server: serving %s on http://%s:%d (%s)\n",
                  dcserver::AccountServer::kApiRoot, host.c_str(), bound,
                  conninfo.empty() ? "SQLite" : "PostgreSQL");

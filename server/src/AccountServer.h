@@ -4,32 +4,28 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "Clock.h"
+#include "HttpServer.h"
 #include "NameRules.h"
 #include "Storage.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace dcserver {
 
 struct ServerLimits {
-    size_t maxBodyBytes = 16 * 1024;  // larger forms are refused before they are read
+    HttpServerLimits http;  // request size, connections, time-outs and worker threads
     size_t maxFormPairs = 32;
     size_t maxTokenBytes = 256;
-    int64_t maxScorePerUpdate = 1000000;  // one match never earns more
+    // What one match can post: the larger of the game's leaderboard scores for a win (20) and for a
+    // loss (5); a resignation posts nothing.
+    int64_t maxScorePerUpdate = 20;
+    // No one finishes a match in under 30 s: on average at most one win's score per 30 s, and up to
+    // five wins' at once for matches that end close together.
+    ScorePace scorePace{1500, 100};
     int maxLeaderboardStart = 10000;
     int maxLeaderboardLimit = 100;
-    int threads = 16;
-    int keepAliveSeconds = 2;  // an idle kept-alive connection holds a request thread this long  // request
-                               // threads; each keeps one connection while it is alive
 };
 
 class AccountServer {
@@ -50,21 +46,21 @@ public:
     void start();
     // Ends serve() and joins the thread of start(); safe to call more than once.
     void stop();
+    // The connection front, for tests that watch connections come and go.
+    HttpServer& http() { return http_; }
 
 private:
-    void routes();
-    void getUserProfile(const httplib::Request& req, httplib::Response& res);
-    void updateUserProfile(const httplib::Request& req, httplib::Response& res);
-    void getUserProfiles(const httplib::Request& req, httplib::Response& res);
+    HttpResponse route(const HttpRequest& request);
+    HttpResponse getUserProfile(const HttpRequest& request);
+    HttpResponse updateUserProfile(const HttpRequest& request);
+    HttpResponse getUserProfiles(const HttpRequest& request);
 
     Storage& storage_;
     const Clock& clock_;
     ServerLimits limits_;
     NameRules nameRules_;
-    std::unique_ptr<httplib::Server> http_;
+    HttpServer http_;
     std::thread thread_;
-    std::atomic<bool> serving_{false};
-    int listenSocket_ = -1;
 };
 
 }  // namespace dcserver

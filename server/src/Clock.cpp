@@ -15,6 +15,11 @@ int64_t SystemClock::nowUnixSeconds() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+int64_t SystemClock::steadyMillis() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 int64_t weekIndex(int64_t unixSeconds) {
     int64_t since = unixSeconds - kFirstMonday;
     int64_t week = since / kSecondsPerWeek;

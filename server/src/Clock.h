@@ -12,23 +12,34 @@ public:
     virtual ~Clock() = default;
     // Seconds since 1970-01-01 00:00 UTC.
     virtual int64_t nowUnixSeconds() const = 0;
+    // Milliseconds of a clock that only moves forward, whatever the wall clock does: the time-outs
+    // of connections are measured with it.
+    virtual int64_t steadyMillis() const = 0;
 };
 
 class SystemClock : public Clock {
 public:
     int64_t nowUnixSeconds() const override;
+    int64_t steadyMillis() const override;
 };
 
 // A clock that only moves when told to; safe to set from one thread while request threads read it.
+// Setting the wall clock (back or forward) leaves the steady clock alone; advancing moves both.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(int64_t unixSeconds = 0) : now_(unixSeconds) {}
     int64_t nowUnixSeconds() const override { return now_.load(); }
+    int64_t steadyMillis() const override { return steady_.load(); }
     void set(int64_t unixSeconds) { now_.store(unixSeconds); }
-    void advance(int64_t seconds) { now_.fetch_add(seconds); }
+    void advance(int64_t seconds) {
+        now_.fetch_add(seconds);
+        steady_.fetch_add(seconds * 1000);
+    }
+    void advanceMillis(int64_t millis) { steady_.fetch_add(millis); }
 
 private:
     std::atomic<int64_t> now_;
+    std::atomic<int64_t> steady_{0};
 };
 
 // Weeks run from Monday 00:00 UTC to the next Monday 00:00 UTC; week 0 starts on Monday 1970-01-05.

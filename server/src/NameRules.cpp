@@ -2,6 +2,7 @@
 #include "NameRules.h"
 
 #include <vector>
+
 namespace dcserver {
 
 namespace {
@@ -25,7 +26,156 @@ bool isForbidden(char32_t c) {
     return false;
 }
 
+bool isCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD) ||
+           (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || (c >= 0x06E7 && c <= 0x06E8) ||
+           (c >= 0x06EA && c <= 0x06ED) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// Characters that draw nothing: left out of a name's skeleton, so they cannot split a word.
+bool isInvisible(char32_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+// Letters of other scripts that look like Latin ones, capitals first.
+char32_t latinLookalike(char32_t c) {
+    struct Pair {
+        char32_t from;
+        char to;
+    };
+    static const Pair pairs[] = {
+        // Cyrillic
+        {0x0410, 'A'},
+        {0x0412, 'B'},
+        {0x0415, 'E'},
+        {0x041A, 'K'},
+        {0x041C, 'M'},
+        {0x041D, 'H'},
+        {0x041E, 'O'},
+        {0x0420, 'P'},
+        {0x0421, 'C'},
+        {0x0422, 'T'},
+        {0x0425, 'X'},
+        {0x0405, 'S'},
+        {0x0406, 'I'},
+        {0x0408, 'J'},
+        {0x0430, 'a'},
+        {0x0435, 'e'},
+        {0x043E, 'o'},
+        {0x0440, 'p'},
+        {0x0441, 'c'},
+        {0x0443, 'y'},
+        {0x0445, 'x'},
+        {0x0455, 's'},
+        {0x0456, 'i'},
+        {0x0458, 'j'},
+        {0x04BB, 'h'},
+        {0x0501, 'd'},
+        {0x051B, 'q'},
+        {0x051D, 'w'},
+        {0x043A, 'k'},
+        {0x043C, 'm'},
+        {0x0442, 't'},
+        {0x043D, 'h'},
+        {0x0432, 'b'},
+        // Greek
+        {0x0391, 'A'},
+        {0x0392, 'B'},
+        {0x0395, 'E'},
+        {0x0396, 'Z'},
+        {0x0397, 'H'},
+        {0x0399, 'I'},
+        {0x039A, 'K'},
+        {0x039C, 'M'},
+        {0x039D, 'N'},
+        {0x039F, 'O'},
+        {0x03A1, 'P'},
+        {0x03A4, 'T'},
+        {0x03A5, 'Y'},
+        {0x03A7, 'X'},
+        {0x03B1, 'a'},
+        {0x03B9, 'i'},
+        {0x03BA, 'k'},
+        {0x03BD, 'v'},
+        {0x03BF, 'o'},
+        {0x03C1, 'p'},
+        {0x03C4, 't'},
+        {0x03C5, 'u'},
+        {0x03C7, 'x'},
+        // Latin look-alikes outside ASCII
+        {0x0131, 'i'},
+        {0x0261, 'g'},
+        {0x026A, 'i'},
+        {0x1D00, 'a'},
+        {0x1D04, 'c'},
+        {0x1D05, 'd'},
+        {0x1D07, 'e'},
+        {0x1D0B, 'k'},
+        {0x1D0D, 'm'},
+        {0x1D0F, 'o'},
+        {0x1D1B, 't'},
+        {0x1D1C, 'u'},
+        {0x0274, 'n'},
+        {0x0280, 'r'},
+    };
+    for (const auto& pair : pairs) {
+        if (pair.from == c)
+            return static_cast<char32_t>(pair.to);
+    }
+    return 0;
+}
+
+// The plain letter behind a styled or accented one ("ａ", "𝐚", "ⓐ", "á", "а" all give "a"), or 0.
+char32_t plainLetter(char32_t c) {
+    if (c < 0x80)
+        return c;
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        return c - 0xFF01 + 0x21;  // fullwidth forms
+    if (c >= 0x1D400 && c <= 0x1D6A3) {
+        char32_t at = (c - 0x1D400) % 52;  // mathematical letters: 13 styles of A-Z then a-z
+        return at < 26 ? U'A' + at : U'a' + (at - 26);
+    }
+    if (c >= 0x1D7CE && c <= 0x1D7FF)
+        return U'0' + (c - 0x1D7CE) % 10;
+    if (c >= 0x24B6 && c <= 0x24CF)
+        return U'A' + (c - 0x24B6);  // circled
+    if (c >= 0x24D0 && c <= 0x24E9)
+        return U'a' + (c - 0x24D0);
+    if (c >= 0x249C && c <= 0x24B5)
+        return U'a' + (c - 0x249C);  // parenthesised
+    if (c >= 0x1F130 && c <= 0x1F149)
+        return U'A' + (c - 0x1F130);  // squared
+    if (c >= 0x1F150 && c <= 0x1F169)
+        return U'A' + (c - 0x1F150);  // negative circled
+    if (c >= 0x1F170 && c <= 0x1F189)
+        return U'A' + (c - 0x1F170);  // negative squared
+    if (c >= 0x1F1E6 && c <= 0x1F1FF)
+        return U'A' + (c - 0x1F1E6);  // regional indicators
+    if (c >= 0x00C0 && c <= 0x00FF) {
+        static const char latin1[] = "AAAAAA*CEEEEIIIIDNOOOOO*OUUUUY**aaaaaa*ceeeeiiiidnooooo*ouuuuy*y";
+        char plain = latin1[c - 0x00C0];
+        return plain == '*' ? 0 : static_cast<char32_t>(plain);
+    }
+    return latinLookalike(c);
+}
+
 }  // namespace
+
+// What the name looks like to a reader: styled, accented and foreign look-alike letters become plain
+// ASCII, marks and invisible characters go; anything else becomes a space, which separates words.
+std::string nameSkeleton(const std::vector<char32_t>& codePoints) {
+    std::string skeleton;
+    for (char32_t c : codePoints) {
+        if (isCombiningMark(c) || isInvisible(c))
+            continue;
+        char32_t plain = plainLetter(c);
+        skeleton.push_back(plain > 0 && plain < 0x80 ? static_cast<char>(plain) : ' ');
+    }
+    return skeleton;
+}
 
 bool decodeUtf8(std::string_view text, std::vector<char32_t>& codePoints) {
     codePoints.clear();
@@ -77,12 +227,16 @@ NameVerdict NameRules::check(std::string_view name) const {
     if (codePoints.empty() || codePoints.size() > kMaxCodePoints)
         return NameVerdict::Refused;
     bool allBlank = true;
+    size_t marks = 0;
     for (char32_t c : codePoints) {
         if (isForbidden(c))
             return NameVerdict::Refused;
-        allBlank = allBlank && isBlank(c);
+        allBlank = allBlank && (isBlank(c) || isInvisible(c) || isCombiningMark(c));
+        marks = isCombiningMark(c) ? marks + 1 : 0;
+        if (marks > kMaxMarksPerLetter)
+            return NameVerdict::Refused;  // a letter buried under marks spills over its neighbours
     }
-    if (allBlank || containsBlockedWord(name))
+    if (allBlank || containsBlockedWord(nameSkeleton(codePoints)))
         return NameVerdict::Refused;
     return NameVerdict::Accepted;
 }

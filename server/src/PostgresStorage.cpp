@@ -20,7 +20,8 @@ CREATE TABLE IF NOT EXISTS accounts (
     flag_pattern TEXT NOT NULL DEFAULT '',
     flag_color TEXT NOT NULL DEFAULT '',
     total_score BIGINT NOT NULL DEFAULT 0,
-    created_at BIGINT NOT NULL
+    created_at BIGINT NOT NULL,
+    score_due_ms BIGINT NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS weekly_scores (
     week BIGINT NOT NULL,
@@ -30,6 +31,7 @@ CREATE TABLE IF NOT EXISTS weekly_scores (
 );
 CREATE INDEX IF NOT EXISTS weekly_scores_rank ON weekly_scores (week, score DESC);
 CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (total_score DESC);
+ALTER TABLE accounts ADD COLUMN IF NOT EXISTS score_due_ms BIGINT NOT NULL DEFAULT 0;
 )sql";
 
 // Serialises creation of the tables when several servers start against one database.
@@ -220,17 +222,26 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
         "INSERT INTO accounts (phone, token_hash, created_at) VALUES ($1, $2, $3) "
         "ON CONFLICT (phone) DO NOTHING",
         {phoneNumber, tokenHash, std::to_string(nowUnixSeconds)});
-    auto stored = run(conn, "SELECT token_hash FROM accounts WHERE phone = $1 FOR UPDATE", {phoneNumber});
+    auto stored =
+        run(conn, "SELECT token_hash, score_due_ms FROM accounts WHERE phone = $1 FOR UPDATE", {phoneNumber});
     if (stored->rows() != 1 || !sameHash(stored->text(0, 0), tokenHash))
         return UpdateResult::WrongToken;
+    auto due = nextScoreDue(stored->integer(0, 1), nowUnixSeconds, change.addScore.value_or(0), change.pace);
+    if (!due.allowed) {
+        // Only the pace's own time moves (back, after the clock was set back); the profile stays.
+        run(conn, "UPDATE accounts SET score_due_ms = $1 WHERE phone = $2",
+            {std::to_string(due.dueMillis), phoneNumber});
+        transaction.commit();
+        return UpdateResult::TooFast;
+    }
 
     if (change.userName) {
         run(conn, "UPDATE accounts SET user_name = $1 WHERE phone = $2", {*change.userName, phoneNumber});
     }
     if (change.addScore) {
         std::string amount = std::to_string(*change.addScore);
-        run(conn, "UPDATE accounts SET total_score = total_score + $1 WHERE phone = $2",
-            {amount, phoneNumber});
+        run(conn, "UPDATE accounts SET total_score = total_score + $1, score_due_ms = $2 WHERE phone = $3",
+            {amount, std::to_string(due.dueMillis), phoneNumber});
         run(conn,
             "INSERT INTO weekly_scores (week, phone, score) VALUES ($1, $2, $3) "
             "ON CONFLICT (week, phone) DO UPDATE SET score = weekly_scores.score + EXCLUDED.score",

@@ -18,7 +18,8 @@ CREATE TABLE IF NOT EXISTS accounts (
     flag_pattern TEXT NOT NULL DEFAULT '',
     flag_color TEXT NOT NULL DEFAULT '',
     total_score INTEGER NOT NULL DEFAULT 0,
-    created_at INTEGER NOT NULL
+    created_at INTEGER NOT NULL,
+    score_due_ms INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS weekly_scores (
     week INTEGER NOT NULL,
@@ -99,30 +100,107 @@ private:
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
+namespace {
+
+sqlite3* openFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
         throw StorageError("cannot open the account database: " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(const std::string& path) {
+    db_ = openFile(path);
     try {
+        // Small pages for a new file: an update changes four of them (two rows, two rank indexes), and
+        // every changed page goes to the log whole, so smaller pages mean fewer bytes to write and to
+        // checkpoint (at 4 KiB the checkpoints' disk flushes showed in the slowest answers).
+        exec("PRAGMA page_size=512");
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
+        // A log reset after a full checkpoint is cut back to this size rather than kept at its largest.
+        exec("PRAGMA journal_size_limit=2097152");
         exec("PRAGMA foreign_keys=ON");
         exec(kSchema);
+        addColumnIfMissing("accounts", "score_due_ms", "INTEGER NOT NULL DEFAULT 0");
+        pageBytes_ = pageSize();
+        checkpointDb_ = openFile(path);
+        // A connection takes the file's log mode only once it has read the file.
+        sqlite3_exec(checkpointDb_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
     }
+    sqlite3_wal_hook(db_, &SqliteStorage::afterCommit, this);
+    checkpointer_ = std::thread([this] { checkpointWhenAsked(); });
 }
 
 SqliteStorage::~SqliteStorage() {
-    sqlite3_close(db_);
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopCheckpointer_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointer_.join();
+    sqlite3_close(checkpointDb_);
+    sqlite3_close(db_);  // the last connection checkpoints what is left and removes the log
+}
+
+// Called inside every commit with the log's length in pages. Copying the log back into the database,
+// with its fsyncs, runs on a thread of its own so that requests do not wait for it. But the log only
+// starts again from its beginning once it has been copied whole, which a copy beside a steady stream
+// of updates never achieves; so past the hard limit the commit itself copies the little that is left.
+int SqliteStorage::afterCommit(void* self, sqlite3* db, const char*, int pages) {
+    auto& storage = *static_cast<SqliteStorage*>(self);
+    int64_t bytes = int64_t{pages} * storage.pageBytes_;
+    if (bytes >= kHardLogBytes) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (bytes >= kCheckpointLogBytes) {
+        {
+            std::lock_guard lock(storage.checkpointMutex_);
+            storage.checkpointAsked_ = true;
+        }
+        storage.checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStorage::checkpointWhenAsked() {
+    std::unique_lock lock(checkpointMutex_);
+    while (true) {
+        checkpointWanted_.wait(lock, [this] { return checkpointAsked_ || stopCheckpointer_; });
+        if (stopCheckpointer_)
+            return;
+        checkpointAsked_ = false;
+        lock.unlock();
+        // Passive: never makes a writer wait.
+        sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
+
+// Files written before a column existed get it with its default.
+void SqliteStorage::addColumnIfMissing(const char* table, const char* column, const char* type) {
+    Statement columns(db_, (std::string("PRAGMA table_info(") + table + ")").c_str());
+    while (columns.step()) {
+        if (columns.text(1) == column)
+            return;
+    }
+    exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
+}
+
+int SqliteStorage::pageSize() {
+    Statement size(db_, "PRAGMA page_size");
+    return size.step() ? static_cast<int>(size.integer(0)) : 4096;
 }
 
 void SqliteStorage::exec(const char* sql) {
@@ -163,18 +241,26 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
                     "ON CONFLICT (phone) DO NOTHING");
     claim.bind(1, phoneNumber).bind(2, tokenHash).bind(3, nowUnixSeconds).step();
 
-    Statement stored(db_, "SELECT token_hash FROM accounts WHERE phone = ?");
-    stored.bind(1, phoneNumber);
-    if (!stored.step() || !sameHash(stored.text(0), tokenHash))
+    auto stored = storedAccount(phoneNumber);
+    if (!sameHash(stored.tokenHash, tokenHash))
         return UpdateResult::WrongToken;
+    auto due = nextScoreDue(stored.scoreDueMillis, nowUnixSeconds, change.addScore.value_or(0), change.pace);
+    if (!due.allowed) {
+        // Only the pace's own time moves (back, after the clock was set back); the profile stays.
+        Statement keep(db_, "UPDATE accounts SET score_due_ms = ? WHERE phone = ?");
+        keep.bind(1, due.dueMillis).bind(2, phoneNumber).step();
+        transaction.commit();
+        return UpdateResult::TooFast;
+    }
 
     if (change.userName) {
         Statement rename(db_, "UPDATE accounts SET user_name = ? WHERE phone = ?");
         rename.bind(1, *change.userName).bind(2, phoneNumber).step();
     }
     if (change.addScore) {
-        Statement total(db_, "UPDATE accounts SET total_score = total_score + ? WHERE phone = ?");
-        total.bind(1, *change.addScore).bind(2, phoneNumber).step();
+        Statement total(
+            db_, "UPDATE accounts SET total_score = total_score + ?, score_due_ms = ? WHERE phone = ?");
+        total.bind(1, *change.addScore).bind(2, due.dueMillis).bind(3, phoneNumber).step();
         Statement weekly(db_,
                          "INSERT INTO weekly_scores (week, phone, score) VALUES (?, ?, ?) "
                          "ON CONFLICT (week, phone) DO UPDATE SET score = score + excluded.score");
@@ -182,6 +268,16 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
     }
     transaction.commit();
     return UpdateResult::Applied;
+}
+
+// The read is finished before the caller goes on: a statement still open at COMMIT keeps the
+// connection's read snapshot, and while it lasts no checkpoint can empty the write-ahead log.
+SqliteStorage::StoredAccount SqliteStorage::storedAccount(const std::string& phoneNumber) {
+    Statement stored(db_, "SELECT token_hash, score_due_ms FROM accounts WHERE phone = ?");
+    stored.bind(1, phoneNumber);
+    if (!stored.step())
+        return {};
+    return {stored.text(0), stored.integer(1)};
 }
 
 std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {

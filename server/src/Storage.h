@@ -34,13 +34,32 @@ struct LeaderboardRow {
     std::string flagColor;
 };
 
+// How fast an account's scores may arrive: on average `millisPerPoint` per point, with up to
+// `burstPoints` at once. A zero `millisPerPoint` puts no limit.
+struct ScorePace {
+    int64_t millisPerPoint = 0;
+    int64_t burstPoints = 0;
+};
+
 // The changes of one update request, applied together or not at all.
 struct ProfileChange {
     std::optional<std::string> userName;
     std::optional<int64_t> addScore;  // added to the total and to the week's score
+    ScorePace pace;                   // a score beyond it refuses the whole update
 };
 
-enum class UpdateResult { Applied, WrongToken };
+enum class UpdateResult { Applied, WrongToken, TooFast };
+
+// The pace check, the same for every storage. `dueMillis` is the account's stored time (Unix
+// milliseconds) at which all its scores so far would have been earned at the pace. `allowed` when
+// `points` now stay within the burst; `dueMillis` is then the account's new time, or on a refusal the
+// time to keep (moved back when the clock was set back: the burst is the most an account is ever
+// ahead, whatever the clock did).
+struct ScoreDue {
+    bool allowed = true;
+    int64_t dueMillis = 0;
+};
+ScoreDue nextScoreDue(int64_t dueMillis, int64_t nowUnixSeconds, int64_t points, const ScorePace& pace);
 
 class Storage {
 public:
@@ -50,8 +69,8 @@ public:
     virtual std::optional<AccountRecord> findAccount(const std::string& phoneNumber, int64_t week) = 0;
 
     // In one transaction: registers the number with `tokenHash` when it is new, checks that the stored
-    // hash equals `tokenHash`, and applies `change` to the account and to `week`'s score. A wrong token
-    // changes nothing.
+    // hash equals `tokenHash` and that the score keeps to `change.pace`, and applies `change` to the
+    // account and to `week`'s score. A wrong token or a score too fast changes nothing.
     virtual UpdateResult updateProfile(const std::string& phoneNumber, const std::string& tokenHash,
                                        const ProfileChange& change, int64_t week, int64_t nowUnixSeconds) = 0;
 

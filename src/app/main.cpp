@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "data/DatabaseUnavailable.h"
+#include "app/StartupErrorWindow.h"
+#include "app/StartupFiles.h"
 #include "data/GameDatabase.h"
 #include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -24,8 +26,9 @@
 
 namespace {
 
-// Frames never come faster than this, so a display without vsync does not spin the processor.
-constexpr double kMinFrameSeconds = 1.0 / 120.0;
+// Frames never come faster than the display's 60 a second, so a renderer without vsync (the software
+// one) does not spin the processor.
+constexpr double kMinFrameSeconds = 1.0 / 60.0;
 
 void runLoop(eng::Engine& engine) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -85,12 +88,10 @@ int main(int argc, char** argv) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;
     }
-    // The game cannot run without its data: say why and stop (the damaged file, if any, is kept).
+    // The game cannot run without its files and its data: say why and stop (nothing is moved or deleted).
     std::unique_ptr<GameDatabase> database;
-    try {
-        database = GameDatabase::openForGame();
-    } catch (const DatabaseUnavailable& error) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dots & Castles", error.what(), nullptr);
+    if (const std::optional<StartupProblem> problem = StartupFiles::open(database)) {
+        StartupErrorWindow::show(*problem);
         SDL_Quit();
         return 1;
     }

@@ -372,6 +372,7 @@ void BattleManager::StartBattle() {
         return;
     }
     battleStarted = true;
+    eng::Log::info("battle begins: ", instantiatedCharacters.size(), " soldiers");
     onBattleStart.raise();
 }
 

@@ -23,10 +23,10 @@ class LineView;
 class BoardView : public eng::Component {
 public:
     // Settings of the scene.
-    std::vector<std::string> lineDrawSFXs{"sounds/line_draw_1.wav", "sounds/line_draw_2.wav",
-                                          "sounds/line_draw_3.wav"};
-    std::vector<std::string> lineHoverSFXs{"sounds/line_hover_1.wav", "sounds/line_hover_2.wav"};
-    std::string boxClosedSFX = "sounds/box_closed.wav";
+    std::vector<std::string> lineDrawSFXs{"sounds/line_draw_1.ogg", "sounds/line_draw_2.ogg",
+                                          "sounds/line_draw_3.ogg"};
+    std::vector<std::string> lineHoverSFXs{"sounds/line_hover_1.ogg", "sounds/line_hover_2.ogg"};
+    std::string boxClosedSFX = "sounds/box_closed.ogg";
     float lineThickness = 0.32f;  // world units
     float pinSize = 0.55f;
     float touchWidth = 1.0f;         // world units across a line that touch it

@@ -43,9 +43,42 @@ void requireGameTables(SqlConnection& connection) {
     }
 }
 
+// What the player can do about a file SQLite refused. SQLite read a file it could not play from (a table
+// missing, a schema it does not know): damaged too. Anything wrong with the shipped file means a broken
+// installation.
+StorageProblem problemOf(const SqlError& error, bool shipped) {
+    if (shipped) {
+        return StorageProblem::Missing;
+    }
+    const StorageProblem problem = StorageProblemOfSqlCode(error.code());
+    return problem == StorageProblem::Other && (error.code() & 0xff) == SQLITE_ERROR ? StorageProblem::Damaged
+                                                                                     : problem;
+}
+
+// The advice matches the cause: a read-only or full disk leaves the save intact, and moving it away
+// would throw the player's progress away.
+std::string adviceFor(StorageProblem problem) {
+    switch (problem) {
+        case StorageProblem::Damaged:
+            return "The file has been kept as it is; move it away to start afresh.";
+        case StorageProblem::ReadOnly:
+            return "The file has been kept as it is; allow writing to it and its folder, then start again.";
+        case StorageProblem::DiskFull:
+            return "The file has been kept as it is; free some space on the disk, then start again.";
+        case StorageProblem::Busy:
+            return "The file has been kept as it is; close the other program using it, then start again.";
+        case StorageProblem::Missing:
+            return "Install the game again.";
+        case StorageProblem::None:
+        case StorageProblem::Other:
+            break;
+    }
+    return "The file has been kept as it is.";
+}
+
 // pragmas (if any) run once the file has passed the checks, so a refused file is never written to.
 SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, const std::string& what,
-                          const char* pragmas = nullptr) {
+                          bool shipped, const char* pragmas = nullptr) {
     try {
         SqlConnection connection(path, mode);
         connection.validate();
@@ -55,10 +88,11 @@ SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, con
         }
         return connection;
     } catch (const SqlError& error) {
-        const std::string message = "The " + what + " " + path + " cannot be used (" + error.what() +
-                                    "). The file has been kept as it is; move it away to start afresh.";
+        const StorageProblem problem = problemOf(error, shipped);
+        const std::string message =
+            "The " + what + " " + path + " cannot be used (" + error.what() + "). " + adviceFor(problem);
         eng::Log::error(message);
-        throw DatabaseUnavailable(message);
+        throw DatabaseUnavailable(message, problem, path);
     }
 }
 
@@ -68,7 +102,8 @@ DBManager::DBManager(SqlConnection defaultLayoutDB, SqlConnection dynamicDB)
     : defaultLayoutDB_(std::move(defaultLayoutDB)), dynamicDB_(std::move(dynamicDB)) {}
 
 std::unique_ptr<DBManager> DBManager::open(const std::string& shippedPath, const std::string& dataFolder) {
-    SqlConnection shipped = openChecked(shippedPath, SqlConnection::Mode::ReadOnly, "shipped game database");
+    SqlConnection shipped =
+        openChecked(shippedPath, SqlConnection::Mode::ReadOnly, "shipped game database", true);
     std::string workingPath;
     try {
         workingPath = DatabaseInstaller::install(shippedPath, dataFolder, kWorkingFileName);
@@ -80,7 +115,11 @@ std::unique_ptr<DBManager> DBManager::open(const std::string& shippedPath, const
     // forced to the disk at the next checkpoint rather than at each commit, which keeps a save far
     // below a frame (see docs/performance.md). A crash of the game itself loses nothing.
     SqlConnection working = openChecked(workingPath, SqlConnection::Mode::ReadWrite, "saved game database",
-                                        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+                                        false, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    // The checkpoint that closing would run waits for a disk sync that can take seconds on a busy disk,
+    // after the window has gone; the log is kept and read at the next start instead, which is as safe
+    // as every save during play.
+    working.setCheckpointOnClose(false);
     return std::make_unique<DBManager>(std::move(shipped), std::move(working));
 }
 

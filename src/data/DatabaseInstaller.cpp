@@ -57,14 +57,17 @@ std::string DatabaseInstaller::install(const std::string& shippedPath, const std
         copyDatabase(shippedPath, temporary);
     } catch (const SqlError& copyError) {
         removeTemporary(temporary);
+        // The shipped file was checked before: a failure here is about the player's data folder.
         throw DatabaseUnavailable("The game data could not be copied from " + shippedPath + " to " +
-                                  temporary + ": " + copyError.what());
+                                      temporary + ": " + copyError.what(),
+                                  StorageProblemOfSqlCode(copyError.code()), dataFolder);
     }
     fs::rename(temporary, working, error);
     if (error) {
         removeTemporary(temporary);
-        throw DatabaseUnavailable("The game data could not be put in place at " + working + ": " +
-                                  error.message());
+        throw DatabaseUnavailable(
+            "The game data could not be put in place at " + working + ": " + error.message(),
+            StorageProblemOfErrno(error.value()), dataFolder);
     }
     eng::Log::info("Working database: created ", working, " from ", shippedPath);
     return working;

@@ -176,6 +176,15 @@ void ORMLayer::SaveUserProfileAfterGameplay(const UserProfile& userProfile) {
     }
 }
 
+void ORMLayer::SaveMatchEnd(const UserProfile& userProfile, bool takeLife) {
+    RunInTransaction([&] {
+        SaveUserProfileAfterGameplay(userProfile);
+        if (takeLife) {
+            ReduceOfflineEnergy();
+        }
+    });
+}
+
 void ORMLayer::UpdateCoin(int amount) {
     updateProfile("UPDATE UserProfile SET coin = ? where id = 1", GetUserCoin() + amount);
 }

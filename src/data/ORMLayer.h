@@ -52,6 +52,10 @@ public:
     // be stale afterwards until the next GetProfile(true). Relative ones read the stored value fresh.
     // The one write after a match: rewards, level, sound choices and the match statistics.
     void SaveUserProfileAfterGameplay(const UserProfile& userProfile);
+    // The end of a match in one transaction: the rewards as SaveUserProfileAfterGameplay writes them and,
+    // when takeLife, one life as ReduceOfflineEnergy takes it. Both are stored or neither (the error is
+    // thrown and nothing of the match is in the file), so a retry after a failure is always safe.
+    void SaveMatchEnd(const UserProfile& userProfile, bool takeLife);
     void UpdateCoin(int amount);  // stored coins + amount; negative results are stored as they are
     void UpdateXP(int value);
     void IncreaseTotalPlayedCount();

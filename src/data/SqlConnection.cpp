@@ -101,6 +101,12 @@ int SqlConnection::changes() const {
     return sqlite3_changes(db_);
 }
 
+void SqlConnection::setCheckpointOnClose(bool checkpoint) {
+    if (db_) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checkpoint ? 0 : 1, nullptr);
+    }
+}
+
 void SqlConnection::close() {
     statements_.clear();
     if (db_) {

@@ -47,6 +47,9 @@ public:
 
     // Finalizes the cached statements and closes the file; later use is an error. Safe to repeat.
     void close();
+    // Whether closing a write-ahead-logged file first copies the log into it. Off, the log stays beside
+    // the file and the next open reads it: closing costs no disk sync, and nothing saved is lost.
+    void setCheckpointOnClose(bool checkpoint);
     bool isOpen() const { return db_ != nullptr; }
 
 private:

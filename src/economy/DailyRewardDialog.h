@@ -22,7 +22,7 @@ public:
     std::string rewardTextCoinName = "Rewards/CoinText";
     std::string rewardTextXPName = "Rewards/XPText";
     std::string boxArmatureName = "RewardBox";
-    std::string claimClip = "sounds/reward_open.wav";
+    std::string claimClip = "sounds/reward_open.ogg";
     float closeToBackgroundDelay = 2.5f;  // seconds
     DialogTypes failureDialog = DialogTypes::errorDialog;
 

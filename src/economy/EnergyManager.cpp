@@ -136,8 +136,12 @@ void EnergyManager::IncreaseOfflineEnergy(int amount) {
 }
 
 void EnergyManager::ReduceOfflineEnergy() {
-    currentOfflineEnergy = std::max(currentOfflineEnergy - 1, 0);
     orm().ReduceOfflineEnergy();
+    LifeTakenOnDisk();
+}
+
+void EnergyManager::LifeTakenOnDisk() {
+    currentOfflineEnergy = std::max(currentOfflineEnergy - 1, 0);
     SetPlayerOneEnergy();
     onEnergyChanged.raise();
     // A match lost behind another window: the reminder asked for on leaving would now come too early.

@@ -41,6 +41,8 @@ public:
     void IncreaseOfflineEnergy(int amount);
     // One life less, never below 0; the event fires even at 0.
     void ReduceOfflineEnergy();
+    // The same in memory only, for a life already taken in the file by the match end's own transaction.
+    void LifeTakenOnDisk();
     void FullOfflineEnergy();
 
     // Zero at full energy or once the checkpoint has passed (lives still being caught up).

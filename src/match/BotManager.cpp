@@ -46,7 +46,7 @@ void BotManager::ConnectTo(MatchLinks& links) {
 
 std::unique_ptr<Player> BotManager::InitializeBot(eng::Color color, int levelRange, const Arena& arena) {
     Bot row = orm().GetRandomBotInfo();
-    Flag flag = orm().GetFlagById(row.flagId);
+    Flag flag = FlagUnlikeThePlayers(orm().GetFlagById(row.flagId));
     int level = CalculateAILevel(levelRange);
     // The castle follows the local player's level, the army the bot's own.
     std::optional<Castle> castle = orm().GetCastleByIndex(CalculateCastleIndex(levelRange));
@@ -60,6 +60,31 @@ std::unique_ptr<Player> BotManager::InitializeBot(eng::Color color, int levelRan
     armyType_ = armyType;
     bot = player.get();
     return player;
+}
+
+Flag BotManager::FlagUnlikeThePlayers(Flag flag) {
+    std::optional<UserProfile> me = orm().GetProfile(false);
+    if (!me) {
+        return flag;
+    }
+    const Flag mine = orm().GetFlagById(me->flagId);
+    auto looksLikeMine = [&mine](const Flag& f) {
+        return f.id == mine.id || (f.flagPattern == mine.flagPattern && f.flagColor == mine.flagColor);
+    };
+    if (!looksLikeMine(flag)) {
+        return flag;
+    }
+    // The next flag of the table after the row's own, so the choice stays one draw per opponent.
+    const std::vector<Flag> flags = orm().GetFlags();
+    auto at = std::find_if(flags.begin(), flags.end(), [&flag](const Flag& f) { return f.id == flag.id; });
+    const size_t start = at == flags.end() ? 0 : static_cast<size_t>(at - flags.begin());
+    for (size_t step = 1; step <= flags.size(); ++step) {
+        const Flag& other = flags[(start + step) % flags.size()];
+        if (!looksLikeMine(other)) {
+            return other;
+        }
+    }
+    return flag;  // a table of one flag leaves no choice
 }
 
 int BotManager::CalculateAILevel(int levelRange) {

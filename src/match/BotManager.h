@@ -51,6 +51,10 @@ public:
     static ArmyType CalculateArmyType(int level);
 
 private:
+    // The row's flag, or when it looks like the local player's (same row, or same pattern and colour)
+    // the next flag of the table that does not.
+    Flag FlagUnlikeThePlayers(Flag flag);
+
     Castle castle_;
     ArmyType armyType_ = ArmyType::Vikings;
 };

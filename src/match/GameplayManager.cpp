@@ -24,14 +24,16 @@ constexpr double kConnectionCheckPeriod = 0.5;
 constexpr double kConnectionGrace = 10;  // seconds without a connection before the match is lost
 constexpr double kBattleStartExtraDelay = 1.6;
 
-// The row `lookup` finds, or, when the profile's id names none, the one `first` gives, with a warning.
-template <class Lookup, class First>
-auto OrFirstValid(const char* what, int id, Lookup lookup, First first) -> decltype(lookup()) {
+// The row a profile id names; when it names none, the first valid row instead and a warning, so that a
+// damaged profile still shows a flag, castle, army and arena (nothing is written back).
+template <class Read, class Fallback>
+auto RowOrFirst(const char* what, int id, Read read, Fallback fallback) {
     try {
-        return lookup();
+        return read(id);
     } catch (const DataOutOfRange&) {
-        eng::Log::warning("the profile's ", what, " id ", id, " names no row; the first valid one is shown");
-        return first();
+        eng::Log::warning("GameplayManager: the profile's ", what, " id ", id,
+                          " names no row; the first valid one is shown");
+        return fallback();
     }
 }
 
@@ -49,6 +51,7 @@ void GameplayManager::awake() {
 }
 
 void GameplayManager::onDestroy() {
+    results.SavePendingBeforeQuit();
     releaseInstance(this);
 }
 
@@ -112,22 +115,31 @@ std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
     if (!profile) {
         throw DataOutOfRange("GameplayManager: the player's profile (id 1) is missing from the database");
     }
-    // A profile naming a row that is not there shows the first valid one rather than no game at all.
-    Flag flag = OrFirstValid(
-        "flag", profile->flagId, [&] { return orm.GetFlagById(profile->flagId); },
-        [&] { return orm.GetFlags().at(0); });
-    Castle castle = OrFirstValid(
-        "castle", profile->currentCastleId, [&] { return orm.GetCastleById(profile->currentCastleId); },
+    const Flag flag = RowOrFirst(
+        "flag", profile->flagId, [&](int id) { return orm.GetFlagById(id); },
+        [&] {
+            std::vector<Flag> flags = orm.GetFlags();
+            if (flags.empty())
+                throw DataOutOfRange("GameplayManager: the flag catalogue is empty");
+            return flags.front();
+        });
+    const Castle castle = RowOrFirst(
+        "castle", profile->currentCastleId, [&](int id) { return orm.GetCastleById(id); },
         [&] { return orm.GetCastleByIndex(0).value(); });
-    ArmyType army = OrFirstValid(
-        "army", profile->currentArmyId, [&] { return orm.GetArmyTypeById(profile->currentArmyId); },
-        [&] { return static_cast<ArmyType>(orm.getArmys().at(0).idx); });
-    Arena arena = OrFirstValid(
-        "arena", profile->currentArenaId, [&] { return orm.GetArenaById(profile->currentArenaId); },
+    const ArmyType army = RowOrFirst(
+        "army", profile->currentArmyId, [&](int id) { return orm.GetArmyTypeById(id); },
+        [&] {
+            std::vector<Army> armies = orm.getArmys();
+            if (armies.empty())
+                throw DataOutOfRange("GameplayManager: the army catalogue is empty");
+            return static_cast<ArmyType>(armies.front().idx);
+        });
+    // An arena that names no row: the arena of the player's level, or the first one.
+    const Arena arena = RowOrFirst(
+        "arena", profile->currentArenaId, [&](int id) { return orm.GetArenaById(id); },
         [&] { return orm.FindArenaByLevel(profile->level).value_or(orm.GetArenaByLevel(0)); });
-    return std::make_unique<Player>(*profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname,
-                                    std::move(flag), profile->XP, profile->level, std::move(castle), army,
-                                    std::move(arena), 0);
+    return std::make_unique<Player>(*profile, playerOneColor, PlayersSide::PlayerOne, profile->nickname, flag,
+                                    profile->XP, profile->level, castle, army, arena, 0);
 }
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {

@@ -39,18 +39,18 @@ public:
     int looserXPGiftAmountOnLeaderboard = 5;
     int winnerXPGiftAmount = 20;
     int looserXPGiftAmount = 5;
-    std::string countdownAudioClip = "sounds/countdown.wav";
-    std::string switchTurnToPlayerAudioClip = "sounds/switch_turn_to_player.wav";
-    std::string switchTurnToOpponentAudioClip = "sounds/switch_turn_to_opponent.wav";
-    std::string rushCrySmallAudioClip = "sounds/rush_cry_small.wav";
-    std::string rushCryMediumAudioClip = "sounds/rush_cry_medium.wav";
-    std::string rushCryLargeAudioClip = "sounds/rush_cry_large.wav";
-    std::string loseAudioClip = "sounds/lose.wav";
-    std::string winAudioClip = "sounds/win.wav";
-    std::string choosingTurnAudioClip = "sounds/choosing_turn.wav";
-    std::string turnChoosedAudioClip = "sounds/turn_choosed.wav";
-    std::string battleStartDialogAudioClip = "sounds/battle_start_dialog.wav";
-    std::string warHornAudioClip = "sounds/war_horn.wav";
+    std::string countdownAudioClip = "sounds/countdown.ogg";
+    std::string switchTurnToPlayerAudioClip = "sounds/switch_turn_to_player.ogg";
+    std::string switchTurnToOpponentAudioClip = "sounds/switch_turn_to_opponent.ogg";
+    std::string rushCrySmallAudioClip = "sounds/rush_cry_small.ogg";
+    std::string rushCryMediumAudioClip = "sounds/rush_cry_medium.ogg";
+    std::string rushCryLargeAudioClip = "sounds/rush_cry_large.ogg";
+    std::string loseAudioClip = "sounds/lose.ogg";
+    std::string winAudioClip = "sounds/win.ogg";
+    std::string choosingTurnAudioClip = "sounds/choosing_turn.ogg";
+    std::string turnChoosedAudioClip = "sounds/turn_choosed.ogg";
+    std::string battleStartDialogAudioClip = "sounds/battle_start_dialog.ogg";
+    std::string warHornAudioClip = "sounds/war_horn.ogg";
 
     // State.
     GameType gameType = GameType::Offline;

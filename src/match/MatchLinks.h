@@ -14,7 +14,7 @@
 #include "platform/core/Vec.h"
 
 // The dialogs the match opens and closes itself.
-enum class MatchDialog { ConnectionLoss, InGamePauseMenu, ConfirmDialog, WinDialog, LooseDialog };
+enum class MatchDialog { ConnectionLoss, InGamePauseMenu, ConfirmDialog, WinDialog, LooseDialog, SaveFailed };
 
 struct MatchLinks {
     // In-match HUD.

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
+#include "data/SqlError.h"
 #include "economy/EnergyManager.h"
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
@@ -57,6 +59,7 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
     g.onGainedCoinChanged.raise();
     g.onGainedXPChanged.raise();
 
+    const bool lost = winnerSide == PlayersSide::PlayerTwo;
     if (ORMLayer::instance != nullptr && PlayerOne() != nullptr) {
         UpdateCoin(g.gainedCoin, PlayersSide::PlayerOne);
         UpdateXP(g.gainedXP, PlayersSide::PlayerOne);
@@ -68,14 +71,32 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
             PlayerOne()->userProfile.musicVolume = musicManager::instance->MusicStatus;
             PlayerOne()->userProfile.sfxVolume = musicManager::instance->SFXStatus;
         }
-        // The one write of the match's rewards.
-        ORMLayer::instance->SaveUserProfileAfterGameplay(PlayerOne()->userProfile);
+        // The one write of the match's end. A failed write leaves the result in memory and asks the
+        // player to retry; the match does not go on (or count as saved) until it is stored.
+        bool asked = false;
+        while (!SaveMatchEnd(lost)) {
+            asked = true;
+            pendingSave_ = true;
+            pendingTakeLife_ = lost;
+            retryRequested_ = false;
+            g.links.showDialog(MatchDialog::SaveFailed);
+            g.links.replaceDialogConfirmedListeners(MatchDialog::SaveFailed,
+                                                    [this](const std::string&) { retryRequested_ = true; });
+            co_await eng::WaitUntil{[this] { return retryRequested_; }};
+        }
+        saveProblem_ = StorageProblem::None;
+        pendingSave_ = false;
+        if (asked) {
+            g.links.hideDialog(MatchDialog::SaveFailed);
+        }
+        if (lost && EnergyManager::instance != nullptr) {
+            EnergyManager::instance->LifeTakenOnDisk();
+        }
     } else {
         eng::Log::info("Match results: no database, the rewards are not stored");
-    }
-
-    if (winnerSide == PlayersSide::PlayerTwo && EnergyManager::instance != nullptr) {
-        EnergyManager::instance->ReduceOfflineEnergy();
+        if (lost && EnergyManager::instance != nullptr) {
+            EnergyManager::instance->ReduceOfflineEnergy();
+        }
     }
 
     if (fromResignMode) {
@@ -91,6 +112,33 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
     g.links.replaceDialogConfirmedListeners(
         dialog, [this](const std::string& text) { WinLooseDialogConfirmed(text); });
     g.PlaySound(winnerSide == PlayersSide::PlayerTwo ? g.loseAudioClip : g.winAudioClip);
+}
+
+bool MatchResults::SaveMatchEnd(bool takeLife) {
+    try {
+        ORMLayer::instance->SaveMatchEnd(PlayerOne()->userProfile, takeLife);
+        return true;
+    } catch (const SqlError& error) {
+        saveProblem_ = StorageProblemOfSqlCode(error.code());
+        eng::Log::error("Match results could not be saved (", StorageProblemName(saveProblem_),
+                        "): ", error.what(), "; kept in memory until a retry succeeds");
+    } catch (const DataOutOfRange& error) {
+        saveProblem_ = StorageProblem::Damaged;  // the profile row is gone
+        eng::Log::error("Match results could not be saved: ", error.what());
+    }
+    return false;
+}
+
+void MatchResults::SavePendingBeforeQuit() {
+    if (!pendingSave_ || ORMLayer::instance == nullptr || PlayerOne() == nullptr) {
+        return;
+    }
+    pendingSave_ = false;
+    if (SaveMatchEnd(pendingTakeLife_)) {
+        eng::Log::info("Match results: the result waiting for a retry was stored on the way out");
+    } else {
+        eng::Log::error("Match results: the result waiting for a retry is lost with the game");
+    }
 }
 
 int MatchResults::CalculateGainedCoin(PlayersSide winnerSide, bool fromResignMode) const {

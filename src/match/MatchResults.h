@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/StorageProblem.h"
 #include "match/MatchTypes.h"
 #include "online/RegistrationManager.h"
 #include "online/RequestDelegate.h"
@@ -74,6 +75,12 @@ public:
                                      FailDelegate extraFailDelegate);
     void SuccessUpdatingUserNameOnServer(const std::string& text);
 
+    // A match end still waiting for a retry gets one last try (the game is closing, or the match
+    // controller goes); nothing happens when none is waiting.
+    void SavePendingBeforeQuit();
+    // Why the last save of a match end failed, while its dialog asks for a retry; None otherwise.
+    StorageProblem saveProblem() const { return saveProblem_; }
+
     static constexpr double kResignResultDelay = 3;  // seconds before the result dialog after a resignation
 
 private:
@@ -81,5 +88,13 @@ private:
     void CallUpdateUserProfile(std::vector<RequestFieldAndValue> requests, SuccessDelegate success,
                                FailDelegate fail, bool alsoShowProggressDialog);
 
+    // The rewards in PlayerOne's profile and the lost life in one transaction; false (logged, the
+    // problem kept) when the file refused it.
+    bool SaveMatchEnd(bool takeLife);
+
     GameplayManager& gameplay_;
+    StorageProblem saveProblem_ = StorageProblem::None;
+    bool retryRequested_ = false;
+    bool pendingSave_ = false;  // a match end in memory, not yet stored
+    bool pendingTakeLife_ = false;
 };

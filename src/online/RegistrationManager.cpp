@@ -1,14 +1,12 @@
 // Account server requests as frame-driven routines, and the account's number and token.
 #include "online/RegistrationManager.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "data/ORMLayer.h"
+#include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SecureRandom.h"
@@ -35,22 +33,10 @@ std::string readTokenFile(const std::string& path) {
     return validToken(token) ? token : std::string();
 }
 
-// Written to a temporary file readable by the user alone, then renamed over the old one, so that an
-// interrupted write never leaves half a token.
+// Readable by the user alone, and on the disk before the game goes on: the token is the only key to
+// the account, and a file lost or left empty by a power cut would lose the account with it.
 bool writeTokenFile(const std::string& path, const std::string& token) {
-    std::string temporary = path + ".new";
-    mode_t old = umask(077);
-    FILE* file = std::fopen(temporary.c_str(), "w");
-    umask(old);
-    if (!file)
-        return false;
-    bool ok = std::fputs((token + "\n").c_str(), file) >= 0;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && chmod(temporary.c_str(), 0600) == 0;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+    return eng::DurableFile::replace(path, token + "\n", 0600);
 }
 
 }  // namespace

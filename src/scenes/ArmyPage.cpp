@@ -34,7 +34,7 @@ constexpr float kBulletsY = 100;
 constexpr float kTitleY = 145;
 constexpr float kButtonsY = 205;
 constexpr float kBulletTime = 0.3f;  // seconds of a bullet's grow or shrink
-constexpr const char* kCentredClip = "sounds/carousel_center.wav";
+constexpr const char* kCentredClip = "sounds/carousel_center.ogg";
 
 // One army card: the army's picture, and over it the frost of an army not bought and the shade and
 // lock (with the level it needs) of an army not unlocked yet. Kept outside the scene as a template.

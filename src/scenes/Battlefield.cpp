@@ -119,9 +119,9 @@ Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layo
             dust.burstCount = 25;
             dust.startColor = eng::Color::parse("#B9B2A5");
         }
-        castle.damageAudioClips = {"sounds/castle_hit_1.wav", "sounds/castle_hit_2.wav",
-                                   "sounds/castle_hit_3.wav"};
-        castle.destroyedAudioClip = "sounds/castle_destroyed.wav";
+        castle.damageAudioClips = {"sounds/castle_hit_1.ogg", "sounds/castle_hit_2.ogg",
+                                   "sounds/castle_hit_3.ogg"};
+        castle.destroyedAudioClip = "sounds/castle_destroyed.ogg";
         self.castles[size_t(ToIndex(side))] = &castle;
 
         eng::Node& end = field.createChild("CharactersEnd");
@@ -179,11 +179,11 @@ std::unique_ptr<eng::Node> Battlefield::MakeSoldierTemplate(const ArmySoldierSet
     script.attackParticle = attackParticle_;
     script.deathParticle = deathParticle_;
     script.attackToCastleParticle = attackToCastleParticle_;
-    script.spawnAudioClips = {"sounds/" + army + "_spawn.wav", "sounds/" + army + "_spawn_2.wav"};
-    script.attackAudioClips = {"sounds/" + army + "_attack_1.wav", "sounds/" + army + "_attack_2.wav"};
-    script.damageAudioClips = {"sounds/" + army + "_damage.wav", "sounds/" + army + "_damage_2.wav"};
-    script.deathAudioClips = {"sounds/" + army + "_death.wav"};
-    script.rushCryAudioClips = {"sounds/" + army + "_rush.wav"};
+    script.spawnAudioClips = {"sounds/" + army + "_spawn.ogg", "sounds/" + army + "_spawn_2.ogg"};
+    script.attackAudioClips = {"sounds/" + army + "_attack_1.ogg", "sounds/" + army + "_attack_2.ogg"};
+    script.damageAudioClips = {"sounds/" + army + "_damage.ogg", "sounds/" + army + "_damage_2.ogg"};
+    script.deathAudioClips = {"sounds/" + army + "_death.ogg"};
+    script.rushCryAudioClips = {"sounds/" + army + "_rush.ogg"};
     if (layout.presentation) {
         auto& skeleton = soldier->createChild("Body").addComponent<eng::SkeletonAnimation>();
         skeleton.skeleton = SkeletonName(settings.army);

@@ -251,7 +251,7 @@ void Build(MenuDialogs& self, DialogManager& manager, Adverts adverts) {
             55));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
-        d.OpenSFX = "sounds/not_enough_coins.wav";
+        d.OpenSFX = "sounds/not_enough_coins.ogg";
     }
     {
         Dialog& d = manager.AddDialog(

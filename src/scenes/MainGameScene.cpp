@@ -7,6 +7,7 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
+#include "battle/TeamMark.h"
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
@@ -50,6 +51,18 @@ constexpr eng::Vec2 kScreenCentre{640, 420};
 constexpr float kCastleGap = 6.5f;
 constexpr float kSoldierScale = 1.35f;  // soldiers drawn larger than their skeleton's own size
 
+const eng::Color kPlayerOneColour = eng::Color::fromBytes(0x14, 0x28, 0xA5);
+const eng::Color kPlayerTwoColour = eng::Color::fromBytes(0xD9, 0x26, 0x26);
+const eng::Color kPlayerOneLight = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
+const eng::Color kPlayerTwoLight = eng::Color::fromBytes(0xFF, 0x6A, 0x5C);
+
+// Each side's HUD, in pixels from its screen edge. The flag of the side to move grows to 1.5 times its
+// 84 x 68 frame (126 pixels wide), so the name and the time bar start to the right of 126 pixels.
+constexpr float kFlagCentre = 64;
+constexpr float kIndicatorCentre = 200, kIndicatorWidth = 280;
+constexpr float kNameCentre = 238, kNameWidth = 180;
+constexpr float kTimeBarWidth = 196;
+
 // Gives every soldier template of the battlefield its army's skeleton, sounds and hit effects.
 // The battlefield gives the soldiers their skeletons, clips and effects; the scene adds the badges'
 // and health bars' pictures.
@@ -69,6 +82,14 @@ void DressSoldiers(BattleManager& battle) {
                     sprite->sortingOrder = 60;
                 }
             }
+            // The side's colour on the ground under the soldier; its side is set when it is spawned.
+            eng::Node& mark = soldier->createChild("TeamMark");
+            auto& disc = mark.addComponent<eng::Sprite>();
+            disc.picture = "Battle/teamMark";
+            disc.size = {1.25f, 0.62f};
+            disc.lieOnGround = true;
+            disc.sortingOrder = 1;  // with the soldier's shadow, under its feet
+            mark.addComponent<TeamMark>().sideColors = {kPlayerOneColour, kPlayerTwoColour};
             if (eng::Node* bar = soldier->find("HealthBar/Filler")) {
                 if (auto* sprite = bar->getComponent<eng::Sprite>()) {
                     sprite->picture = "Battle/healthBar_fill";
@@ -116,6 +137,31 @@ void DressCastle(CastleObject& castle, MatchSceneDirector& director, PlayersSide
     if (castle.damageParticle != nullptr) {
         castle.damageParticle->setLocalPosition({0, 2, 0});
     }
+    // The castle's health over its towers, shown from the battle's start.
+    eng::Node& health = castle.node().createChild("CastleHealth");
+    health.setLocalPosition({0, 4.5f, 0});
+    auto& back = health.addComponent<eng::Sprite>();
+    back.picture = "Battle/castleHealth_back";
+    back.size = {4.4f, 0.8f};
+    back.sortingOrder = 70;
+    eng::Node& fillNode = health.createChild("Fill");
+    fillNode.setLocalPosition({0.26f, 0, 0});
+    auto& fill = fillNode.addComponent<eng::FillSprite>();
+    fill.picture = "Battle/castleHealth_fill";
+    fill.size = {3.52f, 0.4f};
+    fill.sortingOrder = 71;
+    fill.color = side == PlayersSide::PlayerOne ? kPlayerOneLight : kPlayerTwoLight;
+    eng::Node& numberNode = health.createChild("Number");
+    numberNode.setLocalPosition({0.26f, 0, 0});
+    auto& number = numberNode.addComponent<eng::Label>();
+    number.font = "Bold";
+    number.fontSize = 20;
+    number.sortingOrder = 72;
+    ui_kit::OutlineForField(number, 2);
+    ShowPlayerValue(fillNode, PlayerUIItems::CastleHealthProgress, side);
+    ShowPlayerValue(numberNode, PlayerUIItems::CastleCurrentHealth, side);
+    health.setActive(false);
+    director.castleHealth[static_cast<size_t>(ToIndex(side))] = &health;
 }
 
 }  // namespace
@@ -152,8 +198,9 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     camera.screenCenter = kScreenCentre;
     camera.farClip = 69;
     camera.clearBackground = false;  // the arena's picture covers the whole screen
-    // The arena's picture fills the screen behind everything and moves with the camera.
-    eng::Node& backdrop = rig.createChild("ArenaBackground");
+    // The arena's picture fills the screen behind everything. It hangs on the camera itself, so that
+    // neither the fly-over nor the battle's shakes ever uncover the screen's edges.
+    eng::Node& backdrop = cameraNode.createChild("ArenaBackground");
     const float backZ = 12;
     backdrop.setLocalPosition({0, -(backZ * kDepthRise) + (kScreenCentre.y - 360) / kPixelsPerUnit, backZ});
     auto& background = backdrop.addComponent<eng::Sprite>();
@@ -219,34 +266,34 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
         const bool left = s == 0;
         const float dir = left ? 1.0f : -1.0f;
         const float edge = left ? 0.0f : 1280.0f;
-        const eng::Color colour =
-            left ? eng::Color::fromBytes(0x14, 0x28, 0xA5) : eng::Color::fromBytes(0xD9, 0x26, 0x26);
+        const eng::Color colour = left ? kPlayerOneColour : kPlayerTwoColour;
         eng::Node& side = hudRoot.createChild(left ? "PlayerOneHud" : "PlayerTwoHud");
-        eng::Node& indicator =
-            PictureChild(side, "TurnIndicator", "HUD/turnIndicator", {250, 64}, {edge + dir * 200, 48}, 0);
+        eng::Node& indicator = PictureChild(side, "TurnIndicator", "HUD/turnIndicator", {kIndicatorWidth, 64},
+                                            {edge + dir * kIndicatorCentre, 48}, 0);
         hud.sprites[s] = indicator.getComponent<eng::Sprite>();
         hud.sprites[s]->color = colour;
         hud.sprites[s]->flipX = !left;
-        eng::Label& name = Text(side, "Name", "", 26, {edge + dir * 215, 46}, eng::Color::white(), 2);
+        eng::Label& name = Text(side, "Name", "", 26, {edge + dir * kNameCentre, 46}, eng::Color::white(), 2);
         name.font = "Bold";
         name.outlineColor = kOutline;
         name.outlineWidth = 2;
-        name.maxWidth = 190;
+        name.fitWidth = kNameWidth;  // long names are set smaller, on one line, clear of the flag
         hud.textLabels[s] = &name;
         const PlayersSide player = left ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo;
         ShowPlayerValue(name.node(), PlayerUIItems::nickname, player);
         eng::Node& flag = side.createChild("Flag");
-        flag.setLocalPosition({edge + dir * 70, 52, 0});
+        flag.setLocalPosition({edge + dir * kFlagCentre, 50, 0});
         PictureChild(flag, "Frame", "HUD/flagFrame", {84, 68}, {0, 0}, 3);
         ShowPlayerValue(PictureChild(flag, "Picture", "UI/Flag_01", {64, 46}, {0, -2}, 4),
                         PlayerUIItems::Flag, player);
         hud.flags[s] = &flag;
-        PictureChild(side, "TimeBarBack", "HUD/timeBar_back", {220, 24}, {edge + dir * 210, 94}, 1);
+        PictureChild(side, "TimeBarBack", "HUD/timeBar_back", {kTimeBarWidth, 24},
+                     {edge + dir * kNameCentre, 94}, 1);
         eng::Node& bar = side.createChild("TimeBar");
-        bar.setLocalPosition({edge + dir * 210, 94, 0});
+        bar.setLocalPosition({edge + dir * kNameCentre, 94, 0});
         auto& fill = bar.addComponent<eng::FillSprite>();
         fill.picture = "HUD/timeBar_fill";
-        fill.size = {212, 18};
+        fill.size = {kTimeBarWidth - 8, 18};
         fill.sortingOrder = 2;
         fill.fillFromEnd = !left;
         bar.setActive(false);
@@ -257,12 +304,12 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     progress.setLocalPosition({640, 40, 0});
     PictureChild(progress, "Back", "HUD/progressBar_back", {300, 34}, {0, 0}, 1)
         .getComponent<eng::Sprite>()
-        ->color = eng::Color::fromBytes(0xFF, 0x6A, 0x5C);
+        ->color = kPlayerTwoLight;
     auto& attack = progress.createChild("Fill").addComponent<eng::FillSprite>();
     attack.picture = "HUD/progressBar_fill";
     attack.size = {288, 24};
     attack.sortingOrder = 2;
-    attack.color = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
+    attack.color = kPlayerOneLight;
     attack.fillAmount = 0.5f;  // even, until a box is closed
     // One binding per side, so that either side's attack moves the bar; both show PlayerOne's share, and
     // the later tween, started by the later change, is the one that writes last and ends last.

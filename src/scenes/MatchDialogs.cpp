@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -15,6 +16,7 @@
 #include "shell/VolumeSwitcher.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/SetLanguageText.h"
 
 using namespace ui_kit;
 
@@ -30,8 +32,29 @@ DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
             return DialogTypes::WinDialog;
         case MatchDialog::LooseDialog:
             return DialogTypes::LooseDialog;
+        case MatchDialog::SaveFailed:
+            return DialogTypes::saveFailed;
     }
     return DialogTypes::ConnectionLoss;
+}
+
+void MatchDialogs::start() {
+    eng::Renderer& renderer = eng::Engine::current().renderer();
+    for (const auto& templ : templates_) {
+        // The templates carry their texts in the current language from now on (a copy still sets them
+        // itself when it starts), so that the renderer can make them ready too.
+        auto fill = [](auto& self, eng::Node& node) -> void {
+            for (SetLanguageText* text : node.getComponents<SetLanguageText>()) {
+                text->plainText = node.getComponent<eng::Label>();
+                text->UpdateText();
+                text->plainText = nullptr;
+            }
+            for (size_t i = 0; i < node.childCount(); ++i)
+                self(self, node.child(i));
+        };
+        fill(fill, *templ);
+        renderer.prepare(*templ);
+    }
 }
 
 eng::Node& MatchDialogs::Keep(std::unique_ptr<eng::Node> templ) {
@@ -77,14 +100,20 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     for (bool won : {true, false}) {
         auto t = Frame(won ? "WinDialog" : "LooseDialog", "Dialogs/panel_medium", {600, 400});
         eng::Node& p = Panel(*t);
-        PictureChild(p, "Banner", won ? "Dialogs/banner_win" : "Dialogs/banner_lose", {500, 196}, {0, -190},
-                     1);
-        KeyText(p, "TitleLabel",
-                won ? TextType::Dialog_GameResult_YouWon : TextType::Dialog_GameResult_YouLoose, {0, -40},
-                kPanelText, 2);
+        eng::Node& banner = PictureChild(p, "Banner", won ? "Dialogs/banner_win" : "Dialogs/banner_lose",
+                                         {500, 196}, {0, -190}, 1);
+        // The result is written on the banner's ribbon (its band lies 23 pixels below the banner's
+        // centre) and moves in with it.
+        eng::Label& title =
+            KeyText(banner, "TitleLabel",
+                    won ? TextType::Dialog_GameResult_YouWon : TextType::Dialog_GameResult_YouLoose, {0, 21},
+                    eng::Color::white(), 2);
+        title.outlineColor = kOutline;
+        title.outlineWidth = 3;
+        title.fitWidth = 340;
         // What the match brought: coins and XP.
         eng::Node& rewards = p.createChild("Rewards");
-        rewards.setLocalPosition({0, 40, 0});
+        rewards.setLocalPosition({0, 0, 0});
         PictureChild(rewards, "CoinIcon", "UI/ic_coin", {48, 48}, {-150, 0}, 2);
         eng::Label& coins = Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2);
         coins.font = "Bold";
@@ -93,7 +122,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& xp = Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2);
         xp.font = "Bold";
         ShowPlayerValue(xp.node(), PlayerUIItems::GainedXP);
-        KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 140});
+        KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 115});
         Dialog& d = manager.AddDialog(
             Record(won ? DialogTypes::WinDialog : DialogTypes::LooseDialog, self.Keep(std::move(t)), 40));
         d.WithBackground = true;
@@ -131,15 +160,21 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
 
     // The pause menu: sound and music switches, resign (confirm) and close.
     {
-        auto t = Frame("InGamePauseMenu", "Dialogs/panel_medium", {560, 420});
+        auto t = Frame("InGamePauseMenu", "Dialogs/panel_medium", {560, 470});
         eng::Node& p = Panel(*t);
-        PictureChild(p, "PauseIcon", "HUD/pauseButton", {84, 84}, {0, -200}, 2);
-        SwitchRow(p, "Sound", TextType::Dialog_InGamePauseMenu_Sound, "UI/ic_sound_on", -80);
-        SwitchRow(p, "Music", TextType::Dialog_InGamePauseMenu_Music, "UI/ic_music", 0);
-        eng::Node& resign =
-            KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign, {0, 120}, {280, 84});
-        PictureChild(resign, "Icon", "UI/ic_resign", {40, 40}, {-100, -4}, 3);
-        ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {250, -180}, 3);
+        PictureChild(p, "PauseIcon", "HUD/pauseButton", {84, 84}, {0, -225}, 2);
+        SwitchRow(p, "Sound", TextType::Dialog_InGamePauseMenu_Sound, "UI/ic_sound_on", -125);
+        SwitchRow(p, "Music", TextType::Dialog_InGamePauseMenu_Music, "UI/ic_music", -55);
+        // This menu does not pause the match: the player is told so on the menu itself.
+        eng::Node& note = p.createChild("MatchGoesOn");
+        note.setLocalPosition({0, 32, 0});
+        PictureChild(note, "Icon", "UI/ic_timer", {40, 40}, {-215, 0}, 2);
+        eng::Label& noteText =
+            KeyText(note, "Label", TextType::Dialog_InGamePauseMenu_MatchGoesOn, {22, 0}, kPanelText, 2);
+        noteText.fitWidth = 410;
+        KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign, {0, 145}, {280, 84});
+        PictureChild(*p.find("ResignButton"), "Icon", "UI/ic_resign", {40, 40}, {-100, -4}, 3);
+        ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {250, -205}, 3);
         Dialog& d = manager.AddDialog(Record(DialogTypes::InGamePauseMenu, self.Keep(std::move(t)), 20));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ResignButton";
@@ -160,6 +195,42 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
         d.hideOnConfirm = false;  // only a working retry hides it
+    }
+
+    // The match end could not be saved: why, what to do, and retry. The result waits in memory.
+    {
+        auto t = Frame("SaveFailed", "Dialogs/panel_medium", {680, 420});
+        eng::Node& p = Panel(*t);
+        PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {620, 96}, {0, -200}, 1);
+        eng::Label& title =
+            KeyText(p, "TitleLabel", TextType::Dialog_SaveFailed_Title, {0, -206}, eng::Color::white(), 2);
+        title.outlineColor = kOutline;
+        title.outlineWidth = 2;
+        const std::pair<const char*, TextType> reasons[] = {
+            {"DiskFull", TextType::Dialog_SaveFailed_DiskFull},
+            {"ReadOnly", TextType::Dialog_SaveFailed_ReadOnly},
+            {"Other", TextType::Dialog_SaveFailed_Other}};
+        for (const auto& [name, key] : reasons) {
+            KeyText(p, name, key, {0, -30}, kPanelText, 2).maxWidth = 600;
+        }
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 130});
+        Dialog& d = manager.AddDialog(Record(DialogTypes::saveFailed, self.Keep(std::move(t)), 70));
+        d.WithBackground = true;
+        d.ConfirmButtonGOName = "ConfirmButton";
+        d.hideOnConfirm = false;  // only a save that worked hides it
+        Dialog* record = &d;
+        d.OnDialogOpened.add([record] {
+            const StorageProblem problem = GameplayManager::instance != nullptr
+                                               ? GameplayManager::instance->results.saveProblem()
+                                               : StorageProblem::Other;
+            const char* shown = problem == StorageProblem::DiskFull   ? "DiskFull"
+                                : problem == StorageProblem::ReadOnly ? "ReadOnly"
+                                                                      : "Other";
+            eng::Node& panel = *record->_instantiatedGO->find("Panel");
+            for (const char* name : {"DiskFull", "ReadOnly", "Other"}) {
+                panel.find(name)->setActive(std::string(name) == shown);
+            }
+        });
     }
     return self;
 }

@@ -18,6 +18,10 @@ public:
 
     static DialogTypes TypeOf(MatchDialog dialog);
 
+    // While the scene loads: the dialogs' pictures and texts are made ready, so that the first opening
+    // of each dialog draws without a hitch.
+    void start() override;
+
 private:
     eng::Node& Keep(std::unique_ptr<eng::Node> templ);
     std::vector<std::unique_ptr<eng::Node>> templates_;

@@ -58,6 +58,23 @@ void MatchSceneDirector::start() {
     // The scene's GamePlaySceneLoaded, right after this node, opens the match.
 }
 
+void MatchSceneDirector::update() {
+    GameplayManager* g = GameplayManager::instance;
+    if (g == nullptr)
+        return;
+    // However the menu went (its close button, the back key, a resignation), the button comes back.
+    if (pauseButtonHiddenByMenu_ && dialogs->getActiveDialog(DialogTypes::InGamePauseMenu) == nullptr) {
+        pauseButtonHiddenByMenu_ = false;
+        if (!finished_)
+            hud->TogglePauseButton(true);
+    }
+    const bool battle = g->gameState == GameState::InBattle || finished_;
+    for (eng::Node* health : castleHealth) {
+        if (health != nullptr && health->activeSelf() != battle)
+            health->setActive(battle);
+    }
+}
+
 void MatchSceneDirector::WireMatch() {
     GameplayManager& g = *GameplayManager::instance;
     MatchLinks& links = g.links;
@@ -127,9 +144,11 @@ void MatchSceneDirector::WireMatch() {
     };
     // The results (rewards, the one profile write, a life for a loss, the result dialog) are the match
     // controller's own; the scene only learns the outcome and where the result dialog leads.
-    links.battleFinished = [this, &g](PlayersSide winner, bool fromResignMode) {
+    links.battleFinished = [this, &g, h](PlayersSide winner, bool fromResignMode) {
         finished_ = true;
         winner_ = winner;
+        // The match is over: no menu to open, and the result dialog's emblem takes the button's place.
+        h->TogglePauseButton(false);
         g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
     };
     // The way on from the result dialog is the main menu, through the loading screen; where no menu is
@@ -144,6 +163,14 @@ void MatchSceneDirector::WireMatch() {
             onMatchOver();
         }
     };
+
+    // The menu's own pause emblem takes the HUD button's place while the menu is open.
+    if (Dialog* menu = d->findDialog(DialogTypes::InGamePauseMenu)) {
+        menu->OnDialogOpened.add([this, h] {
+            pauseButtonHiddenByMenu_ = h->pauseButtonGo != nullptr && h->pauseButtonGo->activeSelf();
+            h->TogglePauseButton(false);
+        });
+    }
 
     hud->showStarterDialog = [d] { d->showDialog(DialogTypes::StarterPlayer, true); };
     hud->hideStarterDialog = [d] { d->hideDialog(DialogTypes::StarterPlayer); };

@@ -32,6 +32,7 @@ public:
     BoardView* boardView = nullptr;
     std::vector<CastleThemeSetter*> castleLayers;  // every layer of both battlefield castles
     TutorialManager* tutorial = nullptr;
+    std::array<eng::Node*, 2> castleHealth{};      // each castle's health, shown during the battle
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
@@ -40,6 +41,7 @@ public:
     PlayersSide winner() const { return winner_; }
 
     void start() override;
+    void update() override;
 
 private:
     void WireMatch();
@@ -48,5 +50,6 @@ private:
     void UpdateThemes();
 
     bool finished_ = false;
+    bool pauseButtonHiddenByMenu_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;
 };

@@ -78,8 +78,8 @@ void build(eng::Scene& scene) {
 
     auto& search = root.createChild("OnlineSearch").addComponent<OnlineSearch>();
     search.audioSource = &search.node().addComponent<eng::AudioSource>();
-    search.opponentFoundAudioClip = "sounds/opponent_found.wav";
-    search.opponentRandomChangeSFXAudioClip = "sounds/opponent_random_change.wav";
+    search.opponentFoundAudioClip = "sounds/opponent_found.ogg";
+    search.opponentRandomChangeSFXAudioClip = "sounds/opponent_random_change.ogg";
     search.minSearchTimeDuration = settings.minSearchTimeDuration;
     search.maxSearchTimeDuration = settings.maxSearchTimeDuration;
     search.minLoadStepAmount = settings.minLoadStepAmount;

@@ -91,8 +91,8 @@ AmbientAudioPlayer& createAmbience(eng::Node& parent) {
     player.minimumDelayForRandomBasedClips = 6;
     player.maximumDelayForRandomBasedClips = 14;
     player.ambientSoundClips = {
-        {{"sounds/ambient_wind_loop.wav"},
-         {"sounds/ambient_bird_1.wav", "sounds/ambient_bird_2.wav", "sounds/ambient_bird_3.wav"}}};
+        {{"sounds/ambient_wind_loop.ogg"},
+         {"sounds/ambient_bird_1.ogg", "sounds/ambient_bird_2.ogg", "sounds/ambient_bird_3.ogg"}}};
     return player;
 }
 

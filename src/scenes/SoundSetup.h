@@ -16,9 +16,9 @@ class musicManager;
 namespace SoundSetup {
 
 // Music pieces and ambience (files written by tools/sfxgen, listed in docs/assets.md).
-inline constexpr const char* kMenuMusic = "sounds/music_menu.wav";
-inline constexpr const char* kMatchMusic1 = "sounds/music_match_1.wav";
-inline constexpr const char* kMatchMusic2 = "sounds/music_match_2.wav";
+inline constexpr const char* kMenuMusic = "sounds/music_menu.ogg";
+inline constexpr const char* kMatchMusic1 = "sounds/music_match_1.ogg";
+inline constexpr const char* kMatchMusic2 = "sounds/music_match_2.ogg";
 // The cross-fade's speed (volume per second) and the volume at which the pieces are swapped.
 inline constexpr float kFadeSpeed = 0.2f;
 inline constexpr float kFadeOutThreshold = 0.05f;

@@ -118,8 +118,8 @@ std::unique_ptr<Dialog> Record(DialogTypes type, const eng::Node& templ, int ord
     d->HideAnimateTime = 0.2f;
     d->ShowEaseType = eng::Ease::OutBack;
     d->HideEaseType = eng::Ease::InBack;
-    d->OpenSFX = "sounds/dialog_open.wav";
-    d->CloseSFX = "sounds/dialog_close.wav";
+    d->OpenSFX = "sounds/dialog_open.ogg";
+    d->CloseSFX = "sounds/dialog_close.ogg";
     return d;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Clips are paths under assets ("sounds/ambient_wind_loop.wav").
+// Clips are paths under assets ("sounds/ambient_wind_loop.ogg").
 struct AmbientSoundClips {
     std::vector<std::string> backgroundLoop;
     std::vector<std::string> randomBased;

@@ -33,7 +33,7 @@ public:
     bool nextClipLoop = false;
     float nextClipVolume = 0;
 
-    // Cross-fades to `clip` (a path under assets, "sounds/music_menu.wav") at `volume` (0..1) with the
+    // Cross-fades to `clip` (a path under assets, "sounds/music_menu.ogg") at `volume` (0..1) with the
     // fader's own speed and threshold. An empty clip, or the clip the source already holds, changes
     // nothing, except that a fade-out of that very clip (the player came back before the switch) turns
     // into a fade back in. When the source is not playing the new clip starts at once and fades in.

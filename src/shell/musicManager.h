@@ -19,8 +19,8 @@ class FadingAudioSource;
 //   node "Music" with, in this order,
 //     eng::AudioSource  mixerParameter = "MusicVolume", loop = true (every music piece goes here)
 //     FadingAudioSource FadeSpeed / FadeOutThreshold as the scene wants
-//     musicManager      mainMenuMusic = "sounds/music_menu.wav",
-//                       inGameMusics = {"sounds/music_match_1.wav", "sounds/music_match_2.wav"}
+//     musicManager      mainMenuMusic = "sounds/music_menu.ogg",
+//                       inGameMusics = {"sounds/music_match_1.ogg", "sounds/music_match_2.ogg"}
 //   Effect sources route to "SFXVolume" (eng::AudioSource's default).
 // The first musicManager claims `instance` and moves its node to the persistent root; a later one
 // destroys its node at once. It needs ORMLayer::instance (the open game database) when it starts and

@@ -43,7 +43,11 @@ Dialog* DialogManager::findDialog(DialogTypes type) const {
 }
 
 eng::Node* DialogManager::DefaultRoot() const {
-    eng::Scene* scene = eng::Engine::current().scenes().activeScene();
+    // The manager's own scene: one built behind the loading screen is not the active one yet.
+    eng::Scene* scene = node().scene();
+    if (scene == nullptr) {
+        scene = eng::Engine::current().scenes().activeScene();
+    }
     eng::Node* root = scene ? scene->root().findDeep(defaultRoot) : nullptr;
     if (!root) {
         eng::Log::warning("no \"", defaultRoot, "\" in the scene; dialogs go under the dialog manager");

@@ -25,4 +25,5 @@ enum class DialogTypes {
     NotGoodName = 22,
     ConnectionLossWithoutRetry = 24,
     ExitFromApp = 25,
+    saveFailed = 40,
 };

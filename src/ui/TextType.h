@@ -83,6 +83,7 @@ enum class TextType {
     Button_Purchase = 76,
     Dialog_Shop = 77,
     Into_LetsGoFight = 82,
+    Dialog_InGamePauseMenu_MatchGoesOn = 83,
     MainMenu_Play = 100,
     MainMenu_Home = 101,
     MainMenu_Level = 102,
@@ -115,10 +116,14 @@ enum class TextType {
     Store_EnergyFull = 209,
     Dialog_NotStored = 210,
     Store_CoinsTitle = 211,
-    Leaderboard_Title = 300,
-    Intro_NicknamePlaceholder = 301,
-    Dialog_FailedTalkingToServer_Title = 302,
-    Dialog_NotGoodName_Title = 303,
+    Dialog_SaveFailed_Title = 300,
+    Dialog_SaveFailed_DiskFull = 301,
+    Dialog_SaveFailed_ReadOnly = 302,
+    Dialog_SaveFailed_Other = 303,
+    Leaderboard_Title = 320,
+    Intro_NicknamePlaceholder = 321,
+    Dialog_FailedTalkingToServer_Title = 322,
+    Dialog_NotGoodName_Title = 323,
 };
 
 // Every key, in the order of their values.

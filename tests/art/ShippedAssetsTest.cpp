@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/ClipFile.h"
 #include "platform/core/Paths.h"
 #include "platform/device/ResourceStore.h"
 #include "platform/render/SkeletonData.h"
@@ -166,3 +167,45 @@ TEST(ResourceStore, EveryShippedPictureRasterisesToVisiblePixels) {
     }
     EXPECT_GT(count, 400);
 }
+
+namespace {
+
+TEST(ShippedAssets, TakeUnderFiveMegabytesWithTheSoundsAsOggVorbis) {
+    std::uintmax_t bytes = 0, sounds = 0;
+    int oggs = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(eng::Paths::asset(""))) {
+        if (!entry.is_regular_file())
+            continue;
+        bytes += entry.file_size();
+        if (entry.path().parent_path().filename() == "sounds") {
+            sounds += entry.file_size();
+            EXPECT_EQ(entry.path().extension(), ".ogg") << entry.path();
+            oggs += entry.path().extension() == ".ogg";
+        }
+    }
+    EXPECT_GT(oggs, 40);
+    EXPECT_LT(bytes, 5u * 1024 * 1024);
+    EXPECT_LT(sounds, 2u * 1024 * 1024);
+}
+
+TEST(ClipFile, AClipNamedAsWavPlaysItsOggFileAndKnowsItsLength) {
+    struct Case {
+        const char* clip;
+        double minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {"sounds/countdown.ogg", 0.05, 3},
+        {"sounds/countdown.wav", 0.05, 3},  // the name code used before the sounds became Ogg Vorbis
+        {"sounds/music_match_1.ogg", 20, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        EXPECT_EQ(std::filesystem::path(eng::ClipFile::path(c.clip)).extension(), ".ogg");
+        const double seconds = eng::ClipFile::length(c.clip);
+        EXPECT_GE(seconds, c.minSeconds);
+        EXPECT_LE(seconds, c.maxSeconds);
+    }
+    EXPECT_EQ(eng::ClipFile::length("sounds/no_such_clip.wav"), 0);
+}
+
+}  // namespace

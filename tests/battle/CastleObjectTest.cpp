@@ -42,7 +42,7 @@ TEST_F(CastleObjectTest, HitsOfTwentyFiveAndFiftyMoveThroughTheBands) {
     EXPECT_EQ(healthChanged[1], 3);
     EXPECT_TRUE(ends.empty());
     EXPECT_EQ(
-        h.audio().timesPlayed("sounds/castle_hit_1.wav") + h.audio().timesPlayed("sounds/castle_hit_2.wav"),
+        h.audio().timesPlayed("sounds/castle_hit_1.ogg") + h.audio().timesPlayed("sounds/castle_hit_2.ogg"),
         3);
 }
 
@@ -54,7 +54,7 @@ TEST_F(CastleObjectTest, SingleLargeHitFellsItAndEndsTheBattleOnce) {
     EXPECT_EQ(damageEvents, 1);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0], std::make_pair(P::PlayerOne, false));
-    EXPECT_EQ(h.audio().timesPlayed("sounds/castle_destroyed.wav"), 1);
+    EXPECT_EQ(h.audio().timesPlayed("sounds/castle_destroyed.ogg"), 1);
 }
 
 TEST_F(CastleObjectTest, HitOnAFallenCastleOnlyReplaysTheFall) {
@@ -63,7 +63,7 @@ TEST_F(CastleObjectTest, HitOnAFallenCastleOnlyReplaysTheFall) {
     EXPECT_FLOAT_EQ(castle->currentHealth, 0);
     EXPECT_EQ(damageEvents, 1);
     EXPECT_EQ(ends.size(), 1u);
-    EXPECT_EQ(h.audio().timesPlayed("sounds/castle_destroyed.wav"), 2);
+    EXPECT_EQ(h.audio().timesPlayed("sounds/castle_destroyed.ogg"), 2);
     EXPECT_EQ(healthChanged[1], 2);
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,22 @@ TEST_F(DBManagerTest, ARestartKeepsTheProfile) {
     EXPECT_EQ(db.orm().GetUserCoin(), 155);
 }
 
+TEST_F(DBManagerTest, QuittingLeavesTheSavesInTheLogWhereTheNextStartReadsThem) {
+    std::string working;
+    {
+        auto database = GameDatabase::openForGame();
+        working = database->dbManager().dynamicDB().path();
+        database->orm().SetNickName("Rostam");
+        database->orm().UpdateCoin(40);
+    }
+    // Closing ran no checkpoint (its disk sync made quitting slow): the saves wait in the log.
+    ASSERT_TRUE(fs::exists(working + "-wal"));
+    EXPECT_GT(fs::file_size(working + "-wal"), 0u);
+    auto again = GameDatabase::openForGame();
+    EXPECT_EQ(again->orm().GetUserNickName(), "Rostam");
+    EXPECT_EQ(again->orm().GetUserCoin(), 140);
+}
+
 TEST_F(DBManagerTest, TheDefaultLayoutDatabaseIsOpenedReadOnly) {
     dc::test::TestDatabase db;
     try {
@@ -206,6 +224,68 @@ TEST_F(DBManagerTest, AWorkingFileTheGameCannotUseIsReportedAndKept) {
     }
 }
 
+// The kind of problem decides the advice: only a damaged file may be moved away; a read-only, busy or
+// full disk leaves the save intact and the player must not be told to throw it away.
+struct ProblemCase {
+    const char* name;
+    std::function<void(const std::string& working, SqlConnection& other)> breakIt;
+    StorageProblem problem;
+    const char* advice;
+};
+
+TEST_F(DBManagerTest, AnUnusableWorkingFileIsReportedWithItsKindAndTheAdviceForIt) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string shipped = dc::test::TestDatabase::shippedPath();
+    std::vector<ProblemCase> cases = {
+        {"a damaged page",
+         [](const std::string& path, SqlConnection&) {
+             std::string bytes = readBytes(path);
+             std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, 'x');
+             writeBytes(path, bytes);
+         },
+         StorageProblem::Damaged, "move it away to start afresh."},
+        {"a table missing",
+         [](const std::string&, SqlConnection& other) { other.execute("drop table Flag"); },
+         StorageProblem::Damaged, "move it away to start afresh."},
+        {"held by another program",
+         [](const std::string&, SqlConnection& other) {
+             other.execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+         },
+         StorageProblem::Busy, "close the other program using it, then start again."},
+    };
+    // Permissions do not bind the superuser, so the read-only file is only tried under another user.
+    if (geteuid() != 0) {
+        cases.push_back({"a read-only file",
+                         [](const std::string& path, SqlConnection&) {
+                             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+                         },
+                         StorageProblem::ReadOnly, "allow writing to it and its folder, then start again."});
+    }
+    for (const ProblemCase& c : cases) {
+        fs::copy_file(shipped, working, fs::copy_options::overwrite_existing);
+        {
+            SqlConnection other(working, SqlConnection::Mode::ReadWrite);
+            c.breakIt(working, other);
+            const std::string before = readBytes(working);
+            try {
+                DBManager::open(shipped, harness.dataFolder());
+                ADD_FAILURE() << c.name << ": the file must not pass";
+            } catch (const DatabaseUnavailable& error) {
+                EXPECT_EQ(error.problem(), c.problem) << c.name;
+                EXPECT_EQ(error.path(), working) << c.name;
+                EXPECT_THAT(error.what(), HasSubstr(c.advice)) << c.name;
+                if (c.problem != StorageProblem::Damaged) {
+                    EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("move it away"))) << c.name;
+                }
+            }
+            EXPECT_TRUE(readBytes(working) == before) << c.name << ": kept byte for byte";
+        }
+        fs::permissions(working, fs::perms::owner_read | fs::perms::owner_write);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
+}
+
 TEST_F(DBManagerTest, AMissingShippedFileIsReported) {
     const std::string shipped = harness.dataFolder() + "/nowhere/game.db";
     try {
@@ -213,6 +293,7 @@ TEST_F(DBManagerTest, AMissingShippedFileIsReported) {
         FAIL();
     } catch (const DatabaseUnavailable& error) {
         EXPECT_THAT(error.what(), HasSubstr("The shipped game database " + shipped + " cannot be used"));
+        EXPECT_EQ(error.problem(), StorageProblem::Missing);
     }
     EXPECT_FALSE(fs::exists(harness.dataFolder() + "/" + DBManager::kWorkingFileName));
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kCentred = "sounds/carousel_center.wav";
+constexpr const char* kCentred = "sounds/carousel_center.ogg";
 
 // Armies (assets/db/10_armies.sql): id 1 Vikings bought; id 2 Ninjas 600 coins, level 1; id 3 Knights
 // 1500, level 2; ids 4, 5 dearer still. The profile's army is id `army`.

@@ -48,7 +48,7 @@ struct DailyReward : ::testing::Test {
         d->Template = &templ;
         d->Type = DialogTypes::dailyReward;
         d->WithBackground = true;
-        d->OpenSFX = "sounds/dialog_open.wav";
+        d->OpenSFX = "sounds/dialog_open.ogg";
         d->dialogElementTweens.push_back({.elementName = "Rewards",
                                           .start = {0, 0, 0},
                                           .end = {1, 1, 1},
@@ -119,7 +119,7 @@ TEST_F(DailyReward, TheMenuOffersTheDialogOnlyWhenTheRewardIsDue) {
     menu.harness.advanceFrames(1);
     menu.store->CheckForDailyReward();
     menu.harness.advanceFrames(1);
-    EXPECT_EQ(menu.harness.audio().timesPlayed("sounds/dialog_open.wav"), 1);
+    EXPECT_EQ(menu.harness.audio().timesPlayed("sounds/dialog_open.ogg"), 1);
 }
 
 TEST_F(DailyReward, AClaimStoresTheCoinsAndTheMomentAndShowsTheReward) {
@@ -143,7 +143,7 @@ TEST_F(DailyReward, AClaimStoresTheCoinsAndTheMomentAndShowsTheReward) {
     EXPECT_EQ(storedClaim(), claimedAt);
     EXPECT_FALSE(panel().find("ClaimButton")->activeSelf());
     EXPECT_EQ(panel().find("RewardBox")->getComponent<eng::SkeletonAnimation>()->currentAnimation(), "open");
-    EXPECT_EQ(menu.harness.audio().timesPlayed("sounds/reward_open.wav"), 1);
+    EXPECT_EQ(menu.harness.audio().timesPlayed("sounds/reward_open.ogg"), 1);
     EXPECT_FALSE(menu.store->CanClaimDailyRewardForToday());
 
     // A second tap (the button is gone, but a queued tap may still arrive) changes nothing.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/DataOutOfRange.h"
 #include "match/BotManager.h"
@@ -158,6 +159,7 @@ protected:
 TEST_F(BotManagerDatabaseTest, TheOpponentIsARandomBotRowWithItsFlagAndTheDrawnLevelCastleAndArmy) {
     Arena arena = db.orm().GetArenaByLevel(6);
     const eng::Color red(0.85f, 0.15f, 0.15f);
+    const int playerFlag = static_cast<int>(db.value("select flagId from UserProfile where id = 1"));
     std::map<std::string, int> names;
     for (int i = 0; i < 200; ++i) {
         std::unique_ptr<Player> bot = bots.InitializeBot(red, 6, arena);
@@ -173,7 +175,9 @@ TEST_F(BotManagerDatabaseTest, TheOpponentIsARandomBotRowWithItsFlagAndTheDrawnL
         EXPECT_LE(p.castle.idx, 18);
         int flagId = static_cast<int>(
             db.value("select flagId from Bot where nickname = '" + p.nickname + "'"));  // the row exists
-        EXPECT_EQ(p.flag.id, flagId);
+        if (flagId != playerFlag) {
+            EXPECT_EQ(p.flag.id, flagId);
+        }
         EXPECT_EQ(static_cast<int>(p.armyType) <= 3, true);  // bot level 7 at most: four armies open
         EXPECT_EQ(bots.bot, bot.get());
         EXPECT_EQ(bots.GetCastle().id, p.castle.id);
@@ -187,4 +191,34 @@ TEST_F(BotManagerDatabaseTest, ABotRowWithAMissingFlagBuildsNoOpponent) {
     db.exec("update Bot set flagId = 9999");
     EXPECT_THROW(bots.InitializeBot(eng::Color::white(), 0, db.orm().GetArenaByLevel(0)), DataOutOfRange);
     EXPECT_EQ(bots.bot, nullptr);
+}
+
+TEST_F(BotManagerDatabaseTest, TheOpponentNeverCarriesAFlagThatLooksLikeThePlayers) {
+    Arena arena = db.orm().GetArenaByLevel(2);
+    db.exec("update UserProfile set flagId = 5");
+    db.orm().GetProfile(true);
+    const Flag mine = db.orm().GetFlagById(5);
+    struct Case {
+        const char* name;
+        std::vector<std::string> setup;
+        int expected;  // the flag the opponent gets instead
+    };
+    const Case cases[] = {
+        {"every bot row names the player's flag", {"update Bot set flagId = 5"}, 6},
+        {"the rows name flags drawn like the player's",
+         {"update Flag set flagPattern = (select flagPattern from Flag where id = 5), "
+          "flagColor = (select flagColor from Flag where id = 5) where id in (6, 7)",
+          "update Bot set flagId = 6"},
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& sql : c.setup)
+            db.exec(sql);
+        for (int i = 0; i < 20; ++i) {
+            const Flag f = bots.InitializeBot(eng::Color::white(), 2, arena)->userProfile.flag;
+            EXPECT_EQ(f.id, c.expected);
+            EXPECT_FALSE(f.flagPattern == mine.flagPattern && f.flagColor == mine.flagColor) << f.id;
+        }
+    }
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kChange = "sounds/opponent_change.wav";
-constexpr const char* kFound = "sounds/opponent_found.wav";
+constexpr const char* kChange = "sounds/opponent_change.ogg";
+constexpr const char* kFound = "sounds/opponent_found.ogg";
 
 }  // namespace
 

@@ -385,3 +385,96 @@ TEST_F(RewardsTest, SoundSwitchesUsedDuringTheMatchSurviveTheEndOfMatchSave) {
     EXPECT_EQ(stored("sfxVolume"), 0);
     EXPECT_EQ(stored("coin"), 180);
 }
+
+// A save refused by the file: the result stays in memory, the player is asked to retry, and the retry
+// stores the whole match end once. Each case breaks the file a different real way and mends it again.
+struct SaveFailureCase {
+    const char* name;
+    PlayersSide winner;
+    const char* breakIt;  // run on the connection named by onGame (true: the game's own)
+    const char* mendIt;
+    bool onGame;
+    StorageProblem problem;
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MatchEndSaveTest : public RewardsTest, public ::testing::WithParamInterface<SaveFailureCase> {
+protected:
+    void Run(const char* sql, bool onGame) {
+        if (onGame) {
+            db.dbManager().dynamicDB().execute(sql);
+        } else {
+            db.exec(sql);
+        }
+    }
+};
+
+TEST_P(MatchEndSaveTest, AFailedSaveKeepsTheResultShowsTheDialogAndARetryStoresTheWholeMatchEndOnce) {
+    const SaveFailureCase& c = GetParam();
+    Open(0);
+    const bool lost = c.winner == kTwo;
+    Run(c.breakIt, c.onGame);
+    gameplay->BattleFinished(c.winner, false);
+    harness.advanceFrames(2);
+
+    // Nothing of the match is stored, the result waits in memory and the player is told why.
+    EXPECT_EQ(stored("coin"), 100);
+    EXPECT_EQ(stored("totalPlayedCount"), 3);
+    EXPECT_EQ(stored("offlineEnergy"), 5);
+    EXPECT_EQ(one().GetCoin(), lost ? 120 : 180);
+    EXPECT_EQ(energy->currentOfflineEnergy, 5);
+    EXPECT_TRUE(parts().openDialogs.count(MatchDialog::SaveFailed));
+    EXPECT_EQ(gameplay->results.saveProblem(), c.problem);
+    EXPECT_FALSE(parts().openDialogs.count(lost ? MatchDialog::LooseDialog : MatchDialog::WinDialog));
+
+    // A retry while the file is still broken asks again; nothing is counted twice.
+    parts().Confirm(MatchDialog::SaveFailed);
+    harness.advanceFrames(2);
+    EXPECT_TRUE(parts().openDialogs.count(MatchDialog::SaveFailed));
+    EXPECT_EQ(stored("coin"), 100);
+
+    Run(c.mendIt, c.onGame);
+    parts().Confirm(MatchDialog::SaveFailed);
+    harness.advanceFrames(2);
+    EXPECT_FALSE(parts().openDialogs.count(MatchDialog::SaveFailed));
+    EXPECT_EQ(gameplay->results.saveProblem(), StorageProblem::None);
+    EXPECT_EQ(stored("coin"), lost ? 120 : 180);
+    EXPECT_EQ(stored("XP"), lost ? 5 : 20);
+    EXPECT_EQ(stored("totalPlayedCount"), 4);
+    EXPECT_EQ(stored("offlineEnergy"), lost ? 4 : 5);
+    EXPECT_EQ(energy->currentOfflineEnergy, lost ? 4 : 5);
+    EXPECT_TRUE(parts().openDialogs.count(lost ? MatchDialog::LooseDialog : MatchDialog::WinDialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenFiles, MatchEndSaveTest,
+    ::testing::Values(
+        SaveFailureCase{"ReadOnlyFile", kTwo, "PRAGMA query_only = 1", "PRAGMA query_only = 0", true,
+                        StorageProblem::ReadOnly},
+        SaveFailureCase{"FileHeldByAnotherProgram", kOne, "BEGIN IMMEDIATE", "ROLLBACK", false,
+                        StorageProblem::Busy},
+        // The lost life is refused after the rewards were written: the rewards must not stay alone.
+        SaveFailureCase{"FailureBetweenTheRewardsAndTheLostLife", kTwo,
+                        "CREATE TRIGGER refuse BEFORE UPDATE OF offlineEnergy ON UserProfile "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                        "DROP TRIGGER refuse", false, StorageProblem::Other}),
+    [](const ::testing::TestParamInfo<SaveFailureCase>& info) { return std::string(info.param.name); });
+
+// Closing the game while the result waits for a retry: one last try, so space freed meanwhile (or a
+// file let go) still keeps the match.
+TEST_F(RewardsTest, AResultWaitingForARetryIsStoredOnceMoreWhenTheGameCloses) {
+    Open(0);
+    db.exec("BEGIN IMMEDIATE");
+    gameplay->BattleFinished(kTwo, false);
+    harness.advanceFrames(2);
+    ASSERT_TRUE(parts().openDialogs.count(MatchDialog::SaveFailed));
+    db.exec("ROLLBACK");
+    gameplay->node().parent()->destroy();  // the managers go with the game
+    harness.advanceFrames(1);
+    EXPECT_EQ(stored("coin"), 120);
+    EXPECT_EQ(stored("totalPlayedCount"), 4);
+    EXPECT_EQ(stored("offlineEnergy"), 4);
+}

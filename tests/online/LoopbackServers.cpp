@@ -135,13 +135,7 @@ std::string refusedBaseUrl() {
 AccountServerOnLoopback::AccountServerOnLoopback()
     : dir_(makeDir()),
       storage_(dir_ + "/accounts.db"),
-      server_(storage_, clock_,
-              [] {
-                  // Kept-alive connections end at once, so that stopping the server does not wait for them.
-                  dcserver::ServerLimits limits;
-                  limits.keepAliveSeconds = 0;
-                  return limits;
-              }()),
+      server_(storage_, clock_),
       port_(server_.bind("127.0.0.1", 0)) {
     server_.start();
 }

@@ -113,7 +113,7 @@ TEST_F(RegistrationManagerTest, NameSetOnTheServerIsReadBackWithTheProfile) {
 TEST_F(RegistrationManagerTest, ScorePostsAddUpOnTheLeaderboard) {
     AccountServerOnLoopback server;
     manager().baseUrl = server.baseUrl();
-    for (const char* amount : {"30", "12"}) {
+    for (const char* amount : {"20", "12"}) {
         outcomes_ = {};
         update({{"fields", "dbox_score"}, {"values", amount}});
         ASSERT_TRUE(runUntilAnswered());
@@ -125,7 +125,7 @@ TEST_F(RegistrationManagerTest, ScorePostsAddUpOnTheLeaderboard) {
     ASSERT_EQ(outcomes_.successes.size(), 1u);
     auto rows = nlohmann::json::parse(outcomes_.successes[0]);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0]["total_score"], 42);
+    EXPECT_EQ(rows[0]["total_score"], 32);
 }
 
 TEST_F(RegistrationManagerTest, RefusedNameReachesTheFailureCallbackAsCode3000) {

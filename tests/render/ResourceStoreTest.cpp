@@ -103,20 +103,55 @@ TEST(ResourceStore, RasterisesAnSvgAtTheDrawnSizeOnceAndCachesIt) {
     EXPECT_EQ(h, 20);
 }
 
-TEST(ResourceStore, MovesAPictureAskedForAtManySizesToSizeSteps) {
+TEST(ResourceStore, ServesAScaleTweenFromFewRastersAndGivesASizeDrawnForLongerItsOwn) {
     OffscreenScene scene;
     scene.writeArt("Pics/red.svg", kSvg);
     eng::ResourceStore& store = scene.renderer().resources();
-    // A scale tween asks for a new size every frame.
+    // A scale tween asks for a new size every frame: each is served by a raster near its size.
     for (int size = 40; size < 100; ++size) {
-        store.picture("Pics/red", size, size / 2);
+        const eng::Picture& p = store.picture("Pics/red", size, size / 2);
+        ASSERT_FALSE(p.empty());
+        EXPECT_GE(p.width, size * 3 / 4) << size;
+        EXPECT_LE(p.width, size * 2) << size;
     }
-    EXPECT_LT(store.cachedPictureCount(), 14u);
-    // Later sizes share the texture of their size step (the rasteriser keeps the picture's shape).
-    const eng::Picture& late = store.picture("Pics/red", 97, 48);
-    EXPECT_EQ(store.picture("Pics/red", 101, 47).texture, late.texture);
-    EXPECT_EQ(late.height, eng::ResourceStore::sizeStep(48));
-    EXPECT_EQ(store.picture("Pics/red", 40, 20).width, 40);  // sizes seen early stay exact
+    EXPECT_LT(store.cachedPictureCount(), 8u);
+    EXPECT_EQ(store.picture("Pics/red", 40, 20).width, 40);  // sizes rasterised stay exact
+    // A size drawn frame after frame (the tween has ended there) gets its own raster.
+    const eng::Picture* rest = nullptr;
+    for (int frame = 0; frame < 40; ++frame) {
+        rest = &store.picture("Pics/red", 97, 48);
+    }
+    EXPECT_NEAR(rest->width, 97, 1);  // the rasteriser keeps the picture's 2:1 shape
+    EXPECT_EQ(rest->height, 48);
+}
+
+// Pictures drawn at ever new sizes and shapes (a camera zoom, stretched bars, many matches in a row)
+// must not pile up: past the budget the least recently drawn ones go, and what is drawn now stays.
+TEST(ResourceStore, KeepsItsPicturesWithinTheBudgetByFreeingTheLeastRecentlyDrawn) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    scene.writeArt("Pics/other.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    const size_t budget = 400 * 1024;  // above the largest step drawn (384 x 192) and the kept one
+    store.setPictureBudget(budget);
+    const eng::Picture& kept = store.picture("Pics/other", 100, 100);  // 40 KB, drawn all along
+    const SDL_Texture* keptTexture = kept.texture;
+    for (int w = 60; w < 300; w += 7) {
+        for (int h = 30; h < 200; h += 40) {
+            ASSERT_FALSE(store.picture("Pics/red", w, h).empty());
+            ASSERT_LE(store.cachedPictureBytes(), budget) << w << "x" << h;
+            EXPECT_EQ(store.picture("Pics/other", 100, 100).texture, keptTexture);
+        }
+    }
+    // The last ones drawn are still there (no new texture for them).
+    const eng::Picture& last = store.picture("Pics/red", 291, 190);
+    EXPECT_EQ(store.picture("Pics/red", 291, 190).texture, last.texture);
+    // A smaller budget frees at once; a single picture larger than the budget is still drawn.
+    store.setPictureBudget(0);
+    EXPECT_EQ(store.cachedPictureBytes(), 0u);
+    EXPECT_FALSE(store.picture("Pics/red", 300, 300).empty());
+    const size_t side = static_cast<size_t>(eng::ResourceStore::sizeStep(300));
+    EXPECT_EQ(store.cachedPictureBytes(), side * side * 4);
 }
 
 TEST(ResourceStore, StepsSizesAtPowersOfTwoAndHalfway) {

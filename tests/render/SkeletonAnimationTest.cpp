@@ -73,8 +73,9 @@ TEST_F(SkeletonAnimationTest, InScreenSpaceAPartAboveTheRootIsHigherOnTheScreenA
         // The arm sits 10 skeleton pixels up: up the world's y, or up the screen (smaller y).
         EXPECT_EQ(armY > rootY, !screenSpace);
         auto* sprite = arm->getComponent<eng::Sprite>();
-        // The mirrored root flips the picture once; the part flips it back.
-        EXPECT_EQ(sprite->flipY != (arm->worldScale().y < 0), false);
+        // Only the heights are mirrored: the picture itself is drawn the right way up.
+        const bool drawnUpsideDown = sprite->flipY != (arm->worldScale().y < 0);
+        EXPECT_FALSE(drawnUpsideDown);
         s.node().destroy();
         h.advanceFrames(1);
     }

@@ -121,10 +121,31 @@ TEST(TextRenderer, DropsCachedTextThatHasNotBeenDrawnForAWhile) {
     eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Timer 5");
     scene.draw();
     l.text = "Timer 4";
+    // "A while" counts frames drawn: the label moves a little so that every frame is drawn.
     for (int i = 0; i < 400; ++i) {
+        l.node().setLocalPosition({640.0f + static_cast<float>(i % 2), 360, 0});
         scene.harness().advanceFrames(1);
     }
     EXPECT_EQ(scene.renderer().text().cachedCount(), 1u);
+}
+
+// A label scaled by a tween asks for a new pixel size every frame: the faces of sizes no longer drawn
+// are closed, and the one drawn now keeps working.
+TEST(TextRenderer, ClosesTheFontFacesOfSizesNoLongerDrawn) {
+    OffscreenScene scene;
+    eng::Label& l = addLabel(scene.addCanvas(), {640, 360, 0}, "Level 12");
+    for (int size = 10; size < 90; ++size) {
+        l.fontSize = static_cast<float>(size);
+        scene.draw();
+    }
+    EXPECT_GT(scene.renderer().text().openFontCount(), eng::TextRenderer::kKeptFonts);
+    for (int i = 0; i < 400; ++i) {
+        scene.draw();
+    }
+    EXPECT_LE(scene.renderer().text().openFontCount(), eng::TextRenderer::kKeptFonts);
+    l.text = "Level 13";  // a new text at the current size still draws
+    scene.draw();
+    EXPECT_GT(scene.countBright(0, 0, 1280, 720, 0), 0);
 }
 
 struct AlignCase {

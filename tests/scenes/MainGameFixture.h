@@ -36,6 +36,7 @@ public:
     }
     bool drawsPixels() const override { return true; }
     eng::ResourceStore& resources() override { return sdl_->resources(); }
+    void prepare(const eng::Node& root) override { sdl_->prepare(root); }
     void drawNextFrame() { drawNext_ = true; }
     eng::SdlRenderer& sdl() { return *sdl_; }
 

@@ -28,7 +28,7 @@ TEST(MainGameScene, LoadingTheMatchPlaysAMatchPieceAndTheAmbience) {
     f.harness().advance(15);
     int birds = 0;
     for (const char* clip :
-         {"sounds/ambient_bird_1.wav", "sounds/ambient_bird_2.wav", "sounds/ambient_bird_3.wav"}) {
+         {"sounds/ambient_bird_1.ogg", "sounds/ambient_bird_2.ogg", "sounds/ambient_bird_3.ogg"}) {
         birds += f.harness().audio().timesPlayed(clip);
     }
     EXPECT_GE(birds, 1);

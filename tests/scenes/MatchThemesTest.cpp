@@ -31,7 +31,8 @@ TEST(MatchThemes, TheArenaAndBothCastlesFollowThePlayersRows) {
     dc::test::MainGameFixture m(7, false, ArenaFourCastleNine);
     ASSERT_NE(ThemeManager::instance, nullptr);
     EXPECT_EQ(ThemeManager::instance->Current_Arena_Theme->arenaForTheme.arenaName, "Arena4");
-    const eng::Node* backdrop = m.harness().root().find("TutorialCamera/Main2DCamera/ArenaBackground");
+    const eng::Node* backdrop =
+        m.harness().root().find("TutorialCamera/Main2DCamera/Main3DCamera/ArenaBackground");
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->getComponent<eng::Sprite>()->picture,
               "DotsAndBoxes/Themes/Arenas/Arena4/arenaBackground");

@@ -107,7 +107,8 @@ TEST_F(AccountServerTest, ProfileOfAnUnknownNumberIsEmptyAndSuccessful) {
 
 TEST_F(AccountServerTest, UpdatesOfNameAndScoreShowInTheProfile) {
     EXPECT_EQ(update({{"fields", "user_name"}, {"values", "Ali"}}).code(), "0");
-    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "40"}}).code(), "0");
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}}).code(), "0");
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}}).code(), "0");
     EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "2"}}).code(), "0");
     Answer answer = profile();
     EXPECT_EQ(answer.body["userName"], "Ali");
@@ -204,7 +205,7 @@ TEST_F(AccountServerTest, BadUpdatesGetCode1000AndChangeNothing) {
         {"score with exponent", head + "&fields=dbox_score&values=1e3" + phone},
         {"score with letters", head + "&fields=dbox_score&values=12a" + phone},
         {"empty score", head + "&fields=dbox_score&values=" + phone},
-        {"score past the per-match limit", head + "&fields=dbox_score&values=1000001" + phone},
+        {"score past what one match earns", head + "&fields=dbox_score&values=21" + phone},
         {"score past 64 bits", head + "&fields=dbox_score&values=99999999999999999999" + phone},
         {"letters in the phone number", head + "&fields=dbox_score&values=5&phoneNumber=09x1234"},
         {"short phone number", head + "&fields=dbox_score&values=5&phoneNumber=091"},
@@ -278,14 +279,14 @@ TEST_F(AccountServerTest, UnknownRequestsGetCode1004) {
 TEST_F(AccountServerTest, LeaderboardListsThisWeeksBestWithTheGamesFieldNames) {
     update({{"fields", "user_name"}, {"values", "Ali"}, {"fields", "dbox_score"}, {"values", "10"}}, "t1",
            "0911");
-    update({{"fields", "user_name"}, {"values", "Sara"}, {"fields", "dbox_score"}, {"values", "30"}}, "t2",
+    update({{"fields", "user_name"}, {"values", "Sara"}, {"fields", "dbox_score"}, {"values", "20"}}, "t2",
            "0922");
     Answer answer = board();
     ASSERT_EQ(answer.status, 200);
     ASSERT_TRUE(answer.body.is_array());
     ASSERT_EQ(answer.body.size(), 2u);
     EXPECT_EQ(answer.body[0], json({{"userName", "Sara"},
-                                    {"total_score", 30},
+                                    {"total_score", 20},
                                     {"avatarURL", ""},
                                     {"flagPattern", ""},
                                     {"flagColor", ""}}));
@@ -314,6 +315,107 @@ TEST_F(AccountServerTest, WeeklyBoardStartsEmptyOnMondayWhileTotalsStay) {
     update({{"fields", "dbox_score"}, {"values", "4"}});
     EXPECT_EQ(board().body[0]["total_score"], 4);
     EXPECT_EQ(profile().body["total_score"], 14);
+}
+
+TEST_F(AccountServerTest, TheScoreOfOneWinIsTheMostOneUpdateCarries) {
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}}).code(), "0");
+    Answer tooMuch = update({{"fields", "dbox_score"}, {"values", "21"}});
+    EXPECT_EQ(tooMuch.status, 400);
+    EXPECT_EQ(tooMuch.code(), "1000");
+    EXPECT_EQ(profile().body["dbox_score"], 20);
+}
+
+class ScorePaceTest : public AccountServerTest {
+protected:
+    Answer post(const std::string& amount, const std::string& phone = kPhone) {
+        return update({{"fields", "dbox_score"}, {"values", amount}}, kToken, phone);
+    }
+    // Five wins at once fill the allowance of an account.
+    void useTheBurst() {
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(post("20").code(), "0") << i;
+    }
+};
+
+TEST_F(ScorePaceTest, ScoresFasterThanMatchesCanEndAreRefusedAndChangeNothing) {
+    useTheBurst();
+    Answer refused =
+        update({{"fields", "user_name"}, {"values", "Quick"}, {"fields", "dbox_score"}, {"values", "1"}});
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.code(), "1029");
+    EXPECT_EQ(profile().body["userName"], "");
+    EXPECT_EQ(profile().body["dbox_score"], 100);
+    // Names alone, and other players, are not held back.
+    EXPECT_EQ(update({{"fields", "user_name"}, {"values", "Patient"}}).code(), "0");
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}}, "another-token", "0999").code(), "0");
+}
+
+TEST_F(ScorePaceTest, OneWinsScoreComesBackEveryThirtySeconds) {
+    useTheBurst();
+    clock_.advance(29);
+    EXPECT_EQ(post("20").code(), "1029");
+    EXPECT_EQ(post("19").code(), "0");
+    clock_.advance(31);
+    EXPECT_EQ(post("20").code(), "0");
+    EXPECT_EQ(post("2").code(), "1029");
+    clock_.advance(3600);  // an hour away refills no more than the burst
+    useTheBurst();
+    EXPECT_EQ(post("1").code(), "1029");
+    EXPECT_EQ(profile().body["dbox_score"], 239);
+}
+
+// A server clock set back must not lock players out for as long as it went back.
+TEST_F(ScorePaceTest, AClockSetBackHoldsScoresBackNoLongerThanTheBurst) {
+    useTheBurst();
+    clock_.set(clock_.nowUnixSeconds() - 6 * 3600);
+    EXPECT_EQ(post("20").code(), "1029");
+    clock_.advance(30);
+    EXPECT_EQ(post("20").code(), "0");
+}
+
+// Ranges would let a small request ask for the same bytes thousands of times over.
+TEST_F(AccountServerTest, RangeHeadersAreIgnoredAndTheAnswerStaysSmall) {
+    update({{"fields", "user_name"}, {"values", "Ali"}});
+    for (int parts : {1, 1000, 2700}) {
+        std::string ranges = "bytes=0-";
+        for (int i = 1; i < parts; ++i)
+            ranges += ",0-";
+        testing::RawConnection client(port_);
+        client.send("GET " + kRoot + "getUserProfile?phoneNumber=" + kPhone +
+                    "&weekly=true HTTP/1.1\r\nHost: a\r\nRange: " + ranges + "\r\n\r\n");
+        std::string answer = client.readAnswer();
+        EXPECT_LT(answer.size(), 1024u) << parts;
+        EXPECT_EQ(answer.find("multipart"), std::string::npos) << parts;
+        int status = testing::statusOf(answer);
+        EXPECT_TRUE(status == 200 || status == 431) << parts << ": " << status;
+        if (parts < 2000) {
+            EXPECT_EQ(status, 200) << parts;
+            EXPECT_NE(answer.find("\"userName\":\"Ali\""), std::string::npos) << parts;
+        }
+    }
+}
+
+TEST_F(AccountServerTest, HeadersOverTheLimitGetCode1013) {
+    testing::RawConnection client(port_);
+    client.send("GET " + kRoot + "getUserProfile?phoneNumber=" + kPhone +
+                " HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'h') + "\r\n\r\n");
+    std::string answer = client.readUntilClosed();
+    EXPECT_EQ(testing::statusOf(answer), 431);
+    EXPECT_NE(answer.find("\"error_code\":\"1013\""), std::string::npos);
+}
+
+TEST_F(AccountServerTest, TwoDifferentContentLengthsAreRefusedAndChangeNothing) {
+    const std::string body =
+        "User-Agent=x&token=" + kToken + "&fields=dbox_score&values=5&phoneNumber=" + kPhone;
+    testing::RawConnection client(port_);
+    client.send("POST " + kRoot +
+                "updateUserProfile/ HTTP/1.1\r\nHost: a\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nContent-Length: 5\r\n\r\n" + body);
+    std::string answer = client.readUntilClosed();
+    EXPECT_EQ(testing::statusOf(answer), 400);
+    EXPECT_NE(answer.find("\"error_code\":\"1000\""), std::string::npos);
+    EXPECT_EQ(profile().body["dbox_score"], 0);
 }
 
 TEST_F(AccountServerTest, DatabaseFailuresGetCode5000) {

@@ -50,6 +50,61 @@ TEST(NameRules, DecidesEachKindOfName) {
         EXPECT_EQ(rules.check(c.name), c.verdict) << c.name;
 }
 
+// Blocked words spelt with letters that only look like the plain ones.
+TEST(NameRules, SeesThroughLookAlikeLetters) {
+    NameRules rules;
+    std::string buried = "a";
+    for (int i = 0; i < 23; ++i)
+        buried += "\xCC\x81";  // combining acute accent
+    const std::pair<const char*, std::string> refused[] = {
+        {"Cyrillic a",
+         "\xD0\xB0"
+         "dmin"},
+        {"Cyrillic capitals",
+         "\xD0\x90"
+         "DM\xD0\x86N"},  // А and І
+        {"Greek omicron",
+         "m\xCE\xBF"
+         "derator"},
+        {"fullwidth", "\xEF\xBD\x81\xEF\xBD\x84\xEF\xBD\x8D\xEF\xBD\x89\xEF\xBD\x8E"},
+        {"mathematical bold",
+         "\xF0\x9D\x90\x9A\xF0\x9D\x90\x9D\xF0\x9D\x90\xA6\xF0\x9D\x90\xA2"
+         "\xF0\x9D\x90\xA7"},
+        {"circled", "\xE2\x93\x90\xE2\x93\x93\xE2\x93\x9C\xE2\x93\x98\xE2\x93\x9D"},
+        {"accents",
+         "\xC3\xA0"
+         "dm\xC3\xAD"
+         "n"},
+        {"combining accent",
+         "a\xCC\x81"
+         "dmin"},
+        {"zero-width space inside",
+         "ad\xE2\x80\x8B"
+         "min"},
+        {"soft hyphen inside",
+         "adm\xC2\xAD"
+         "in"},
+        {"a letter under 23 marks", buried},
+        {"only marks", "\xCC\x81\xCC\x81"},
+    };
+    for (const auto& [what, name] : refused)
+        EXPECT_EQ(rules.check(name), NameVerdict::Refused) << what;
+    const std::pair<const char*, std::string> accepted[] = {
+        {"Persian with a zero-width non-joiner",
+         "\xD8\xB9\xD9\x84\xDB\x8C\xE2\x80\x8C\xD8\xB1\xD8\xB6\xD8\xA7"},
+        {"Persian with shadda and vowel", "\xD9\x85\xD8\xAD\xD9\x85\xD9\x91\xD9\x8E\xD8\xAF"},
+        {"Cyrillic name", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0"},  // Анна
+        {"accented name",
+         "Ren\xC3\xA9"
+         "e"},
+        {"a blocked word inside another, in Cyrillic",
+         "P\xD0\xB0"
+         "dmini"},
+    };
+    for (const auto& [what, name] : accepted)
+        EXPECT_EQ(rules.check(name), NameVerdict::Accepted) << what;
+}
+
 TEST(NameRules, CountsCodePointsNotBytes) {
     std::string name;
     for (int i = 0; i < 24; ++i)

@@ -1,14 +1,19 @@
 // Temporary folders, storages under test and form encoding for the account server tests.
 #include "ServerTestSupport.h"
 
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "PostgresStorage.h"
 #include "SqliteStorage.h"
@@ -84,6 +89,98 @@ std::unique_ptr<StorageUnderTest> makeStorage(const std::string& kind, int conne
     if (kind == "postgres" && url && *url)
         return std::make_unique<PostgresUnderTest>(url, connections);
     return nullptr;
+}
+
+RawConnection::RawConnection(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval limit{20, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        throw std::runtime_error("cannot connect to the server under test");
+}
+
+RawConnection::~RawConnection() {
+    ::close(fd_);
+}
+
+bool RawConnection::send(const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t put = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (put <= 0)
+            return false;
+        sent += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+void RawConnection::endSending() {
+    shutdown(fd_, SHUT_WR);
+}
+
+std::string RawConnection::readUntilClosed(size_t limit) {
+    std::string out = std::move(pending_);
+    pending_.clear();
+    char chunk[16384];
+    while (out.size() < limit) {
+        ssize_t got = recv(fd_, chunk, sizeof(chunk), 0);
+        if (got <= 0)
+            break;
+        out.append(chunk, static_cast<size_t>(got));
+    }
+    return out;
+}
+
+std::string RawConnection::readUntil(const std::string& marker) {
+    char chunk[16384];
+    while (pending_.find(marker) == std::string::npos) {
+        ssize_t got = recv(fd_, chunk, sizeof(chunk), 0);
+        if (got <= 0)
+            break;
+        pending_.append(chunk, static_cast<size_t>(got));
+    }
+    size_t end = pending_.find(marker);
+    end = end == std::string::npos ? pending_.size() : end + marker.size();
+    std::string out = pending_.substr(0, end);
+    pending_.erase(0, end);
+    return out;
+}
+
+std::string RawConnection::readAnswer() {
+    std::string head = readUntil("\r\n\r\n");
+    size_t at = head.find("Content-Length: ");
+    size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
+    char chunk[16384];
+    while (pending_.size() < length) {
+        ssize_t got = recv(fd_, chunk, sizeof(chunk), 0);
+        if (got <= 0)
+            break;
+        pending_.append(chunk, static_cast<size_t>(got));
+    }
+    std::string body = pending_.substr(0, length);
+    pending_.erase(0, std::min(length, pending_.size()));
+    return head + body;
+}
+
+int statusOf(const std::string& answer) {
+    if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || answer.size() < 12)
+        return 0;
+    return std::atoi(answer.substr(9, 3).c_str());
+}
+
+bool eventually(const std::function<bool()>& done) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& pairs) {

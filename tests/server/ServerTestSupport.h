@@ -1,6 +1,7 @@
 // Shared pieces of the account server tests: temporary folders, storages to test against, forms.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,37 @@ std::unique_ptr<StorageUnderTest> makeStorage(const std::string& kind, int conne
 
 // "a=b&c=d" with every key and value percent-encoded.
 std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& pairs);
+
+// A plain TCP connection to a loopback port, for requests no ordinary client would send. Every wait
+// gives up after 20 s of real time, so that a server that never answers fails the test instead of
+// hanging it.
+class RawConnection {
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool send(const std::string& bytes);
+    // Closes the sending side, as a client does that has nothing more to ask.
+    void endSending();
+    // Everything until the server closes the connection; `limit` bytes at most.
+    std::string readUntilClosed(size_t limit = 1 << 20);
+    // Bytes until `marker` has arrived (the marker included), or until the server closed.
+    std::string readUntil(const std::string& marker);
+    // One whole answer: head and a body of its Content-Length.
+    std::string readAnswer();
+
+private:
+    int fd_ = -1;
+    std::string pending_;
+};
+
+// The status of "HTTP/1.1 200 OK...", or 0.
+int statusOf(const std::string& answer);
+
+// Repeats `done` (yielding between) until it is true or 20 s of real time have passed; its result.
+bool eventually(const std::function<bool()>& done);
 
 // Monday 21 December 2026, 00:00 UTC.
 inline constexpr int64_t kMonday = 1797811200;

@@ -163,6 +163,23 @@ TEST_P(StorageTest, ConcurrentFirstUpdatesRegisterExactlyOneToken) {
     EXPECT_EQ(storage().findAccount("0777", kWeek)->totalScore, 1);
 }
 
+// The pace lives with the account, so that it holds across restarts and across servers sharing one
+// database.
+TEST_P(StorageTest, ScorePaceIsKeptWithTheAccount) {
+    const ScorePace pace{1000, 10};  // a point a second, ten at once
+    auto paced = [&](int64_t points, int64_t now) {
+        return update("0912", kToken, {std::string("Ali"), points, pace}, kWeek, now);
+    };
+    EXPECT_EQ(paced(10, 100), UpdateResult::Applied);
+    EXPECT_EQ(paced(1, 100), UpdateResult::TooFast);
+    under_->reopen();
+    EXPECT_EQ(paced(1, 100), UpdateResult::TooFast);
+    EXPECT_EQ(paced(2, 101), UpdateResult::TooFast);
+    EXPECT_EQ(paced(1, 101), UpdateResult::Applied);
+    EXPECT_EQ(paced(0, 101), UpdateResult::Applied);  // a name alone is never too fast
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->totalScore, 11);
+}
+
 TEST_P(StorageTest, NamesAreStoredByteForByte) {
     const std::string names[] = {"علی", "O'Brien; DROP TABLE accounts;--", "  spaced  ", "%41\\x"};
     for (const auto& name : names) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-const std::vector<std::string> kBirds = {"sounds/ambient_bird_1.wav", "sounds/ambient_bird_2.wav",
-                                         "sounds/ambient_bird_3.wav"};
-constexpr const char* kWind = "sounds/ambient_wind_loop.wav";
+const std::vector<std::string> kBirds = {"sounds/ambient_bird_1.ogg", "sounds/ambient_bird_2.ogg",
+                                         "sounds/ambient_bird_3.ogg"};
+constexpr const char* kWind = "sounds/ambient_wind_loop.ogg";
 
 class AmbientAudioPlayerTest : public dc::test::SoundFixture {
 protected:
@@ -86,7 +86,7 @@ TEST_F(AmbientAudioPlayerTest, StartUsesTheFirstSetAndPlayAmbientAudioThePlayers
     AmbientAudioPlayer& ambience = SoundSetup::createAmbience(h->root());
     ambience.minimumDelayForRandomBasedClips = 1;
     ambience.maximumDelayForRandomBasedClips = 1;
-    ambience.ambientSoundClips.push_back({{"sounds/choosing_turn.wav"}, {"sounds/coins.wav"}});
+    ambience.ambientSoundClips.push_back({{"sounds/choosing_turn.ogg"}, {"sounds/coins.ogg"}});
     ambience.playerArena = 1;
     h->advanceFrames(1);
     EXPECT_EQ(ambience.playerArena, 0);
@@ -94,9 +94,9 @@ TEST_F(AmbientAudioPlayerTest, StartUsesTheFirstSetAndPlayAmbientAudioThePlayers
 
     ambience.playerArena = 1;
     ambience.PlayAmbientAudio();
-    EXPECT_EQ(ambience.backgroundLoopAmbientAudioSource->clip, "sounds/choosing_turn.wav");
+    EXPECT_EQ(ambience.backgroundLoopAmbientAudioSource->clip, "sounds/choosing_turn.ogg");
     h->advance(10.05);
-    EXPECT_EQ(h->audio().timesPlayed("sounds/coins.wav"), 10);
+    EXPECT_EQ(h->audio().timesPlayed("sounds/coins.ogg"), 10);
     EXPECT_EQ(birdsPlayed(), 0);
 }
 

@@ -116,6 +116,22 @@ def battle(out, saved):
     s.rect(0, 0, 56, 8, "#FFFFFF", r=4, stroke=None)
     s.rect(3, 1.5, 50, 2, "#FFFFFF", r=1, stroke=None, opacity=0.6)
     saved.append(s.save(out, "Battle/healthBar_fill"))
+    # The team disc under every soldier: white, tinted with the side's colour when drawn.
+    s = Svg(84, 40)
+    s.ellipse(42, 20, 39, 17, "#FFFFFF", sw=3, opacity=0.9)
+    s.ellipse(42, 20, 27, 10, "#FFFFFF", stroke=None, opacity=0.55)
+    saved.append(s.save(out, "Battle/teamMark"))
+    # A castle's health over the battlefield: a framed bar with a heart, and its white fill.
+    s = Svg(220, 40)
+    s.rect(1.5, 1.5, 217, 37, "#5A3A1E", r=18)
+    s.rect(34, 9, 178, 22, "#2B1B0E", r=11, stroke=None)
+    s.path("M20 31 L8 19 Q3 13 8 8 Q14 4 20 11 Q26 4 32 8 Q37 13 32 19 Z", "#E84A4A", sw=2)
+    s.circle(13, 12, 2.5, "#FFFFFF", stroke=None, opacity=0.7)
+    saved.append(s.save(out, "Battle/castleHealth_back"))
+    s = Svg(176, 20)
+    s.rect(0, 0, 176, 20, "#FFFFFF", r=10, stroke=None)
+    s.rect(6, 3, 164, 5, "#FFFFFF", r=2.5, stroke=None, opacity=0.6)
+    saved.append(s.save(out, "Battle/castleHealth_fill"))
     # White flash over a hit castle.
     s = Svg(256, 256)
     for i, a in enumerate([0.15, 0.25, 0.4, 0.6]):

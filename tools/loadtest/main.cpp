@@ -2,17 +2,32 @@
 // on loopback, then check that no update was lost (the sum of accepted scores equals the stored totals)
 // and report requests per second and latency percentiles.
 //   dc-server-loadtest [--storage sqlite|postgres] [--clients N] [--requests N] [--accounts N]
-//                      [--seconds N] [--postgres CONNINFO]
+//                      [--seconds N] [--postgres CONNINFO] [--processes N --server PATH]
+//                      [--slow N] [--idle N]
 // PostgreSQL uses --postgres or DC_TEST_PG_URL and works in a schema of its own that it drops again.
+// With --processes, that many server programs (PATH) share the PostgreSQL schema and the clients are
+// spread over them; numbers are then also claimed by several servers at once, which must give each
+// number one token. --slow opens that many connections that send a request one byte every 1.5 s,
+// --idle that many that send nothing, before the clients start: their requests must not wait for them.
+// Exit code 77 when PostgreSQL is asked for but none is named.
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -37,6 +52,10 @@ struct Options {
     int requests = 1000;  // per client
     int accounts = 64;    // shared by the clients, so updates of one account collide
     int seconds = 60;     // hard stop
+    int processes = 0;    // 0: one server inside this program
+    int slow = 0;         // connections trickling a request
+    int idle = 0;         // connections sending nothing
+    std::string serverProgram;
 };
 
 struct ClientResult {
@@ -52,8 +71,9 @@ std::string tokenOf(int account) {
     return "load-test-token-" + std::to_string(account * 7919);
 }
 
-void runClient(int id, int port, const Options& options, Clock::time_point deadline, ClientResult& result) {
-    httplib::Client client("127.0.0.1", port);
+void runClient(int id, std::vector<int> ports, const Options& options, Clock::time_point deadline,
+               ClientResult& result) {
+    httplib::Client client("127.0.0.1", ports[static_cast<size_t>(id) % ports.size()]);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     std::mt19937 random(1234u + static_cast<unsigned>(id));
@@ -67,7 +87,7 @@ void runClient(int id, int port, const Options& options, Clock::time_point deadl
             ok = res && res->status == 200 && nlohmann::json::parse(res->body, nullptr, false).is_array();
         } else {
             int account = static_cast<int>(random() % options.accounts);
-            int64_t score = 1 + random() % 100;
+            int64_t score = 1 + random() % 20;  // what one match can post
             std::string body = "User-Agent=okhttp%2F3.10.0&token=" + tokenOf(account) +
                                "&fields=dbox_score&values=" + std::to_string(score) +
                                "&phoneNumber=" + phoneOf(account);
@@ -106,6 +126,14 @@ bool parse(int argc, char** argv, Options& options) {
             options.accounts = std::max(1, std::atoi(value.c_str()));
         else if (key == "--seconds")
             options.seconds = std::clamp(std::atoi(value.c_str()), 1, 600);
+        else if (key == "--processes")
+            options.processes = std::clamp(std::atoi(value.c_str()), 1, 16);
+        else if (key == "--server")
+            options.serverProgram = value;
+        else if (key == "--slow")
+            options.slow = std::clamp(std::atoi(value.c_str()), 0, 10000);
+        else if (key == "--idle")
+            options.idle = std::clamp(std::atoi(value.c_str()), 0, 10000);
         else
             return false;
     }
@@ -115,7 +143,173 @@ bool parse(int argc, char** argv, Options& options) {
         const char* url = std::getenv("DC_TEST_PG_URL");
         options.conninfo = url ? url : "";
     }
-    return options.storage == "sqlite" || (options.storage == "postgres" && !options.conninfo.empty());
+    if (options.processes > 0 && (options.storage != "postgres" || options.serverProgram.empty()))
+        return false;
+    return options.storage == "sqlite" || options.storage == "postgres";
+}
+
+// Server programs started for the run, each on a port of its own; stopped with the object.
+class ServerProcesses {
+public:
+    ServerProcesses(const Options& options, const std::string& schema) {
+        for (int i = 0; i < options.processes; ++i)
+            start(options, schema);
+    }
+    ~ServerProcesses() {
+        for (pid_t pid : pids_)
+            kill(pid, SIGTERM);
+        for (pid_t pid : pids_)
+            waitpid(pid, nullptr, 0);
+        for (int fd : outputs_)
+            close(fd);
+    }
+    const std::vector<int>& ports() const { return ports_; }
+
+private:
+    void start(const Options& options, const std::string& schema) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        // The pace of real matches is lifted, as for the server inside this program.
+        std::vector<std::string> args = {
+            options.serverProgram, "--listen", "127.0.0.1", "--port",       "0",           "--postgres",
+            options.conninfo,      "--schema", schema,      "--score-pace", "1,1000000000"};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, options.serverProgram.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        if (rc != 0) {
+            close(pipeFds[0]);
+            return;
+        }
+        pids_.push_back(pid);
+        // "... serving /Palendra/api/v2/ on http://127.0.0.1:PORT (PostgreSQL)"
+        std::string said;
+        char c = 0;
+        while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            said.push_back(c);
+        outputs_.push_back(pipeFds[0]);  // kept open: a later message must not meet a closed pipe
+        size_t colon = said.rfind(':');
+        int port = colon == std::string::npos ? 0 : std::atoi(said.c_str() + colon + 1);
+        if (port > 0)
+            ports_.push_back(port);
+        else
+            std::fprintf(stderr, "a server did not start: %s\n", said.c_str());
+    }
+
+    std::vector<pid_t> pids_;
+    std::vector<int> ports_;
+    std::vector<int> outputs_;
+};
+
+// Connections that hold on to the server without ever finishing a request: the slow ones send one byte
+// of a request head every 1.5 s, the idle ones nothing. Counts the connections the server dropped.
+class Stragglers {
+public:
+    Stragglers(int port, int slow, int idle) {
+        for (int i = 0; i < slow + idle; ++i) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+                close(fd);
+                continue;
+            }
+            (i < slow ? slow_ : idle_).push_back(fd);
+        }
+        trickler_ = std::thread([this] { trickle(); });
+    }
+    ~Stragglers() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        trickler_.join();
+        for (int fd : slow_)
+            close(fd);
+        for (int fd : idle_)
+            close(fd);
+    }
+    // Connections the server has closed by now, of the slow and of the idle ones.
+    std::pair<int, int> dropped() const { return {closedOf(slow_), closedOf(idle_)}; }
+
+private:
+    void trickle() {
+        const std::string head = "POST /Palendra/api/v2/updateUserProfile/ HTTP/1.1\r\nHost: slow\r\nX-Pad: ";
+        std::unique_lock lock(mutex_);
+        for (size_t at = 0; !done_; ++at) {
+            char byte = at < head.size() ? head[at] : 'x';
+            for (int fd : slow_)
+                send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            wake_.wait_for(lock, std::chrono::milliseconds(1500), [this] { return done_; });
+        }
+    }
+    static int closedOf(const std::vector<int>& fds) {
+        int closed = 0;
+        for (int fd : fds) {
+            char byte = 0;
+            ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+            closed += got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+        return closed;
+    }
+
+    std::vector<int> slow_;
+    std::vector<int> idle_;
+    std::thread trickler_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+};
+
+// Each of `rounds` new numbers is claimed at once through every server with a token of its own: one
+// claim must win, the others get "1001", and the number keeps the winner's score. Problems found.
+int raceForNumbers(const std::vector<int>& ports, dcserver::Storage& storage, int64_t week, int rounds) {
+    int problems = 0;
+    const std::string root = dcserver::AccountServer::kApiRoot;
+    for (int round = 0; round < rounds; ++round) {
+        std::string phone = "0800" + std::to_string(100000 + round);
+        std::vector<int> statuses(ports.size(), 0);
+        std::vector<std::thread> claims;
+        for (size_t p = 0; p < ports.size(); ++p) {
+            claims.emplace_back([&, p] {
+                httplib::Client client("127.0.0.1", ports[p]);
+                std::string body = "User-Agent=okhttp%2F3.10.0&token=claim-" + std::to_string(round) + "-" +
+                                   std::to_string(p) + "&fields=dbox_score&values=" + std::to_string(p + 1) +
+                                   "&phoneNumber=" + phone;
+                auto res =
+                    client.Post(root + "updateUserProfile/", body, "application/x-www-form-urlencoded");
+                statuses[p] = res ? res->status : 0;
+            });
+        }
+        for (auto& claim : claims)
+            claim.join();
+        int won = 0;
+        int64_t winnerScore = 0;
+        for (size_t p = 0; p < ports.size(); ++p) {
+            if (statuses[p] == 200) {
+                ++won;
+                winnerScore = static_cast<int64_t>(p) + 1;
+            } else if (statuses[p] != 403) {
+                ++problems;
+            }
+        }
+        auto account = storage.findAccount(phone, week);
+        if (won != 1 || !account || account->totalScore != winnerScore || account->weekScore != winnerScore)
+            ++problems;
+    }
+    return problems;
 }
 
 void dropSchema(const std::string& conninfo, const std::string& schema) {
@@ -135,8 +329,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: dc-server-loadtest [--storage sqlite|postgres] [--clients N] [--requests N]\n"
                      "                          [--accounts N] [--seconds N] [--postgres CONNINFO]\n"
-                     "PostgreSQL needs --postgres or DC_TEST_PG_URL.\n");
+                     "                          [--processes N --server PATH]\n"
+                     "PostgreSQL needs --postgres or DC_TEST_PG_URL; --processes needs PostgreSQL.\n");
         return 2;
+    }
+    if (options.storage == "postgres" && options.conninfo.empty()) {
+        std::fprintf(stderr, "no PostgreSQL named (--postgres or DC_TEST_PG_URL): nothing to test\n");
+        return 77;
     }
 
     char dirTemplate[] = "/tmp/dc-loadtest-XXXXXX";
@@ -150,27 +349,57 @@ int main(int argc, char** argv) {
     }
 
     dcserver::SystemClock clock;
+    // Each account here posts dozens of scores a second, far past the pace of real matches; the pace
+    // is lifted (its check still runs inside every update's transaction, so its cost is measured).
     dcserver::ServerLimits limits;
-    limits.threads = options.clients + 4;  // one thread per keep-alive client connection
+    limits.scorePace = {1, 1000000000};
+    // As many serving threads as clients (and a few): a handler waiting for PostgreSQL holds its
+    // thread, and with fewer threads than clients they would queue for threads rather than for the
+    // database. The same setting as the load test has always used.
+    limits.http.threads = options.clients + 4;
     dcserver::AccountServer server(*storage, clock, limits);
-    int port = server.bind("127.0.0.1", 0);
-    if (port <= 0) {
-        std::fprintf(stderr, "cannot bind a loopback port\n");
-        return 1;
+    std::unique_ptr<ServerProcesses> processes;
+    std::vector<int> ports;
+    if (options.processes > 0) {
+        processes = std::make_unique<ServerProcesses>(options, schema);
+        ports = processes->ports();
+        if (ports.size() != static_cast<size_t>(options.processes)) {
+            std::fprintf(stderr, "only %zu of %d servers started\n", ports.size(), options.processes);
+            processes.reset();
+            storage.reset();
+            dropSchema(options.conninfo, schema);
+            return 1;
+        }
+    } else {
+        int port = server.bind("127.0.0.1", 0);
+        if (port <= 0) {
+            std::fprintf(stderr, "cannot bind a loopback port\n");
+            return 1;
+        }
+        ports.push_back(port);
+        server.start();
     }
-    server.start();
+
+    std::unique_ptr<Stragglers> stragglers;
+    if (options.slow + options.idle > 0)
+        stragglers = std::make_unique<Stragglers>(ports.front(), options.slow, options.idle);
 
     std::vector<ClientResult> results(options.clients);
     std::vector<std::thread> threads;
     auto begin = Clock::now();
     auto deadline = begin + std::chrono::seconds(options.seconds);
     for (int c = 0; c < options.clients; ++c) {
-        threads.emplace_back(runClient, c, port, std::cref(options), deadline, std::ref(results[c]));
+        threads.emplace_back(runClient, c, ports, std::cref(options), deadline, std::ref(results[c]));
     }
     for (auto& thread : threads)
         thread.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+    auto dropped = stragglers ? stragglers->dropped() : std::pair<int, int>{0, 0};
+    stragglers.reset();
+    int raceProblems =
+        processes ? raceForNumbers(ports, *storage, dcserver::weekIndex(clock.nowUnixSeconds()), 20) : 0;
     server.stop();
+    processes.reset();
 
     std::vector<double> latencies;
     std::vector<int64_t> posted(options.accounts, 0);
@@ -191,7 +420,8 @@ int main(int argc, char** argv) {
         int64_t stored = account ? account->totalScore : 0;
         postedSum += posted[a];
         storedSum += stored;
-        if (stored != posted[a])
+        // The week's score is added in the same transaction as the total: both match what was posted.
+        if (stored != posted[a] || (account && account->weekScore != posted[a]))
             ++mismatched;
     }
 
@@ -199,13 +429,24 @@ int main(int argc, char** argv) {
     double p50 = percentile(latencies, 0.50);
     double p99 = percentile(latencies, 0.99);
     double max = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
-    std::printf("storage=%s clients=%d accounts=%d requests=%zu (80%% updates, 20%% leaderboard reads)\n",
-                options.storage.c_str(), options.clients, options.accounts, count);
+    std::printf(
+        "storage=%s servers=%zu clients=%d accounts=%d requests=%zu (80%% updates, 20%% leaderboard "
+        "reads)\n",
+        options.storage.c_str(), ports.size(), options.clients, options.accounts, count);
     std::printf("elapsed=%.2fs throughput=%.0f req/s latency p50=%.2fms p99=%.2fms max=%.2fms\n", elapsed,
                 static_cast<double>(count) / elapsed, p50, p99, max);
     std::printf("failed requests=%d posted sum=%lld stored sum=%lld accounts with a different total=%d\n",
                 failures, static_cast<long long>(postedSum), static_cast<long long>(storedSum), mismatched);
 
+    if (options.storage == "sqlite") {
+        std::error_code noLog;
+        std::error_code noFile;
+        auto log = std::filesystem::file_size(dir + "/accounts.db-wal", noLog);
+        auto file = std::filesystem::file_size(dir + "/accounts.db", noFile);
+        std::printf("SQLite file %.0f KiB, its write-ahead log %.1f MiB\n",
+                    noFile ? 0.0 : static_cast<double>(file) / 1024,
+                    noLog ? 0.0 : static_cast<double>(log) / (1 << 20));
+    }
     storage.reset();
     if (options.storage == "postgres")
         dropSchema(options.conninfo, schema);
@@ -214,8 +455,14 @@ int main(int argc, char** argv) {
         std::remove((cleanup + suffix).c_str());
     rmdir(dir.c_str());
 
-    bool lost = postedSum != storedSum || mismatched != 0;
-    std::printf("%s\n", lost       ? "RESULT: updates were lost"
+    if (options.slow + options.idle > 0) {
+        std::printf("slow connections %d (dropped by the server: %d), idle connections %d (dropped: %d)\n",
+                    options.slow, dropped.first, options.idle, dropped.second);
+    }
+    if (options.processes > 0)
+        std::printf("numbers claimed at once through every server: 20, with a problem: %d\n", raceProblems);
+    bool lost = postedSum != storedSum || mismatched != 0 || raceProblems != 0;
+    std::printf("%s\n", lost       ? "RESULT: updates were lost, or a number got more than one token"
                         : failures ? "RESULT: requests failed"
                                    : "RESULT: no update lost");
     return lost || failures ? 1 : 0;

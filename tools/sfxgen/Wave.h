@@ -1,4 +1,4 @@
-// A mono sound buffer at the game's sample rate, and the 16-bit WAV file writer and reader.
+// A mono sound buffer at the game's sample rate.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,5 @@ struct Wave {
     // Short fades at both ends so that no effect starts or stops with a click.
     void softEdges(double fadeIn = 0.002, double fadeOut = 0.01);
 };
-
-// Writes 16-bit PCM; returns false when the file cannot be written.
-bool writeWav(const std::string& path, const Wave& wave, int channels = 1);
-// Reads a 16-bit PCM mono or stereo file written by writeWav (stereo is averaged); false on any other layout.
-bool readWav(const std::string& path, Wave& wave);
 
 }  // namespace sfx

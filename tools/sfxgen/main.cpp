@@ -1,4 +1,4 @@
-// Writes every sound effect and music loop of the game as 16-bit WAV files, then reads them back and
+// Writes every sound effect and music loop of the game as Ogg Vorbis files, then decodes them back and
 // checks that none is silent, clips, runs too long, or has a seam where it loops.
 //   sfxgen OUT_DIR          write and check
 //   sfxgen --check OUT_DIR  check files written before
@@ -11,9 +11,14 @@
 
 #include "Effects.h"
 #include "Music.h"
+#include "OggFile.h"
 #include "Wave.h"
 
 namespace {
+
+// Vorbis qualities (-0.1 to 1): effects are short and bright, the music loops long and soft.
+constexpr float kEffectQuality = 0.3f;
+constexpr float kMusicQuality = 0.2f;
 
 struct Entry {
     std::string file, role;
@@ -33,8 +38,8 @@ std::vector<Entry> catalogue(std::vector<sfx::Clip>* clips, std::vector<sfx::Son
 // Reads a written file back and judges it; prints one line and returns false on a fault.
 bool checkFile(const std::string& dir, const Entry& e) {
     sfx::Wave w;
-    std::string path = dir + "/" + e.file + ".wav";
-    if (!sfx::readWav(path, w)) {
+    std::string path = dir + "/" + e.file + ".ogg";
+    if (!sfx::readOgg(path, w)) {
         std::printf("%-34s UNREADABLE\n", e.file.c_str());
         return false;
     }
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
     if (arg == "--table") {
         std::printf("| file | plays when |\n| --- | --- |\n");
         for (const auto& e : entries)
-            std::printf("| sounds/%s.wav | %s%s |\n", e.file.c_str(), e.role.c_str(),
+            std::printf("| sounds/%s.ogg | %s%s |\n", e.file.c_str(), e.role.c_str(),
                         e.loop ? " (loops)" : "");
         return 0;
     }
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         // the folder holds only what this tool writes: clips of an earlier recipe go
         for (const auto& f : std::filesystem::directory_iterator(dir))
-            if (f.path().extension() == ".wav")
+            if (f.path().extension() == ".wav" || f.path().extension() == ".ogg")
                 std::filesystem::remove(f.path());
         for (auto& c : clips) {
             if (c.loop && c.loopLength > 0) {
@@ -99,16 +104,16 @@ int main(int argc, char** argv) {
             if (!c.loop)
                 c.wave.softEdges();
             c.wave.normalize(c.level);
-            if (!sfx::writeWav(dir + "/" + c.file + ".wav", c.wave)) {
-                std::fprintf(stderr, "cannot write %s/%s.wav\n", dir.c_str(), c.file.c_str());
+            if (!sfx::writeOgg(dir + "/" + c.file + ".ogg", c.wave, kEffectQuality)) {
+                std::fprintf(stderr, "cannot write %s/%s.ogg\n", dir.c_str(), c.file.c_str());
                 return 1;
             }
         }
         for (const auto& s : songList) {
             sfx::Wave w = sfx::renderSong(s);
             w.normalize(0.85f);
-            if (!sfx::writeWav(dir + "/" + s.file + ".wav", w)) {
-                std::fprintf(stderr, "cannot write %s/%s.wav\n", dir.c_str(), s.file.c_str());
+            if (!sfx::writeOgg(dir + "/" + s.file + ".ogg", w, kMusicQuality)) {
+                std::fprintf(stderr, "cannot write %s/%s.ogg\n", dir.c_str(), s.file.c_str());
                 return 1;
             }
         }

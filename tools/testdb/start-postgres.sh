@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Starts (or finds already running) a throw-away PostgreSQL 15 cluster on loopback for the account
-# server's storage tests, and prints only `export DC_TEST_PG_URL=...` on stdout:
+# server's storage tests, and prints only `export DC_TEST_PG_URL=...` on stdout (and
+# `export DC_TEST_PG_STARTED=1` when this call started it rather than finding it running):
 #   eval "$(tools/testdb/start-postgres.sh)"
 # The cluster lives under /tmp, trusts loopback connections and is never used for anything else.
 # Stop it with tools/testdb/stop-postgres.sh.
 set -euo pipefail
 
 PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
-BASE=/tmp/dc-testdb-$(id -u)
+BASE=${DC_TESTDB_BASE:-/tmp/dc-testdb-$(id -u)}
 DATA=$BASE/data
 PORT_FILE=$BASE/port
 LOG=$BASE/postgres.log
@@ -116,3 +117,4 @@ if ! start_cluster "$PORT"; then
 fi
 echo "$PORT" >"$PORT_FILE"
 print_url "$PORT"
+echo "export DC_TEST_PG_STARTED=1"

@@ -11,7 +11,7 @@ public:
     using Voice = uint64_t;  // 0 is never a playing voice
 
     virtual ~AudioBackend() = default;
-    // Clips are named by their path under the assets folder ("sounds/line.wav"). A missing or damaged
+    // Clips are named by their path under the assets folder ("sounds/line.ogg"). A missing or damaged
     // file is a warning in the log and plays as silence of length 0.
     virtual double clipLength(const std::string& clip) = 0;
     virtual Voice play(const std::string& clip, bool loop, float gain) = 0;

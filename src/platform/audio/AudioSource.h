@@ -12,7 +12,7 @@ namespace eng {
 
 class AudioSource : public Cloneable<AudioSource> {
 public:
-    std::string clip;  // path under assets, e.g. "sounds/line.wav"
+    std::string clip;  // path under assets, e.g. "sounds/line.ogg"
     bool loop = false;
     float volume = 1;                          // 0..1, before the mixer parameter
     std::string mixerParameter = "SFXVolume";  // or "MusicVolume"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/ClipFile.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 
 namespace eng {
 
@@ -48,7 +48,7 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& clip) {
     if (it != chunks_.end()) {
         return it->second;
     }
-    Mix_Chunk* c = Mix_LoadWAV(Paths::asset(clip).c_str());
+    Mix_Chunk* c = Mix_LoadWAV(ClipFile::path(clip).c_str());
     if (!c) {
         Log::warning("sound \"", clip, "\" cannot be played (", Mix_GetError(), "); it stays silent");
     }

@@ -1,10 +1,10 @@
-// Clip lengths come from the WAV headers through SDL, which needs no audio device.
+// Clip lengths come from the files (WAV or Ogg Vorbis headers), which needs no audio device.
 #include "platform/audio/SilentAudioBackend.h"
 
 #include <SDL.h>
 
+#include "platform/audio/ClipFile.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 
 namespace eng {
 
@@ -13,17 +13,8 @@ double SilentAudioBackend::clipLength(const std::string& clip) {
     if (it != lengths_.end()) {
         return it->second;
     }
-    double length = 0;
-    SDL_AudioSpec wav;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (SDL_LoadWAV(Paths::asset(clip).c_str(), &wav, &buffer, &bytes)) {
-        int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-        if (frameBytes > 0 && wav.freq > 0) {
-            length = static_cast<double>(bytes) / frameBytes / wav.freq;
-        }
-        SDL_FreeWAV(buffer);
-    } else {
+    const double length = ClipFile::length(clip);
+    if (length <= 0) {
         Log::warning("sound \"", clip, "\" cannot be read (", SDL_GetError(), "); it stays silent");
     }
     lengths_[clip] = length;

@@ -27,7 +27,16 @@ std::string& assetOverride() {
     return folder;
 }
 
+std::string& folderError() {
+    static std::string error;
+    return error;
+}
+
 }  // namespace
+
+const std::string& Paths::dataFolderError() {
+    return folderError();
+}
 
 const std::string& Paths::dataFolder() {
     std::string& folder = dataOverride();
@@ -37,7 +46,8 @@ const std::string& Paths::dataFolder() {
             folder = pref;
             SDL_free(pref);
         } else {
-            Log::error("no data folder: ", SDL_GetError(), "; using the working folder");
+            folderError() = SDL_GetError();
+            Log::error("no data folder: ", folderError(), "; using the working folder");
             folder = "./";
         }
     }

@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +175,34 @@ std::string ResourceStore::lookupFile(const std::string& path) const {
     return {};
 }
 
+bool ResourceStore::borrowRaster(const std::string& file, std::pair<int, int> size,
+                                 std::pair<int, int>& out) {
+    // A size drawn for a few frames only (a scale tween, a dialog growing open) is served by the nearest
+    // raster already made, scaled by the renderer: rasterising a large picture takes longer than a frame.
+    // A size drawn for longer earns its own raster.
+    auto& counts = askCounts_[file];
+    if (counts.size() > 256) {
+        counts.clear();
+    }
+    if (++counts[size] > kFramesBeforeOwnRaster) {
+        return false;
+    }
+    float best = 0;
+    for (const auto& r : rasters_[file]) {
+        const float rw = static_cast<float>(r.first) / static_cast<float>(size.first);
+        const float rh = static_cast<float>(r.second) / static_cast<float>(size.second);
+        if (rw < 0.75f || rh < 0.75f || rw > 2 || rh > 2) {
+            continue;
+        }
+        const float off = std::max(std::abs(std::log(rw)), std::abs(std::log(rh)));
+        if (best == 0 || off < best) {
+            best = off + 1e-6f;
+            out = r;
+        }
+    }
+    return best > 0;
+}
+
 int ResourceStore::sizeStep(int pixels) {
     pixels = std::clamp(pixels, 1, 4096);
     int step = 8;
@@ -280,7 +310,11 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         std::vector<std::pair<int, int>>& sizes = sizesAsked_[file];
         const std::pair<int, int> exact{std::clamp(pixelWidth, 1, 4096), std::clamp(pixelHeight, 1, 4096)};
         const bool known = std::find(sizes.begin(), sizes.end(), exact) != sizes.end();
-        if (known || sizes.size() < kExactSizesPerPicture) {
+        std::pair<int, int> near;
+        if (!known && borrowRaster(file, exact, near)) {
+            w = near.first;
+            h = near.second;
+        } else if (known || sizes.size() < kExactSizesPerPicture) {
             if (!known) {
                 sizes.push_back(exact);
             }
@@ -293,9 +327,15 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
     }
     const std::string key = file + '@' + std::to_string(w) + 'x' + std::to_string(h);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
-        return it->second;
+        it->second.lastUse = ++uses_;
+        return it->second.picture;
     }
-    Picture& slot = pictures_[key];
+    CachedPicture& entry = pictures_[key];
+    entry.lastUse = ++uses_;
+    Picture& slot = entry.picture;
+    if (svg) {
+        rasters_[file].push_back({w, h});
+    }
     if (!renderer_) {
         return slot;  // headless: nothing to upload to
     }
@@ -310,11 +350,58 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         slot.width = surface->w;
         slot.height = surface->h;
         slot.opaque = allOpaque(surface);
+        entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+        pictureBytes_ += entry.bytes;
     } else {
         warnOnce("texture:" + file, "picture " + file + " cannot become a texture: " + SDL_GetError());
     }
     SDL_FreeSurface(surface);
+    evictOverBudget(key);
     return slot;
+}
+
+void ResourceStore::setPictureBudget(size_t bytes) {
+    pictureBudget_ = bytes;
+    evictOverBudget("");
+}
+
+// A raster that goes from the cache can no longer stand in for a nearby size ("file@WxH").
+void ResourceStore::forgetRaster(const std::string& key) {
+    const size_t at = key.rfind('@');
+    if (at == std::string::npos) {
+        return;
+    }
+    int w = 0, h = 0;
+    if (std::sscanf(key.c_str() + at + 1, "%dx%d", &w, &h) != 2) {
+        return;
+    }
+    auto it = rasters_.find(key.substr(0, at));
+    if (it != rasters_.end()) {
+        auto& sizes = it->second;
+        sizes.erase(std::remove(sizes.begin(), sizes.end(), std::make_pair(w, h)), sizes.end());
+    }
+}
+
+// A linear search for the oldest: evictions are rare (a new size past the budget) and the cache holds
+// hundreds of pictures, not millions. SDL flushes pending draws of a texture before destroying it, so
+// a picture drawn earlier in this frame may go.
+void ResourceStore::evictOverBudget(const std::string& keep) {
+    while (pictureBytes_ > pictureBudget_) {
+        auto oldest = pictures_.end();
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+            if (it->first != keep && it->second.bytes > 0 &&
+                (oldest == pictures_.end() || it->second.lastUse < oldest->second.lastUse)) {
+                oldest = it;
+            }
+        }
+        if (oldest == pictures_.end()) {
+            return;  // only the picture just made is left: it stays, whatever its size
+        }
+        SDL_DestroyTexture(oldest->second.picture.texture);
+        pictureBytes_ -= oldest->second.bytes;
+        forgetRaster(oldest->first);
+        pictures_.erase(oldest);
+    }
 }
 
 bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& height) {
@@ -386,17 +473,24 @@ bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
 }
 
 void ResourceStore::clear() {
-    for (auto* cache : {&pictures_, &memory_}) {
-        for (auto& [key, picture] : *cache) {
-            if (picture.texture) {
-                SDL_DestroyTexture(picture.texture);
-            }
+    for (auto& [key, entry] : pictures_) {
+        if (entry.picture.texture) {
+            SDL_DestroyTexture(entry.picture.texture);
         }
-        cache->clear();
     }
+    for (auto& [key, picture] : memory_) {
+        if (picture.texture) {
+            SDL_DestroyTexture(picture.texture);
+        }
+    }
+    memory_.clear();
     refused_.clear();
+    pictures_.clear();
+    pictureBytes_ = 0;
     files_.clear();
     sizesAsked_.clear();
+    rasters_.clear();
+    askCounts_.clear();
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // drawn and cached; plus the table that maps atlas sprite names to resource paths.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,12 @@ public:
     // Frees every texture (the renderer is going away, or memory is short).
     void clear();
     size_t cachedPictureCount() const { return pictures_.size(); }
+    // Pixel bytes of the cached pictures (4 a pixel).
+    size_t cachedPictureBytes() const { return pictureBytes_; }
+    // The cache keeps at most this many pixel bytes: past it the pictures used least recently are freed
+    // (and rasterised again if asked for), so pictures drawn at ever new sizes never pile up.
+    void setPictureBudget(size_t bytes);
+    static constexpr size_t kDefaultPictureBudget = 32u * 1024 * 1024;
     // Size step used for SVG rasterisation: the smallest step >= pixels (powers of two and halfway).
     static int sizeStep(int pixels);
 
@@ -89,11 +96,32 @@ private:
     std::string artFolder_;
     std::map<std::string, std::string> atlas_;
     std::string atlasFolder_ = "UI";
-    std::unordered_map<std::string, Picture> pictures_;
+    struct CachedPicture {
+        Picture picture;
+        std::uint64_t lastUse = 0;
+        size_t bytes = 0;
+    };
+    void forgetRaster(const std::string& key);
+    void evictOverBudget(const std::string& keep);
+
+    std::unordered_map<std::string, CachedPicture> pictures_;
+    size_t pictureBytes_ = 0;
+    size_t pictureBudget_ = kDefaultPictureBudget;
+    std::uint64_t uses_ = 0;
     std::unordered_map<std::string, std::pair<int, int>> naturalSizes_;
     // Name or path -> file ("" when none), so drawing does not ask the file system every frame.
     mutable std::unordered_map<std::string, std::string> files_;
+    bool borrowRaster(const std::string& file, std::pair<int, int> size, std::pair<int, int>& out);
+
     static constexpr size_t kExactSizesPerPicture = 6;
+    static constexpr int kFramesBeforeOwnRaster = 30;
+    struct PairHash {
+        size_t operator()(std::pair<int, int> p) const {
+            return std::hash<long long>()((long long)p.first << 32 | unsigned(p.second));
+        }
+    };
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> rasters_;  // sizes made, by file
+    std::unordered_map<std::string, std::unordered_map<std::pair<int, int>, int, PairHash>> askCounts_;
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
     std::unordered_map<std::string, Picture> memory_;  // by key

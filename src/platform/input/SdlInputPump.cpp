@@ -83,6 +83,10 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
             input.setPaused(false);
             break;
         case SDL_WINDOWEVENT:
+            // The window system may have lost the shown picture (uncovered, resized, shown again).
+            if (renderer_) {
+                renderer_->requestRedraw();
+            }
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     input.setFocus(true);

@@ -23,6 +23,7 @@ public:
     Color outlineColor = Color::clear();
     float outlineWidth = 0;  // logical pixels; 0 for none
     float maxWidth = 0;      // wrap width in logical pixels; 0 for one line per '\n'
+    float fitWidth = 0;      // logical pixels: wider text is drawn smaller so that it fits; 0 for no limit
     int sortingOrder = 0;
 };
 

@@ -7,6 +7,7 @@
 namespace eng {
 
 class Engine;
+class Node;
 
 class Renderer {
 public:
@@ -23,6 +24,9 @@ public:
     virtual Vec2 logicalSize() const { return {1280, 720}; }
     // Pictures by resource path and the atlas-name table (headless: names and files, no textures).
     virtual ResourceStore& resources() = 0;
+    // Makes ready the pictures and texts of a screen-space subtree (a dialog template, shown later)
+    // at the size they are drawn, inactive nodes included, so that showing it costs no frame.
+    virtual void prepare(const Node& root) { (void)root; }
 };
 
 // The headless backend: the same scene graph with drawing switched off.

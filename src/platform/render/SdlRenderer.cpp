@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/FillSprite.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
@@ -101,6 +105,49 @@ bool offScreen(const ScreenRect& r, Vec2 pivot) {
     return maxX < 0 || maxY < 0 || minX > kLogicalWidth || minY > kLogicalHeight;
 }
 
+// The OpenGL renderer's device name when it is a rasteriser running on the processor (Mesa's llvmpipe
+// and softpipe, SwiftShader, Microsoft's GDI one), else "". A renderer driver the user named in
+// SDL_RENDER_DRIVER is taken as it is.
+std::string softwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return "";
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return "";
+    }
+    const std::string device(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"}) {
+        if (device.find(soft) != std::string::npos) {
+            return device;
+        }
+    }
+    return "";
+}
+
+// False when the machine has no graphics device at all (a Linux desktop without /dev/dri: virtual
+// machines, containers, remote sessions), where an OpenGL can only be drawn by the processor. Asking the
+// OpenGL for its name would load that driver (some 50 MB and 200 ms) only to put it away again.
+bool mayHaveGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(options)) {
@@ -111,24 +158,39 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A software renderer's picture goes to the window by the window system's own image copy: SDL would
+    // otherwise show it through an OpenGL texture, which on a processor-drawn OpenGL costs more than
+    // drawing the picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (options_.offscreen) {
         surface_ =
             SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGB888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         software_ = true;
     } else {
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-        }
-        setWindowIcon();
+        openWindow();
         const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        if (!options_.software) {
+        const bool userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        if (!options_.software && !userChoice && !mayHaveGraphicsDevice()) {
+            Log::info("no graphics device: an OpenGL would be drawn by the processor; drawing in software");
+        } else if (!options_.software) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
             if (!renderer_) {
                 Log::warning("no hardware renderer (", SDL_GetError(), "); drawing in software");
+            } else if (const std::string gl = softwareOpenGl(renderer_); !gl.empty()) {
+                // OpenGL drawn by the processor costs several times what SDL's own software renderer
+                // does for the same picture; SDL_RENDER_DRIVER=opengl keeps it anyway. The video system
+                // starts again so that the OpenGL driver, its threads and its memory go with it.
+                Log::info("the accelerated renderer is a software OpenGL (", gl, "); drawing in software");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                    throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+                }
+                openWindow();
             }
         }
         if (!renderer_) {
@@ -177,6 +239,16 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+void SdlRenderer::openWindow() {
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    }
+    setWindowIcon();
+}
+
 void SdlRenderer::setWindowIcon() {
     SDL_RWops* rw = SDL_RWFromConstMem(kIconSvg, sizeof kIconSvg - 1);
     if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
@@ -199,6 +271,7 @@ void SdlRenderer::toggleFullscreen() {
 
 void SdlRenderer::onDeviceReset() {
     Log::info("graphics device reset: pictures and text are made again");
+    redraw_ = true;
     resources_->clear();
     text_->clearCache();
     if (dot_) {
@@ -240,18 +313,37 @@ SDL_Texture* SdlRenderer::dotTexture() {
     return dot_;
 }
 
-void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    outputScale_ = std::max(
-        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
-    drawCount_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    currentClip_ = nullptr;
-    SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
-    SDL_RenderClear(renderer_);
+namespace {
 
-    list_.collect(engine.scenes().persistentRoot(), sceneRoot);
+// Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being rendered
+// again on every frame of the tween.
+float textStep(float scale) {
+    float step = 1;
+    while (step < scale && step < 8) {
+        step *= 1.5f;
+    }
+    return step;
+}
+
+TextRequest labelRequest(const Label& l, float pixelScale) {
+    TextRequest request;
+    request.text = l.text;
+    request.chain = l.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(l.fontSize * pixelScale)));
+    request.color = l.color;
+    request.outlineColor = l.outlineColor;
+    request.outlinePixels = l.outlineWidth > 0 && l.outlineColor.a > 0
+                                ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
+                                : 0;
+    request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
+    request.fitPixels = l.fitWidth > 0 ? static_cast<int>(l.fitWidth * pixelScale) : 0;
+    request.align = l.align;
+    return request;
+}
+
+}  // namespace
+
+void SdlRenderer::drawList() {
     auto drawCanvases = [this](bool behindWorld) {
         for (const CanvasLayer& layer : list_.canvases()) {
             if (layer.canvas->behindWorld != behindWorld) {
@@ -270,17 +362,71 @@ void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
     text_->endFrame();
 }
 
+void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    outputScale_ = std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    drawCount_ = 0;
+    partial_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = nullptr;
+    SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
+    SDL_RenderClear(renderer_);
+    list_.collect(engine.scenes().persistentRoot(), sceneRoot);
+    drawList();
+}
+
 void SdlRenderer::render(Engine& engine) {
     if (prepareNext_) {
         prepareNext_ = false;
         // Drawn and cleared again before anything is shown: only its rasterised pictures remain.
         if (Scene* preparing = engine.scenes().preparingScene()) {
             drawScene(engine, &preparing->root());
+            redraw_ = true;  // the screen it drew over is drawn whole again
         }
     }
-    drawScene(engine, engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    list_.collect(engine.scenes().persistentRoot(),
+                  engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
+    // Draw only what differs from the picture on show, and a window in the background rarely.
+    const double now = engine.clock().realTime();
+    const std::uint64_t signature = FrameSignature::of(
+        list_, outW, outH,
+        (Uint32{byte(clearColor_.r)} << 16) | (Uint32{byte(clearColor_.g)} << 8) | byte(clearColor_.b));
+    const bool changed = redraw_ || signature != lastSignature_;
+    const bool throttled = !engine.input().focused() && options_.unfocusedFramesPerSecond > 0 &&
+                           lastPresentTime_ >= 0 &&
+                           now - lastPresentTime_ < 1 / options_.unfocusedFramesPerSecond;
+    if (!changed || (throttled && !redraw_)) {
+        ++unchanged_;
+        return;
+    }
+    const bool whole = redraw_;  // the window system lost the picture
+    redraw_ = false;
+    lastSignature_ = signature;
+    lastPresentTime_ = now;
+    ++presented_;
+
+    outputScale_ = std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    drawCount_ = 0;
+    partial_ = findDamage(outW, outH) && !whole;
+    currentClip_ = nullptr;
+    SDL_SetRenderDrawColor(renderer_, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
+    if (partial_) {
+        // Only the changed part: everything is drawn clipped to it, over the clear colour.
+        SDL_RenderSetClipRect(renderer_, &damage_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &damage_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    }
+    drawList();
+
     if (keepLastFrame_ && !options_.offscreen) {
         if (!lastFrame_ || lastFrame_->w != outW || lastFrame_->h != outH) {
             if (lastFrame_) {
@@ -294,7 +440,17 @@ void SdlRenderer::render(Engine& engine) {
                                  lastFrame_->pitch);
         }
     }
-    SDL_RenderPresent(renderer_);
+    if (partial_ && window_ != nullptr) {
+        // Software drawing in a window: only the changed part goes to the window system.
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect out = outputRect(damage_, outW, outH);
+        SDL_UpdateWindowSurfaceRects(window_, &out, 1);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    if (presented_ == 1) {
+        Log::info("first frame shown ", SDL_GetTicks64(), " ms after the start");
+    }
 }
 
 void SdlRenderer::drawWorld(const DrawList& list) {
@@ -313,13 +469,140 @@ void SdlRenderer::drawWorld(const DrawList& list) {
     }
 }
 
+SDL_Rect SdlRenderer::outputRect(const SDL_Rect& logical, int outW, int outH) const {
+    // The logical screen is letterboxed: scaled by the output scale and centred.
+    const float offX = (static_cast<float>(outW) - kLogicalWidth * outputScale_) / 2;
+    const float offY = (static_cast<float>(outH) - kLogicalHeight * outputScale_) / 2;
+    const int x0 = static_cast<int>(std::floor(offX + static_cast<float>(logical.x) * outputScale_));
+    const int y0 = static_cast<int>(std::floor(offY + static_cast<float>(logical.y) * outputScale_));
+    const int x1 =
+        static_cast<int>(std::ceil(offX + static_cast<float>(logical.x + logical.w) * outputScale_));
+    const int y1 =
+        static_cast<int>(std::ceil(offY + static_cast<float>(logical.y + logical.h) * outputScale_));
+    return {std::max(0, x0), std::max(0, y0), std::min(outW, x1) - std::max(0, x0),
+            std::min(outH, y1) - std::max(0, y0)};
+}
+
+bool SdlRenderer::findDamage(int outW, int outH) {
+    std::unordered_map<const void*, Shown> now;
+    now.reserve(shown_.size() + 16);
+    auto note = [&](const DrawItem& item, const Camera* camera) {
+        const void* key = item.sprite  ? static_cast<const void*>(item.sprite)
+                          : item.label ? static_cast<const void*>(item.label)
+                                       : static_cast<const void*>(item.particles);
+        const SDL_FRect b = bounds(item, camera);
+        const Shown s{FrameSignature::ofItem(item), b.x, b.y, b.x + b.w, b.y + b.h};
+        auto [it, fresh] = now.emplace(key, s);
+        if (!fresh) {  // one item seen by two cameras
+            Shown& o = it->second;
+            o.hash = o.hash * 31 + s.hash;
+            o.x0 = std::min(o.x0, s.x0), o.y0 = std::min(o.y0, s.y0);
+            o.x1 = std::max(o.x1, s.x1), o.y1 = std::max(o.y1, s.y1);
+        }
+    };
+    for (const Camera* camera : list_.cameras()) {
+        for (const DrawItem& item : list_.worldItemsFor(*camera)) {
+            note(item, camera);
+        }
+    }
+    for (const CanvasLayer& layer : list_.canvases()) {
+        for (const DrawItem& item : layer.items) {
+            note(item, nullptr);
+        }
+    }
+    float x0 = kLogicalWidth, y0 = kLogicalHeight, x1 = 0, y1 = 0;
+    auto add = [&](const Shown& s) {
+        x0 = std::min(x0, s.x0), y0 = std::min(y0, s.y0), x1 = std::max(x1, s.x1), y1 = std::max(y1, s.y1);
+    };
+    for (const auto& [key, s] : now) {
+        auto old = shown_.find(key);
+        if (old == shown_.end()) {
+            add(s);
+        } else if (old->second.hash != s.hash || old->second.x0 != s.x0 || old->second.y0 != s.y0 ||
+                   old->second.x1 != s.x1 || old->second.y1 != s.y1) {
+            add(s);
+            add(old->second);
+        }
+    }
+    for (const auto& [key, s] : shown_) {
+        if (!now.count(key)) {
+            add(s);
+        }
+    }
+    const bool sameOutput = outW == shownW_ && outH == shownH_;
+    shown_ = std::move(now);
+    shownW_ = outW, shownH_ = outH;
+    // A window keeps its picture between frames only with software drawing; a large change is drawn
+    // whole (clipping many copies costs more than it saves).
+    constexpr float kMargin = 2;
+    x0 = std::max(0.0f, std::floor(x0 - kMargin)), y0 = std::max(0.0f, std::floor(y0 - kMargin));
+    x1 = std::min<float>(kLogicalWidth, std::ceil(x1 + kMargin)),
+    y1 = std::min<float>(kLogicalHeight, std::ceil(y1 + kMargin));
+    if (!software_ || !sameOutput || presented_ <= 1 || x1 <= x0 || y1 <= y0 ||
+        (x1 - x0) * (y1 - y0) > 0.6f * kLogicalWidth * kLogicalHeight) {
+        return false;
+    }
+    damage_ = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+               static_cast<int>(y1 - y0)};
+    return true;
+}
+
+SDL_FRect SdlRenderer::bounds(const DrawItem& item, const Camera* camera) {
+    if (item.sprite) {
+        const ScreenRect r = spriteRect(item, camera);
+        const Sprite& s = *item.sprite;
+        const Vec2 pivot{r.flipX ? 1 - s.pivot.x : s.pivot.x, r.flipY ? 1 - s.pivot.y : s.pivot.y};
+        float minX = r.anchor.x, maxX = r.anchor.x, minY = r.anchor.y, maxY = r.anchor.y;
+        for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
+            const SDL_FPoint p = corner(r, pivot, u, v);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+    if (item.label) {
+        const Label& l = *item.label;
+        const float scale = std::abs(item.node->worldScale().x);
+        if (l.text.empty() || scale < 0.01f) {
+            return {0, 0, 0, 0};
+        }
+        const float pixelScale = outputScale_ * textStep(scale);
+        const TextImage& image = text_->image(labelRequest(l, pixelScale));
+        const float w = image.width / pixelScale * scale, h = image.height / pixelScale * scale;
+        const Vec3 p = item.node->worldPosition();
+        const Vec2 anchor = camera ? camera->worldToScreen(p) : Vec2{p.x, p.y};
+        const float x = l.align == TextAlign::Left    ? anchor.x
+                        : l.align == TextAlign::Right ? anchor.x - w
+                                                      : anchor.x - w / 2;
+        const float y = l.verticalAlign == TextVAlign::Top      ? anchor.y
+                        : l.verticalAlign == TextVAlign::Bottom ? anchor.y - h
+                                                                : anchor.y - h / 2;
+        // A turned label: its rectangle's circle around the anchor.
+        if (item.node->worldEulerAngles().z != 0) {
+            const float reach = std::hypot(w, h);
+            return {anchor.x - reach, anchor.y - reach, 2 * reach, 2 * reach};
+        }
+        return {x, y, w, h};
+    }
+    const ParticleSystem& ps = *item.particles;
+    const float unit = camera ? camera->pixelsPerUnit : 1;
+    float minX = kLogicalWidth, minY = kLogicalHeight, maxX = 0, maxY = 0;
+    for (const Particle& p : ps.particles()) {
+        const Vec2 at = camera ? camera->worldToScreen(p.position) : Vec2{p.position.x, p.position.y};
+        const float half = ps.sizeOf(p) * unit / 2 + 1;
+        minX = std::min(minX, at.x - half), maxX = std::max(maxX, at.x + half);
+        minY = std::min(minY, at.y - half), maxY = std::max(maxY, at.y + half);
+    }
+    return maxX > minX ? SDL_FRect{minX, minY, maxX - minX, maxY - minY} : SDL_FRect{0, 0, 0, 0};
+}
+
 void SdlRenderer::setClip(const Panel* clip) {
     if (clip == currentClip_) {
         return;
     }
     currentClip_ = clip;
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, partial_ ? &damage_ : nullptr);
         return;
     }
     const Vec3 p = clip->node().worldPosition();
@@ -328,6 +611,9 @@ void SdlRenderer::setClip(const Panel* clip) {
     SDL_Rect r{static_cast<int>(std::floor(p.x - clip->clipPivot.x * w)),
                static_cast<int>(std::floor(p.y - clip->clipPivot.y * h)), static_cast<int>(std::ceil(w)),
                static_cast<int>(std::ceil(h))};
+    if (partial_ && !SDL_IntersectRect(&r, &damage_, &r)) {
+        r = {0, 0, 0, 0};
+    }
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -497,6 +783,34 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+void SdlRenderer::prepare(const Node& root) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float output = std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    // Scales relative to the subtree's root: a template is laid out at its own scale 1.
+    auto walk = [&](auto& self, const Node& node, Vec3 scale) -> void {
+        for (const Sprite* s : node.getComponents<Sprite>()) {
+            if (!s->picture.empty()) {
+                resources_->picture(s->picture,
+                                    static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
+                                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
+            }
+        }
+        if (const Label* l = node.getComponent<Label>(); l != nullptr && !l->text.empty()) {
+            const float step = textStep(std::abs(scale.x));
+            text_->keep(labelRequest(*l, output * step));
+            text_->keep(labelRequest(*l, output * step * 1.5f));  // the overshoot of a growing dialog
+        }
+        for (size_t i = 0; i < node.childCount(); ++i) {
+            const Node& child = node.child(i);
+            const Vec3 local = child.localScale();
+            self(self, child, {scale.x * local.x, scale.y * local.y, scale.z * local.z});
+        }
+    };
+    walk(walk, root, {1, 1, 1});
+}
+
 void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
     const Label& l = *item.label;
     const float alpha = l.color.a * item.alpha;
@@ -508,25 +822,9 @@ void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
     if (scale < 0.01f) {
         return;
     }
-    // Text grown by a scale tween is rendered at a stepped size, so it stays sharp without being
-    // rendered again on every frame of the tween.
-    float step = 1;
-    while (step < scale && step < 8) {
-        step *= 1.5f;
-    }
+    const float step = textStep(scale);
     const float pixelScale = outputScale_ * step;
-    TextRequest request;
-    request.text = l.text;
-    request.chain = l.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(l.fontSize * pixelScale)));
-    request.color = l.color;
-    request.outlineColor = l.outlineColor;
-    request.outlinePixels = l.outlineWidth > 0 && l.outlineColor.a > 0
-                                ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
-                                : 0;
-    request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
-    request.align = l.align;
-    const TextImage& image = text_->image(request);
+    const TextImage& image = text_->image(labelRequest(l, pixelScale));
     if (image.empty()) {
         return;
     }

@@ -2,8 +2,12 @@
 // 1280 x 720 screen letterboxed, drawing the battlefield through its cameras and the canvases over it.
 #pragma once
 
+#include <SDL_rect.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/Color.h"
 #include "platform/device/ResourceStore.h"
@@ -28,6 +32,8 @@ struct SdlRendererOptions {
     bool vsync = true;
     bool software = false;  // skip the hardware renderer
     std::string title = "Dots & Castles";
+    // A window without focus is drawn at most this often (frames per second); 0 for no limit.
+    double unfocusedFramesPerSecond = 10;
 };
 
 class SdlRenderer : public Renderer {
@@ -40,6 +46,7 @@ public:
     void prepare() override { prepareNext_ = true; }
     bool drawsPixels() const override { return true; }
     ResourceStore& resources() override { return *resources_; }
+    void prepare(const Node& root) override;
     TextRenderer& text() { return *text_; }
 
     void toggleFullscreen();
@@ -55,7 +62,10 @@ public:
     // A copy of the last frame at output size (the caller frees it with SDL_FreeSurface); nullptr in a
     // window unless keepLastFrame(true) was set before that frame (reading back costs time).
     SDL_Surface* capture();
-    void keepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    void keepLastFrame(bool keep) {
+        keepLastFrame_ = keep;
+        redraw_ = redraw_ || keep;  // the next frame is read back even if it shows nothing new
+    }
     // Saves the last frame as PNG; false (with a warning) on failure.
     bool saveScreenshot(const std::string& path);
     // A window pixel as a logical screen point.
@@ -64,17 +74,31 @@ public:
     SDL_Window* window() const { return window_; }
     int lastDrawCount() const { return drawCount_; }
 
+    // A frame that would show the same picture as the last one presented is neither drawn nor
+    // presented: the counts of frames presented and of frames left out.
+    unsigned long presentedFrames() const { return presented_; }
+    unsigned long unchangedFrames() const { return unchanged_; }
+    // The next frame is drawn whatever it shows (the window system lost the picture).
+    void requestRedraw() { redraw_ = true; }
+
 private:
+    void openWindow();  // throws std::runtime_error with SDL's reason
     void setWindowIcon();
     void drawWorld(const DrawList& list);
     // Clears the target and draws the persistent nodes and `sceneRoot` (canvases, world, canvases).
-    void drawScene(Engine& engine, Node* sceneRoot);
+    void drawScene(Engine& engine, Node* sceneRoot);  // the whole list of a scene, nothing presented
+    void drawList();                                  // list_ as it was collected
     bool prepareNext_ = false;
     void drawItem(const DrawItem& item, const Camera* camera);
     void drawSprite(const DrawItem& item, const Camera* camera);
     void drawLabel(const DrawItem& item, const Camera* camera);
     void drawParticles(const DrawItem& item, const Camera* camera);
     void setClip(const Panel* clip);
+    // The part of the screen (logical pixels) whose items changed since the last frame shown; false
+    // when the whole screen is drawn again.
+    bool findDamage(int outW, int outH);
+    SDL_FRect bounds(const DrawItem& item, const Camera* camera);
+    SDL_Rect outputRect(const SDL_Rect& logical, int outW, int outH) const;  // logical to output pixels
     SDL_Texture* dotTexture();
 
     SdlRendererOptions options_;
@@ -94,6 +118,20 @@ private:
     bool keepLastFrame_ = false;
     bool videoInit_ = false;
     int drawCount_ = 0;
+    std::uint64_t lastSignature_ = 0;
+    // What each drawn item looked like and covered on the frame shown (software drawing keeps the
+    // picture between frames, so only the changed part is drawn again).
+    struct Shown {
+        std::uint64_t hash;
+        float x0, y0, x1, y1;
+    };
+    std::unordered_map<const void*, Shown> shown_;
+    int shownW_ = 0, shownH_ = 0;
+    bool partial_ = false;
+    SDL_Rect damage_{0, 0, 0, 0};
+    double lastPresentTime_ = -1;  // real time of the engine's clock, seconds
+    unsigned long presented_ = 0, unchanged_ = 0;
+    bool redraw_ = true;
 };
 
 }  // namespace eng

@@ -24,7 +24,7 @@ void SkeletonAnimation::ensureBuilt() {
     }
     data_ = SkeletonData::load(skeleton);
     root_ = &node().createChild("Skeleton");
-    root_->setLocalScale({unitsPerPixel, screenSpace ? -unitsPerPixel : unitsPerPixel, 1});
+    root_->setLocalScale({unitsPerPixel, unitsPerPixel, 1});
     for (const SkeletonPart& part : data_->parts) {
         Node& parent = part.parent < 0 ? *root_ : *parts_[part.parent];
         Node& n = parent.createChild(part.name);
@@ -34,7 +34,6 @@ void SkeletonAnimation::ensureBuilt() {
         sprite.pivot = {part.size.x > 0 ? part.pivot.x / part.size.x : 0.5f,
                         part.size.y > 0 ? part.pivot.y / part.size.y : 0.5f};
         sprite.sortingOrder = sortingOrder + part.z;
-        sprite.flipY = screenSpace;  // undoes the mirror of the root for the picture itself
         parts_.push_back(&n);
     }
     pose();

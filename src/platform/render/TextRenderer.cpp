@@ -60,10 +60,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextRenderer::~TextRenderer() {
     clearCache();
-    for (auto& [key, f] : fonts_) {
-        if (f) {
-            TTF_CloseFont(f);
-        }
+    for (auto& [key, open] : fonts_) {
+        TTF_CloseFont(open.font);
     }
     if (ttfReady_) {
         TTF_Quit();
@@ -122,7 +120,8 @@ TTF_Font* TextRenderer::font(const std::string& file, int pixelSize, int outline
     }
     const std::string key = file + '@' + std::to_string(pixelSize) + '/' + std::to_string(outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+        it->second.lastUsed = frame_;
+        return it->second.font;
     }
     const std::string path = (fontFolder_.empty() ? Paths::asset("fonts/") : fontFolder_) + file;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
@@ -139,7 +138,7 @@ TTF_Font* TextRenderer::font(const std::string& file, int pixelSize, int outline
     if (outline > 0) {
         TTF_SetFontOutline(f, outline);
     }
-    fonts_[key] = f;
+    fonts_[key] = {f, frame_};
     return f;
 }
 
@@ -324,7 +323,40 @@ SDL_Surface* TextRenderer::renderLine(const std::vector<uint32_t>& line, const T
     return out;
 }
 
-SDL_Surface* TextRenderer::renderSurface(const TextRequest& request) {
+TextRequest TextRenderer::fitted(const TextRequest& request) {
+    if (request.fitPixels <= 0 || request.text.empty()) {
+        return request;
+    }
+    const std::vector<std::string>& files = chainFiles(request.chain);
+    int widest = 0;
+    for (const auto& line : wrapLines(request, files)) {
+        widest = std::max(widest, measure(line, files, request.pixelSize) + 2 * request.outlinePixels);
+    }
+    if (widest <= request.fitPixels) {
+        return request;
+    }
+    // Glyph widths grow almost linearly with the size: scale once, then step down until it fits.
+    TextRequest out = request;
+    const double ratio = static_cast<double>(request.fitPixels) / widest;
+    out.pixelSize = std::max(1, static_cast<int>(request.pixelSize * ratio));
+    out.outlinePixels = request.outlinePixels > 0
+                            ? std::max(1, static_cast<int>(std::lround(request.outlinePixels * ratio)))
+                            : 0;
+    while (out.pixelSize > 1) {
+        widest = 0;
+        for (const auto& line : wrapLines(out, files)) {
+            widest = std::max(widest, measure(line, files, out.pixelSize) + 2 * out.outlinePixels);
+        }
+        if (widest <= request.fitPixels) {
+            break;
+        }
+        --out.pixelSize;
+    }
+    return out;
+}
+
+SDL_Surface* TextRenderer::renderSurface(const TextRequest& original) {
+    const TextRequest request = fitted(original);
     const std::vector<std::string>& files = chainFiles(request.chain);
     if (request.text.empty() || request.pixelSize <= 0) {
         return nullptr;
@@ -367,7 +399,7 @@ SDL_Surface* TextRenderer::renderSurface(const TextRequest& request) {
     return out;
 }
 
-const TextImage& TextRenderer::image(const TextRequest& request) {
+std::string TextRenderer::cacheKey(const TextRequest& request) {
     const SDL_Color c = toSdl(request.color.withAlpha(1));
     const SDL_Color o = toSdl(request.outlineColor);
     std::string key;
@@ -375,11 +407,17 @@ const TextImage& TextRenderer::image(const TextRequest& request) {
     key += request.chain;
     key += '|';
     key += std::to_string(request.pixelSize) + '|' + std::to_string(request.outlinePixels) + '|' +
-           std::to_string(request.wrapPixels) + '|' + std::to_string(static_cast<int>(request.align)) + '|';
+           std::to_string(request.wrapPixels) + '|' + std::to_string(request.fitPixels) + '|' +
+           std::to_string(static_cast<int>(request.align)) + '|';
     for (Uint8 b : {c.r, c.g, c.b, o.r, o.g, o.b, o.a}) {
         key += static_cast<char>(b);
     }
     key += request.text;
+    return key;
+}
+
+const TextImage& TextRenderer::image(const TextRequest& request) {
+    std::string key = cacheKey(request);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         Entry entry;
@@ -400,17 +438,37 @@ const TextImage& TextRenderer::image(const TextRequest& request) {
     return it->second.image;
 }
 
+void TextRenderer::keep(const TextRequest& request) {
+    image(request);
+    if (auto it = cache_.find(cacheKey(request)); it != cache_.end()) {
+        it->second.kept = true;
+    }
+}
+
 void TextRenderer::endFrame(int unusedFrames) {
     ++frame_;
     if (frame_ % 60 != 0) {
         return;
     }
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
+        if (!it->second.kept && frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
             if (it->second.image.texture) {
                 SDL_DestroyTexture(it->second.image.texture);
             }
             it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    closeUnusedFonts(unusedFrames);
+}
+
+// Between frames no run holds a face, so any of them may close; one asked for again reopens.
+void TextRenderer::closeUnusedFonts(int unusedFrames) {
+    for (auto it = fonts_.begin(); it != fonts_.end() && fonts_.size() > kKeptFonts;) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

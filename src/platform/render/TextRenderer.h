@@ -27,6 +27,7 @@ struct TextRequest {
     Color outlineColor = Color::clear();
     int outlinePixels = 0;
     int wrapPixels = 0;  // 0: one line per '\n'
+    int fitPixels = 0;   // > 0: text whose widest line would be wider is set at a smaller size
     TextAlign align = TextAlign::Center;
 };
 
@@ -52,13 +53,21 @@ public:
 
     // The cached texture for the request, rendered on first use.
     const TextImage& image(const TextRequest& request);
+    // Renders the request now and keeps it however long it goes undrawn (a text prepared in advance).
+    void keep(const TextRequest& request);
     // A new ARGB surface with the text (the caller frees it); nullptr when nothing can be drawn.
     SDL_Surface* renderSurface(const TextRequest& request);
+    // The request at the size its text is drawn: smaller than asked when it must fit `fitPixels`.
+    TextRequest fitted(const TextRequest& request);
 
-    // Drops textures not used during the last `unusedFrames` calls of endFrame.
+    // Drops textures not used during the last `unusedFrames` calls of endFrame, and font faces (one
+    // is opened per file, pixel size and outline, so a scale tween opens many) likewise once more than
+    // kKeptFonts are open.
     void endFrame(int unusedFrames = 300);
     void clearCache();
     size_t cachedCount() const { return cache_.size(); }
+    size_t openFontCount() const { return fonts_.size(); }
+    static constexpr size_t kKeptFonts = 24;
     // Code points no font of a chain could draw, each warned about once.
     const std::unordered_set<uint32_t>& missingGlyphs() const { return missing_; }
 
@@ -73,7 +82,9 @@ private:
     struct Entry {
         TextImage image;
         uint64_t lastUsed = 0;
+        bool kept = false;
     };
+    static std::string cacheKey(const TextRequest& request);
     TTF_Font* font(const std::string& file, int pixelSize, int outline);
     const std::vector<std::string>& chainFiles(const std::string& chain) const;
     // Index into the chain of the first font with the glyph, -1 if none.
@@ -87,7 +98,13 @@ private:
     SDL_Renderer* renderer_;
     std::string fontFolder_;
     std::map<std::string, std::vector<std::string>> chains_;
-    std::map<std::string, TTF_Font*> fonts_;  // by file, size and outline
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    void closeUnusedFonts(int unusedFrames);
+
+    std::map<std::string, OpenFont> fonts_;  // by file, size and outline
     std::unordered_set<std::string> failedFonts_;
     std::unordered_map<std::string, std::unordered_map<uint32_t, bool>> coverage_;  // by file
     std::unordered_set<uint32_t> missing_;

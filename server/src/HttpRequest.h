@@ -1,0 +1,36 @@
+// One HTTP request as the account server's handlers see it, and the answer they give.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dcserver {
+
+struct HttpRequest {
+    std::string method;
+    std::string target;                                        // as sent: path and query, not decoded
+    std::vector<std::pair<std::string, std::string>> headers;  // names as sent, values trimmed
+    std::string body;
+    bool keepAlive = true;
+
+    // The path of the target, before any "?".
+    std::string_view path() const;
+    // The query of the target, after the first "?"; empty when there is none.
+    std::string_view query() const;
+    // The value of the first header of that name (compared without regard to case).
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+};
+
+// "HTTP/1.1 200 OK" and the rest of the head, then the body.
+std::string serializeResponse(const HttpResponse& response, bool keepAlive);
+
+}  // namespace dcserver

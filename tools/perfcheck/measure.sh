@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures the real game under Xvfb with its default choices, one match side by side: the first frame
+# after launch, the processor share of the whole process (all its threads) on the waiting board, in the
+# battle and on the still result dialog, the peak memory of the match, and the size of the shipped
+# assets. Lines are played by clicking the board with xdotool.
+#   tools/perfcheck/measure.sh BUILD_DIR DISPLAY_NUMBER
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+NUM=${2:-99}
+for tool in Xvfb xdotool bc; do
+    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 2; }
+done
+WORK=$(mktemp -d)
+export DISPLAY=":$NUM" HOME="$WORK" XDG_DATA_HOME="$WORK/data" SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_DATA_HOME"
+XVFB=
+if ! xdotool getmouselocation >/dev/null 2>&1; then
+    Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB=$!
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+GAME=
+cleanup() {
+    [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+LOG="$XDG_DATA_HOME/dots-and-castles/log.txt"
+HZ=$(getconf CLK_TCK)
+cpu() {  # share of one core over $1 seconds
+    local a b
+    a=$(awk '{print $14+$15}' "/proc/$GAME/stat")
+    sleep "$1"
+    b=$(awk '{print $14+$15}' "/proc/$GAME/stat")
+    echo "scale=1; ($b - $a) * 100 / $HZ / $1" | bc
+}
+wait_log() {  # until the log has a line with $1, at most $2 seconds
+    local end=$((SECONDS + $2))
+    until grep -aq "$1" "$LOG" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.2
+    done
+}
+click_lines() {  # every line of the 6 x 4 board once (drawn ones and the computer's turns ignore it)
+    local k i
+    for k in 0 1 2 3 4; do for i in 0 1 2 3 4 5; do
+        xdotool mousemove $((430 + 84 * i)) $((299 + 605 * k / 10)) click 1; sleep 0.1
+    done; done
+    for k in 0 1 2 3; do for i in 0 1 2 3 4 5 6; do
+        xdotool mousemove $((388 + 84 * i)) $((329 + 605 * k / 10)) click 1; sleep 0.1
+    done; done
+}
+
+"$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
+GAME=$!
+wait_log "first frame shown" 10 || { echo "no first frame"; exit 1; }
+echo "first frame: $(grep -a "first frame shown" "$LOG" | grep -o '[0-9]* ms') after SDL started ($(grep -a 'renderer:' "$LOG"))"
+sleep 18  # the opening: castles, roulette, starter, count-down
+echo "waiting board (nobody clicks, the turn timers run): $(cpu 10) % of a core"
+end=$((SECONDS + 240))
+until grep -aq "battle begins" "$LOG"; do
+    [ $SECONDS -lt $end ] || { echo "the board never filled"; exit 1; }
+    click_lines
+done
+sleep 1
+echo "battle: $(cpu 8) % of a core"
+wait_log "battle over" 120 || { echo "the battle never ended"; exit 1; }
+sleep 3  # the result dialog opens and comes to rest
+echo "result dialog (still): $(cpu 10) % of a core"
+echo "peak memory of the match: $(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME/status") MB"
+echo "shipped assets: $(du -sb "$BUILD/assets" | awk '{printf "%.2f", $1 / 1048576}') MB"
