@@ -23,21 +23,13 @@
 #include "scenes/MainGameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "support/HeadlessHarness.h"
+#include "support/PngBytes.h"
 #include "support/TestDatabase.h"
 
 namespace {
 
 std::string AvatarPng() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 70, 110, 220, 255));
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("dc-bench-avatar-" + std::to_string(getpid()));
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
+    return dc::test::PngBytes(96, 96, 70, 110, 220);
 }
 
 // Thirty rows; with an avatar server, each row's picture has an address of its own (never cached).

@@ -24,6 +24,7 @@
 #include "platform/ui/TextInput.h"
 #include "scenes/LeaderboardPanel.h"
 #include "support/HeadlessHarness.h"
+#include "support/PngBytes.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -33,18 +34,8 @@ using dc::test::HeadlessHarness;
 using dc::test::ScriptedServer;
 using dc::test::TestDatabase;
 
-// A small real PNG, made by SDL2_image.
 std::string PngOf(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 40, 255));
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("dc-avatar-" + std::to_string(getpid()) + ".png");
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
+    return dc::test::PngBytes(width, height, 200, 40, 40);
 }
 
 class LeaderBoardTest : public ::testing::Test {

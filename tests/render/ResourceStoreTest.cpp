@@ -10,6 +10,7 @@
 #include "OffscreenScene.h"
 #include "platform/device/ResourceStore.h"
 #include "platform/render/Sprite.h"
+#include "support/PngBytes.h"
 
 namespace {
 
@@ -19,18 +20,9 @@ const char* const kSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'><rect width='40' height='20' "
     "fill='#ff0000'/></svg>";
 
-// A real PNG of one opaque green pixel, made by SDL2_image.
+// A real PNG of one opaque green pixel.
 std::string greenPng() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("dc-green-" + std::to_string(getpid()) + ".png");
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
+    return dc::test::PngBytes(1, 1, 0, 255, 0);
 }
 
 eng::Sprite& addSprite(eng::Node& parent, const std::string& picture) {
