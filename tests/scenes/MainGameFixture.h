@@ -114,17 +114,7 @@ public:
     }
 
     // A finger down at a screen point, held for `frames`, then lifted at another point.
-    void Drag(eng::Vec2 from, eng::Vec2 to, int frames = 3) {
-        engine().input().pointerDown(1, from);
-        harness_.advanceFrames(1);
-        for (int i = 1; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            engine().input().pointerMove(1, from + (to - from) * t);
-            harness_.advanceFrames(1);
-        }
-        engine().input().pointerUp(1, to);
-        harness_.advanceFrames(1);
-    }
+    void Drag(eng::Vec2 from, eng::Vec2 to, int frames = 3) { harness_.drag(from, to, frames); }
     void Tap(eng::Vec2 at) { Drag(at, at, 1); }
 
     // The first free line of the board, in board order.

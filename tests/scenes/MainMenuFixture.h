@@ -93,17 +93,7 @@ public:
     }
     void Tap(const std::string& path) { Tap(ScreenOf(find(path))); }
     // A finger pressed at `from`, moved to `to` over `frames` frames, then lifted.
-    void Swipe(eng::Vec2 from, eng::Vec2 to, int frames = 6) {
-        engine().input().pointerDown(1, from);
-        harness_.advanceFrames(1);
-        for (int i = 1; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            engine().input().pointerMove(1, from + (to - from) * t);
-            harness_.advanceFrames(1);
-        }
-        engine().input().pointerUp(1, to);
-        harness_.advanceFrames(1);
-    }
+    void Swipe(eng::Vec2 from, eng::Vec2 to, int frames = 6) { harness_.drag(from, to, frames); }
     void BackKey() {
         engine().input().pressBackKey();
         harness_.advanceFrames(1);

@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/device/PreferredLocales.h"
+#include "platform/input/Input.h"
 
 namespace dc::test {
 namespace {
@@ -55,6 +56,18 @@ void HeadlessHarness::advanceFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine_->frame(kFrame);
     }
+}
+
+void HeadlessHarness::drag(eng::Vec2 from, eng::Vec2 to, int frames) {
+    engine_->input().pointerDown(1, from);
+    advanceFrames(1);
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        engine_->input().pointerMove(1, from + (to - from) * t);
+        advanceFrames(1);
+    }
+    engine_->input().pointerUp(1, to);
+    advanceFrames(1);
 }
 
 void HeadlessHarness::advance(double seconds) {

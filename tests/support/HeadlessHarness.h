@@ -10,6 +10,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Ticks.h"
+#include "platform/core/Vec.h"
 #include "platform/scene/Engine.h"
 
 namespace dc::test {
@@ -34,6 +35,9 @@ public:
     void advance(double seconds);
     // Frames until the predicate holds (checked after each frame); false if `limitSeconds` ran out first.
     bool advanceUntil(const std::function<bool()>& predicate, double limitSeconds);
+    // A finger (pointer 1) pressed at `from`, moved to `to` over `frames` frames, then lifted; a frame
+    // runs after the press, each move and the lift.
+    void drag(eng::Vec2 from, eng::Vec2 to, int frames);
 
     void setWallClock(const eng::DateTime& local) { wallClock_->set(eng::Ticks::fromDateTime(local)); }
     void setWallTicks(int64_t ticks) { wallClock_->set(ticks); }

@@ -325,6 +325,17 @@ float textStep(float scale) {
     return step;
 }
 
+// The top left corner of a label's w x h text image, placed on its anchor by its alignment.
+Vec2 labelCorner(const Label& l, Vec2 anchor, float w, float h) {
+    const float x = l.align == TextAlign::Left    ? anchor.x
+                    : l.align == TextAlign::Right ? anchor.x - w
+                                                  : anchor.x - w / 2;
+    const float y = l.verticalAlign == TextVAlign::Top      ? anchor.y
+                    : l.verticalAlign == TextVAlign::Bottom ? anchor.y - h
+                                                            : anchor.y - h / 2;
+    return {x, y};
+}
+
 TextRequest labelRequest(const Label& l, float pixelScale) {
     TextRequest request;
     request.text = l.text;
@@ -571,12 +582,7 @@ SDL_FRect SdlRenderer::bounds(const DrawItem& item, const Camera* camera) {
         const float w = image.width / pixelScale * scale, h = image.height / pixelScale * scale;
         const Vec3 p = item.node->worldPosition();
         const Vec2 anchor = camera ? camera->worldToScreen(p) : Vec2{p.x, p.y};
-        const float x = l.align == TextAlign::Left    ? anchor.x
-                        : l.align == TextAlign::Right ? anchor.x - w
-                                                      : anchor.x - w / 2;
-        const float y = l.verticalAlign == TextVAlign::Top      ? anchor.y
-                        : l.verticalAlign == TextVAlign::Bottom ? anchor.y - h
-                                                                : anchor.y - h / 2;
+        const auto [x, y] = labelCorner(l, anchor, w, h);
         // A turned label: its rectangle's circle around the anchor.
         if (item.node->worldEulerAngles().z != 0) {
             const float reach = std::hypot(w, h);
@@ -830,12 +836,7 @@ void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
     }
     const float w = image.width / pixelScale * scale, h = image.height / pixelScale * scale;
     const Vec2 anchor = camera ? camera->worldToScreen(p) : Vec2{p.x, p.y};
-    const float x = l.align == TextAlign::Left    ? anchor.x
-                    : l.align == TextAlign::Right ? anchor.x - w
-                                                  : anchor.x - w / 2;
-    const float y = l.verticalAlign == TextVAlign::Top      ? anchor.y
-                    : l.verticalAlign == TextVAlign::Bottom ? anchor.y - h
-                                                            : anchor.y - h / 2;
+    const auto [x, y] = labelCorner(l, anchor, w, h);
     SDL_SetTextureColorMod(image.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(image.texture, byte(alpha));
     SDL_FRect dst{x, y, w, h};
