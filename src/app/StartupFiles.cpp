@@ -8,6 +8,7 @@
 
 std::optional<StartupProblem> StartupFiles::open(std::unique_ptr<GameDatabase>& database) {
     const std::string& assets = eng::Paths::assetFolder();
+    eng::Log::info("assets: ", assets);
     const eng::AssetManifest::Result check = eng::AssetManifest::check(assets);
     if (!check.complete()) {
         std::vector<std::string> folders;

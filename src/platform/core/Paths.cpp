@@ -63,14 +63,21 @@ void Paths::setDataFolder(const std::string& folder) {
 const std::string& Paths::assetFolder() {
     std::string& folder = assetOverride();
     if (folder.empty()) {
+        folder = withSlash(DC_ASSET_DIR);
         char* base = SDL_GetBasePath();
-        std::string beside = base ? std::string(base) + "assets/" : std::string();
         if (base) {
+            // An installed program finds its assets by their place relative to it, so the installed
+            // tree can move as a whole (a package, a --prefix of the player's choice).
+            for (const char* relative : {"assets/", DC_INSTALLED_ASSET_DIR}) {
+                std::string candidate = std::string(base) + relative;
+                std::error_code ec;
+                if (std::filesystem::is_directory(candidate, ec)) {
+                    folder = withSlash(candidate);
+                    break;
+                }
+            }
             SDL_free(base);
         }
-        std::error_code ec;
-        folder =
-            (!beside.empty() && std::filesystem::is_directory(beside, ec)) ? beside : withSlash(DC_ASSET_DIR);
     }
     return folder;
 }

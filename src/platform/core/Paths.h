@@ -14,7 +14,8 @@ public:
     static const std::string& dataFolderError();
     // Tests point the data folder at a temporary directory (created if missing).
     static void setDataFolder(const std::string& folder);
-    // The assets folder, ending in '/': "assets" beside the program when present, else the build's.
+    // The assets folder, ending in '/': "assets" beside the program when present, else the installed
+    // tree's share folder relative to the program (DC_INSTALLED_ASSET_DIR), else the build's.
     static const std::string& assetFolder();
     static void setAssetFolder(const std::string& folder);
     // assetFolder() + relative.
