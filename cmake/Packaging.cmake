@@ -28,6 +28,19 @@ target_compile_definitions(dc_platform PRIVATE DC_INSTALLED_ASSET_DIR="${dc_asse
 # AppStream file.
 install(TARGETS dots-and-castles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(DIRECTORY ${DC_ASSET_DIR}/ DESTINATION ${DC_SHARE_DIR} COMPONENT game)
+# The fonts are Debian's own (fonts-noto-core, a dependency of the package): installed as links to
+# them rather than second copies, so the system's font updates reach the game.
+set(DC_SYSTEM_NOTO_DIR /usr/share/fonts/truetype/noto)
+install(CODE "
+  set(fonts \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DC_SHARE_DIR}/fonts\")
+  file(GLOB copies \"\${fonts}/*.ttf\")
+  foreach(copy \${copies})
+    get_filename_component(name \${copy} NAME)
+    if(EXISTS ${DC_SYSTEM_NOTO_DIR}/\${name})
+      file(REMOVE \${copy})
+      file(CREATE_LINK ${DC_SYSTEM_NOTO_DIR}/\${name} \${copy} SYMBOLIC)
+    endif()
+  endforeach()" COMPONENT game)
 
 set(DC_ICON_SVG ${CMAKE_SOURCE_DIR}/assets/art/UI/gameLogo.svg)
 set(DC_ICON_SIZES 16 22 24 32 48 64 128 256 512)
@@ -94,6 +107,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME dots-and-castles)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-noto-core")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "Dots and Boxes with a battle: draw lines, close boxes, storm the castle
 A single-player game of Dots and Boxes against a computer opponent. Every closed box becomes a
 soldier; when the board is full both armies storm across the battlefield to topple the enemy castle.

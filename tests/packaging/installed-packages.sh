@@ -91,6 +91,13 @@ share=$root/usr/share
 [ -x "$program" ] || fail "no program at /usr/bin/dots-and-castles"
 [ -f "$share/dots-and-castles/asset-manifest.txt" ] || fail "no assets in /usr/share/dots-and-castles"
 [ -f "$share/dots-and-castles/db/dots-and-castles.db" ] || fail "no shipped database"
+# The fonts link to Debian's Noto fonts, which the package must then pull in.
+for font in "$share"/dots-and-castles/fonts/*.ttf; do
+    [ -e "$font" ] || fail "the installed font $(basename "$font") leads nowhere"
+    if [ -L "$font" ]; then
+        depends_on "$game_deb" fonts-noto-core || fail "$(basename "$font") links to a system font without fonts-noto-core"
+    fi
+done
 desktop=$(ls "$share"/applications/*.desktop 2>/dev/null | head -n 1)
 metainfo=$(ls "$share"/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
 [ -n "$desktop" ] || fail "no desktop entry in /usr/share/applications"
