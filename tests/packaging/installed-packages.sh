@@ -124,6 +124,10 @@ if [ -n "$desktop" ]; then
     fi
 fi
 if [ -n "$metainfo" ]; then
+    for part in '<content_rating type="oars-1.1">' '<release version=' '<screenshot type="default">' \
+        '/docs/screenshots/' '<description>'; do
+        grep -qF "$part" "$metainfo" || fail "the AppStream file has no $part"
+    done
     if command -v appstreamcli >/dev/null 2>&1; then
         appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused $(basename "$metainfo")"
     else
