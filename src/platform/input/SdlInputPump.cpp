@@ -83,9 +83,10 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
             input.setPaused(false);
             break;
         case SDL_WINDOWEVENT:
-            // The window system may have lost the shown picture (uncovered, resized, shown again).
+            // The window system may have lost the shown picture (uncovered, resized, shown again), and
+            // the window may stand elsewhere now.
             if (renderer_) {
-                renderer_->requestRedraw();
+                renderer_->windowChanged();
             }
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -113,7 +114,8 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
             const SDL_Keycode key = event.key.keysym.sym;
             if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !event.key.repeat) {
                 input.pressBackKey();
-            } else if (key == SDLK_F11 && !event.key.repeat) {
+            } else if ((key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) &&
+                       !event.key.repeat) {
                 if (renderer_) {
                     renderer_->toggleFullscreen();
                 }

@@ -240,13 +240,97 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::openWindow() {
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options_.width, height = options_.height;
+    WindowPlacement fitted;
+    if (options_.placement) {
+        const std::vector<DisplayArea> areas = displays();
+        fitted = WindowPlacement::fit(options_.placement, areas);
+        width = fitted.width;
+        height = fitted.height;
+        if (!areas.empty()) {
+            const DisplayArea& area = areas[static_cast<std::size_t>(fitted.display)];
+            x = area.x + fitted.x;
+            y = area.y + fitted.y;
+        }
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         throw std::runtime_error(std::string("no window: ") + SDL_GetError());
     }
     setWindowIcon();
+    windowed_ = windowedPlacementNow();
+    if (fitted.fullscreen) {
+        setFullscreen(true);
+    }
+}
+
+std::vector<DisplayArea> SdlRenderer::displays() {
+    std::vector<DisplayArea> areas;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return areas;
+    }
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) {
+            break;  // indexes after one that fails would no longer match SDL's
+        }
+        areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+WindowPlacement SdlRenderer::windowedPlacementNow() const {
+    WindowPlacement now;
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(now.display, &area) == 0) {
+        now.x -= area.x;
+        now.y -= area.y;
+    }
+    return now;
+}
+
+WindowPlacement SdlRenderer::placement() {
+    if (!window_) {
+        return WindowPlacement{};
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0) {
+        windowed_ = windowedPlacementNow();
+    }
+    WindowPlacement now = windowed_;
+    now.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if (now.fullscreen) {
+        now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    }
+    return now;
+}
+
+void SdlRenderer::applyPlacement(const WindowPlacement& wanted) {
+    if (!window_) {
+        return;
+    }
+    const std::vector<DisplayArea> areas = displays();
+    const WindowPlacement fitted = WindowPlacement::fit(wanted, areas);
+    if (fullscreen_) {
+        setFullscreen(false);
+    }
+    SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    if (!areas.empty()) {
+        const DisplayArea& area = areas[static_cast<std::size_t>(fitted.display)];
+        SDL_SetWindowPosition(window_, area.x + fitted.x, area.y + fitted.y);
+    }
+    windowed_ = fitted;
+    windowed_.fullscreen = false;
+    if (fitted.fullscreen) {
+        setFullscreen(true);
+    }
 }
 
 void SdlRenderer::setWindowIcon() {
@@ -259,14 +343,20 @@ void SdlRenderer::setWindowIcon() {
 }
 
 void SdlRenderer::toggleFullscreen() {
-    if (!window_) {
+    if (window_) {
+        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0);
+    }
+}
+
+void SdlRenderer::setFullscreen(bool on) {
+    if (on) {
+        placement();  // the size and place to come back to
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning("full screen switch failed: ", SDL_GetError());
         return;
     }
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warning("full screen switch failed: ", SDL_GetError());
-        fullscreen_ = !fullscreen_;
-    }
+    fullscreen_ = on;
 }
 
 void SdlRenderer::onDeviceReset() {
