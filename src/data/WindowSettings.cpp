@@ -42,7 +42,8 @@ std::optional<eng::WindowPlacement> WindowSettings::Load(SqlConnection& db) {
             return std::nullopt;
         }
         if (row.int64At(0) == 0) {
-            eng::Log::warning("window settings: the saved row is damaged; the window opens at its default place");
+            eng::Log::warning(
+                "window settings: the saved row is damaged; the window opens at its default place");
             return std::nullopt;
         }
         eng::WindowPlacement placement;
@@ -54,7 +55,8 @@ std::optional<eng::WindowPlacement> WindowSettings::Load(SqlConnection& db) {
         placement.fullscreen = row.int64At(6) != 0;
         return placement;
     } catch (const SqlError& error) {
-        eng::Log::warning("window settings unreadable (", error.what(), "); the window opens at its default place");
+        eng::Log::warning("window settings unreadable (", error.what(),
+                          "); the window opens at its default place");
         return std::nullopt;
     }
 }

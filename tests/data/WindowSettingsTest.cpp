@@ -47,9 +47,10 @@ TEST_F(WindowSettingsTest, ASavedPlacementIsReadBackAfterARestart) {
     WindowSettings::Save(db(), saved);
     database.reopen();
     EXPECT_EQ(WindowSettings::Load(db()), saved);
-    EXPECT_EQ(database.text("SELECT display || ',' || x || ',' || y || ',' || width || ',' || height || ',' || "
-                            "fullscreen FROM windowSettings WHERE id = 1"),
-              "1,40,60,1024,600,1");
+    EXPECT_EQ(
+        database.text("SELECT display || ',' || x || ',' || y || ',' || width || ',' || height || ',' || "
+                      "fullscreen FROM windowSettings WHERE id = 1"),
+        "1,40,60,1024,600,1");
 }
 
 TEST_F(WindowSettingsTest, SavingAgainReplacesTheOneRow) {

@@ -1,6 +1,6 @@
 // The SDL event pump: mouse and fingers become pointers in logical pixels, Escape and the Android back
-// key the back key, window and application events focus, pause and quit, F11 and Alt+Enter toggle full screen, and
-// keyboard or input-method text reaches the focused text input.
+// key the back key, window and application events focus, pause and quit, F11 and Alt+Enter toggle full
+// screen, and keyboard or input-method text reaches the focused text input.
 #pragma once
 
 #include "platform/input/Input.h"

@@ -321,11 +321,7 @@ void SdlRenderer::applyPlacement(const WindowPlacement& wanted) {
         setFullscreen(false);
     }
     SDL_RestoreWindow(window_);
-    SDL_SetWindowSize(window_, fitted.width, fitted.height);
-    if (!areas.empty()) {
-        const DisplayArea& area = areas[static_cast<std::size_t>(fitted.display)];
-        SDL_SetWindowPosition(window_, area.x + fitted.x, area.y + fitted.y);
-    }
+    applyWindowed(fitted);
     windowed_ = fitted;
     windowed_.fullscreen = false;
     if (fitted.fullscreen) {
@@ -357,6 +353,19 @@ void SdlRenderer::setFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    if (!on) {
+        // Back to the size and place it had: a window system that never made the window full screen
+        // (no window manager) would otherwise leave SDL believing it is still display-sized.
+        applyWindowed(windowed_);
+    }
+}
+
+void SdlRenderer::applyWindowed(const WindowPlacement& fitted) {
+    SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(fitted.display, &area) == 0) {
+        SDL_SetWindowPosition(window_, area.x + fitted.x, area.y + fitted.y);
+    }
 }
 
 void SdlRenderer::onDeviceReset() {

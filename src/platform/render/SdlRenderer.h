@@ -103,6 +103,7 @@ public:
 private:
     void openWindow();  // throws std::runtime_error with SDL's reason
     void setFullscreen(bool on);
+    void applyWindowed(const WindowPlacement& fitted);  // size and place out of full screen
     // Size and place now of a window that is neither full screen, maximised nor minimised.
     WindowPlacement windowedPlacementNow() const;
     void setWindowIcon();
