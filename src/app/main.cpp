@@ -1,7 +1,6 @@
 // Entry point of Dots & Castles: a window, the engine, and the real-time loop that feeds its frames.
 #include <SDL.h>
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "data/GameDatabase.h"
 #include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/core/Environment.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -60,8 +60,7 @@ void ChooseAccountServer(int argc, char** argv) {
             address = arg.substr(9);
     }
     if (address.empty()) {
-        if (const char* env = std::getenv("DC_SERVER_URL"))
-            address = env;
+        address = eng::Environment::variable("DC_SERVER_URL").value_or("");
     }
     if (!address.empty() && !RegistrationManager::UseServer(address))
         eng::Log::warning("'", address,
