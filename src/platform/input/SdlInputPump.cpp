@@ -8,6 +8,8 @@
 namespace eng {
 
 SdlInputPump::SdlInputPump(SdlRenderer* renderer) : renderer_(renderer) {
+    // Android's back button comes as a key (SDL_SCANCODE_AC_BACK) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Desktop SDL starts with text input on; it stays off until a text input is focused.
     SDL_StopTextInput();
 }

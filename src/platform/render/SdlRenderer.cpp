@@ -254,6 +254,8 @@ void SdlRenderer::openWindow() {
             y = area.y + fitted.y;
         }
     }
+    // The game is laid out in landscape; a phone turns only between the two landscape ways.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
