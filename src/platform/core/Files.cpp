@@ -49,6 +49,17 @@ bool Files::exists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
+bool Files::isFile(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        return false;
+    }
+    SDL_RWclose(rw);
+    // The C library opens a folder for reading too; a package's asset is never one.
+    std::error_code error;
+    return !std::filesystem::is_directory(path, error);
+}
+
 bool Files::write(const std::string& path, std::string_view bytes) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
     if (!rw) {

@@ -18,6 +18,8 @@ public:
     // Whether the file is there: it can be opened for reading (an asset in the package counts), or
     // the data folder holds it even if it may not be read.
     static bool exists(const std::string& path);
+    // Whether `path` is a file that can be read (not a folder).
+    static bool isFile(const std::string& path);
     // Writes `bytes` to `path`, created or emptied first. False (logged) on failure; a file left half
     // written is the caller's to remove. For files that must survive a power cut see DurableFile.
     static bool write(const std::string& path, std::string_view bytes);

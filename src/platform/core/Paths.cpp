@@ -62,6 +62,9 @@ void Paths::setDataFolder(const std::string& folder) {
 
 const std::string& Paths::assetFolder() {
     std::string& folder = assetOverride();
+    // On Android the assets are inside the package, where SDL_RWFromFile finds them by their relative
+    // paths: the folder stays the empty prefix.
+#ifndef __ANDROID__
     if (folder.empty()) {
         char* base = SDL_GetBasePath();
         std::string beside = base ? std::string(base) + "assets/" : std::string();
@@ -72,6 +75,7 @@ const std::string& Paths::assetFolder() {
         folder =
             (!beside.empty() && std::filesystem::is_directory(beside, ec)) ? beside : withSlash(DC_ASSET_DIR);
     }
+#endif
     return folder;
 }
 
