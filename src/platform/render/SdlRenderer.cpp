@@ -340,6 +340,14 @@ void SdlRenderer::setWindowIcon() {
     SDL_RWclose(rw);
 }
 
+bool SdlRenderer::canSwitchFullscreen() const {
+#ifdef __ANDROID__
+    return false;
+#else
+    return window_ != nullptr;
+#endif
+}
+
 void SdlRenderer::toggleFullscreen() {
     if (window_) {
         setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0);

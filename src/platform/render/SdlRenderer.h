@@ -54,7 +54,8 @@ public:
     void prepare(const Node& root) override;
     TextRenderer& text() { return *text_; }
 
-    void toggleFullscreen();
+    bool canSwitchFullscreen() const override;
+    void toggleFullscreen() override;
     // The window's placement now; in full screen (or maximised) its size and place are those it goes
     // back to. The default placement for an offscreen renderer.
     WindowPlacement placement();
@@ -65,7 +66,7 @@ public:
     // The graphics device lost its textures (Android leaving the background, a driver reset): every
     // cached picture and text is made again when next drawn.
     void onDeviceReset();
-    bool fullscreen() const { return fullscreen_; }
+    bool fullscreen() const override { return fullscreen_; }
     bool offscreen() const { return options_.offscreen; }
     bool software() const { return software_; }
     // Colour of the letterbox bars and of the screen where no camera clears.
