@@ -262,6 +262,13 @@ void SdlRenderer::openWindow() {
         throw std::runtime_error(std::string("no window: ") + SDL_GetError());
     }
     setWindowIcon();
+    if (options_.placement && x != SDL_WINDOWPOS_CENTERED) {
+        // A window manager puts its frame, not the window, where a new window asks to be; now that the
+        // frame is known, SDL places the window itself there, as it reports its place (and as it was
+        // saved), so that the window does not creep down by a title bar at every start.
+        SDL_PumpEvents();
+        SDL_SetWindowPosition(window_, x, y);
+    }
     windowed_ = windowedPlacementNow();
     if (fitted.fullscreen) {
         setFullscreen(true);
