@@ -4,12 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/render/SdlRenderer.h"
@@ -40,7 +39,7 @@ void StartupErrorWindow::show(const StartupProblem& problem) {
     eng::Log::error("Dots & Castles cannot start (", StorageProblemName(problem.problem),
                     "): ", problem.detail);
     const bool fontsMissing = lacks(problem, "fonts");
-    const bool systemFonts = std::filesystem::exists(std::string(kSystemFontFolder) + "NotoSans-Regular.ttf");
+    const bool systemFonts = eng::Files::exists(std::string(kSystemFontFolder) + "NotoSans-Regular.ttf");
     if ((!fontsMissing || systemFonts) && showDrawnByTheGame(problem, !lacks(problem, "art"), fontsMissing)) {
         return;
     }

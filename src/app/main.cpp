@@ -1,7 +1,6 @@
 // Entry point of Dots & Castles: a window, the engine, and the real-time loop that feeds its frames.
 #include <SDL.h>
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,9 +9,11 @@
 
 #include "app/StartupErrorWindow.h"
 #include "app/StartupFiles.h"
+#include "app/WindowSettingsKeeper.h"
 #include "data/GameDatabase.h"
 #include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/core/Environment.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -30,12 +31,13 @@ namespace {
 // one) does not spin the processor.
 constexpr double kMinFrameSeconds = 1.0 / 60.0;
 
-void runLoop(eng::Engine& engine) {
+void runLoop(eng::Engine& engine, WindowSettingsKeeper& windowSettings) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!engine.input().quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         engine.frame(static_cast<double>(now - last) / frequency);
+        windowSettings.update(engine.clock().realTime());
         last = now;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         // Minimised or in the background: wake up rarely until the window comes back.
@@ -58,8 +60,7 @@ void ChooseAccountServer(int argc, char** argv) {
             address = arg.substr(9);
     }
     if (address.empty()) {
-        if (const char* env = std::getenv("DC_SERVER_URL"))
-            address = env;
+        address = eng::Environment::variable("DC_SERVER_URL").value_or("");
     }
     if (!address.empty() && !RegistrationManager::UseServer(address))
         eng::Log::warning("'", address,
@@ -97,15 +98,19 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        auto renderer = std::make_unique<eng::SdlRenderer>();
+        SqlConnection& playerData = database->dbManager().dynamicDB();
+        auto renderer = std::make_unique<eng::SdlRenderer>(
+            eng::SdlRendererOptions{.placement = WindowSettingsKeeper::saved(playerData)});
         eng::SdlRenderer* window = renderer.get();
+        WindowSettingsKeeper windowSettings(*window, playerData);
         eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
         engine.setInputPump(eng::SdlInputPump(window));
         GameScenes::RegisterAll(engine.scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
         engine.scenes().loadScene(GameScenes::First());
-        runLoop(engine);
+        runLoop(engine, windowSettings);
+        windowSettings.saveNow();
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {
         eng::Log::error("Dots & Castles stopped: ", e.what());

@@ -9,6 +9,7 @@
 #include "data/DatabaseUnavailable.h"
 #include "data/SingleInt.h"
 #include "data/SqlError.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -80,7 +81,10 @@ std::string adviceFor(StorageProblem problem) {
 SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, const std::string& what,
                           bool shipped, const char* pragmas = nullptr) {
     try {
-        SqlConnection connection(path, mode);
+        // The shipped file is an asset (inside the package on Android, where SQLite cannot open it
+        // by name): it is read whole through the engine's file access and queried in memory.
+        SqlConnection connection =
+            shipped ? SqlConnection::fromImage(eng::Files::read(path), path) : SqlConnection(path, mode);
         connection.validate();
         requireGameTables(connection);
         if (pragmas) {

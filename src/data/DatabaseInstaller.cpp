@@ -3,28 +3,26 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <system_error>
 
 #include "data/DatabaseUnavailable.h"
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void removeTemporary(const std::string& temporary) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    fs::remove(temporary + "-journal", ignored);
+    eng::Files::remove(temporary);
+    eng::Files::remove(temporary + "-journal");
 }
 
-// SQLite's backup copies page by page and commits with a full sync, so the temporary file is a
+// The shipped file is read through the engine's file access (it is inside the package on Android);
+// SQLite's backup copies it page by page and commits with a full sync, so the temporary file is a
 // complete, durable database before it is renamed.
 void copyDatabase(const std::string& from, const std::string& to) {
-    SqlConnection source(from, SqlConnection::Mode::ReadOnly);
+    SqlConnection source = SqlConnection::fromImage(eng::Files::read(from), from);
     source.validate();
     SqlConnection target(to, SqlConnection::Mode::ReadWriteCreate);
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
@@ -42,14 +40,14 @@ void copyDatabase(const std::string& from, const std::string& to) {
 
 std::string DatabaseInstaller::install(const std::string& shippedPath, const std::string& dataFolder,
                                        const std::string& fileName) {
-    std::error_code error;
-    fs::create_directories(dataFolder, error);
-    const std::string working = (fs::path(dataFolder) / fileName).string();
-    if (fs::exists(working, error)) {
+    eng::Files::makeFolders(dataFolder);
+    const std::string separator = !dataFolder.empty() && dataFolder.back() != '/' ? "/" : "";
+    const std::string working = dataFolder + separator + fileName;
+    if (eng::Files::exists(working)) {
         return working;
     }
     const std::string temporary = temporaryPath(working);
-    if (fs::exists(temporary, error)) {
+    if (eng::Files::exists(temporary)) {
         eng::Log::warning("Working database: discarding ", temporary, " left by an interrupted first run");
     }
     removeTemporary(temporary);
@@ -62,8 +60,7 @@ std::string DatabaseInstaller::install(const std::string& shippedPath, const std
                                       temporary + ": " + copyError.what(),
                                   StorageProblemOfSqlCode(copyError.code()), dataFolder);
     }
-    fs::rename(temporary, working, error);
-    if (error) {
+    if (const std::error_code error = eng::Files::rename(temporary, working)) {
         removeTemporary(temporary);
         throw DatabaseUnavailable(
             "The game data could not be put in place at " + working + ": " + error.message(),

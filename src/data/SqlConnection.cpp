@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "data/SqlError.h"
@@ -33,6 +34,28 @@ SqlConnection::SqlConnection(const std::string& path, Mode mode) : path_(path) {
     }
     sqlite3_extended_result_codes(db, 1);
     db_ = db;
+}
+
+SqlConnection SqlConnection::fromImage(const std::optional<std::string>& bytes, const std::string& name) {
+    if (!bytes) {
+        throw SqlError(SQLITE_CANTOPEN, std::string(sqlite3_errstr(SQLITE_CANTOPEN)) + ": " + name);
+    }
+    SqlConnection connection(":memory:", Mode::ReadWriteCreate);
+    connection.path_ = name;
+    const auto size = static_cast<sqlite3_int64>(bytes->size());
+    // SQLite owns the copy (freed with the connection); an empty image is an empty database.
+    auto* image =
+        static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size > 0 ? size : 1)));
+    if (!image) {
+        throw SqlError(SQLITE_NOMEM, sqlite3_errstr(SQLITE_NOMEM));
+    }
+    std::copy(bytes->begin(), bytes->end(), image);
+    const int rc = sqlite3_deserialize(connection.db_, "main", image, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) {
+        throw SqlError(rc, sqlite3_errmsg(connection.db_));
+    }
+    return connection;
 }
 
 SqlConnection::~SqlConnection() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,11 @@ public:
     // message when the file cannot be opened. SQLite reads a file lazily, so a file that is not a
     // database is only noticed by validate() or the first statement.
     SqlConnection(const std::string& path, Mode mode);
+    // A read-only database held in memory, made from the bytes of a database file (read through the
+    // engine's file access, so a file inside the Android package serves too); `name` stands for the
+    // file in messages. Throws SqlError "unable to open database file: <name>" when `bytes` is
+    // nothing (the file could not be read); bytes that are no database show at validate().
+    static SqlConnection fromImage(const std::optional<std::string>& bytes, const std::string& name);
     ~SqlConnection();
     SqlConnection(SqlConnection&& other) noexcept;
     SqlConnection& operator=(SqlConnection&& other) noexcept;

@@ -1,12 +1,11 @@
 // Account server requests as frame-driven routines, and the account's number and token.
 #include "online/RegistrationManager.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "data/ORMLayer.h"
 #include "platform/core/DurableFile.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SecureRandom.h"
@@ -27,9 +26,8 @@ bool validToken(const std::string& token) {
 }
 
 std::string readTokenFile(const std::string& path) {
-    std::ifstream in(path);
-    std::string token;
-    std::getline(in, token);
+    const std::string content = eng::Files::read(path, /*logMissing=*/false).value_or("");
+    const std::string token = content.substr(0, content.find('\n'));
     return validToken(token) ? token : std::string();
 }
 

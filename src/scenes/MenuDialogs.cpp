@@ -8,6 +8,7 @@
 #include "scenes/UiKit.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/FullScreenChoice.h"
 #include "ui/LanguageChoice.h"
 #include "ui/ProfileStatistics.h"
 
@@ -24,14 +25,14 @@ eng::Node& Ribbon(eng::Node& p, TextType title, float y) {
     return p;
 }
 
-// Music, effects and the language.
+// Music, effects, the language and full screen.
 void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
-    auto t = Frame("settingDialog", "Dialogs/panel_medium", {620, 470});
-    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Settings_Title, -225);
-    SwitchRow(p, "Music", TextType::Dialog_Profile_Music, "UI/ic_music", -110);
-    SwitchRow(p, "Sound", TextType::Dialog_Profile_SoundFx, "UI/ic_sound_on", -25);
+    auto t = Frame("settingDialog", "Dialogs/panel_medium", {620, 540});
+    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Settings_Title, -260);
+    SwitchRow(p, "Music", TextType::Dialog_Profile_Music, "UI/ic_music", -145);
+    SwitchRow(p, "Sound", TextType::Dialog_Profile_SoundFx, "UI/ic_sound_on", -60);
     eng::Node& language = p.createChild("Language");
-    language.setLocalPosition({0, 75, 0});
+    language.setLocalPosition({0, 40, 0});
     eng::Label& caption =
         KeyText(language, "Label", TextType::Dialog_Settings_Language, {0, -40}, kPanelText, 2);
     caption.font = "Bold";
@@ -42,7 +43,13 @@ void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
               {210, 72});
     KeyButton(language, LanguageChoice::kEnglishButton, "gold", TextType::Language_English, {120, 30},
               {210, 72});
-    ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -205}, 3);
+    // Green while the game fills the screen.
+    auto& fullScreen =
+        KeyButton(p, "FullScreen", "gold", TextType::Dialog_Settings_FullScreen, {0, 180}, {300, 68})
+            .addComponent<FullScreenChoice>();
+    fullScreen.selectedPicture = "Dialogs/button_green_normal";
+    fullScreen.normalPicture = "Dialogs/button_gold_normal";
+    ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -240}, 3);
     Dialog& d = manager.AddDialog(Record(DialogTypes::settingDialog, self.Keep(std::move(t)), 30));
     d.WithBackground = true;
     d.addCloseDialogToBackgroundAction = true;

@@ -1,10 +1,10 @@
 // Reading and atomically writing the language setting file.
 #include "ui/LanguageSetting.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "platform/core/Files.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -14,10 +14,10 @@ std::string LanguageSetting::DefaultPath() {
 }
 
 std::optional<Languages> LanguageSetting::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> text = eng::Files::read(path, /*logMissing=*/false);
+    if (!text)
         return std::nullopt;  // never chosen yet
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (root.is_object()) {
         const auto name = root.find("language");
         if (name != root.end() && name->is_string()) {
@@ -31,22 +31,16 @@ std::optional<Languages> LanguageSetting::Load(const std::string& path) {
 
 bool LanguageSetting::Save(const std::string& path, Languages language) {
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"language", std::string(LanguageName(language))}}.dump() << '\n';
-        out.flush();
-        if (!out) {
-            eng::Log::error("cannot write the language setting ", temporary);
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    const std::string content =
+        nlohmann::json{{"language", std::string(LanguageName(language))}}.dump() + '\n';
+    if (!eng::Files::write(temporary, content)) {
+        eng::Log::error("cannot write the language setting ", temporary);
+        eng::Files::remove(temporary);
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
+    if (const std::error_code ec = eng::Files::rename(temporary, path)) {
         eng::Log::error("cannot store the language setting ", path, ": ", ec.message());
-        std::filesystem::remove(temporary, ec);
+        eng::Files::remove(temporary);
         return false;
     }
     return true;

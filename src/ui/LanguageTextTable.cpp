@@ -2,21 +2,21 @@
 #include "ui/LanguageTextTable.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "platform/core/Files.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw LanguageTableError("cannot read the text table " + path.string());
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+// Through the engine's file access: the tables are assets, inside the package on Android.
+std::string readFile(const std::string& path) {
+    std::optional<std::string> content = eng::Files::read(path);
+    if (!content)
+        throw LanguageTableError("cannot read the text table " + path);
+    return std::move(*content);
 }
 
 LanguageTextPackage& packageOf(std::vector<LanguageTextPackage>& packages, TextType key) {
@@ -45,8 +45,9 @@ LanguageText parseEntry(const json& entry, Languages language, const std::string
 
 }  // namespace
 
-std::filesystem::path LanguageTextTable::FileOf(const std::filesystem::path& folder, Languages language) {
-    return folder / (std::string(LanguageName(language)) + ".json");
+std::string LanguageTextTable::FileOf(const std::string& folder, Languages language) {
+    const std::string separator = !folder.empty() && folder.back() != '/' ? "/" : "";
+    return folder + separator + std::string(LanguageName(language)) + ".json";
 }
 
 void LanguageTextTable::Parse(std::string_view text, std::string_view source,
@@ -82,11 +83,11 @@ void LanguageTextTable::Parse(std::string_view text, std::string_view source,
     }
 }
 
-std::vector<LanguageTextPackage> LanguageTextTable::Load(const std::filesystem::path& folder) {
+std::vector<LanguageTextPackage> LanguageTextTable::Load(const std::string& folder) {
     std::vector<LanguageTextPackage> packages;
     for (Languages language : kAllLanguages) {
-        const std::filesystem::path path = FileOf(folder, language);
-        Parse(readFile(path), path.string(), packages);
+        const std::string path = FileOf(folder, language);
+        Parse(readFile(path), path, packages);
     }
     std::sort(packages.begin(), packages.end(),
               [](const LanguageTextPackage& a, const LanguageTextPackage& b) {

@@ -1,7 +1,6 @@
 // Reads the text tables (assets/lang/<Language>.json, one file per language) into text packages.
 #pragma once
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@ public:
     // Loads the table of every language from `folder`, one package per key in the order of the key
     // values; a key that a table leaves out simply has no text in that language (see MissingTexts).
     // Throws LanguageTableError naming the file and the entry at fault.
-    static std::vector<LanguageTextPackage> Load(const std::filesystem::path& folder);
+    static std::vector<LanguageTextPackage> Load(const std::string& folder);
 
     // Parses the JSON text of one language's table (`source` names it in error messages) and adds its
     // texts to `packages`.
@@ -30,5 +29,5 @@ public:
     // "Key in Language" for every key of the game that has no text in some language; empty when complete.
     static std::vector<std::string> MissingTexts(const std::vector<LanguageTextPackage>& packages);
 
-    static std::filesystem::path FileOf(const std::filesystem::path& folder, Languages language);
+    static std::string FileOf(const std::string& folder, Languages language);
 };

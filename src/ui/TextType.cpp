@@ -130,6 +130,7 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Intro_NicknamePlaceholder, "Intro_NicknamePlaceholder"},
     {TextType::Dialog_FailedTalkingToServer_Title, "Dialog_FailedTalkingToServer_Title"},
     {TextType::Dialog_NotGoodName_Title, "Dialog_NotGoodName_Title"},
+    {TextType::Dialog_Settings_FullScreen, "Dialog_Settings_FullScreen"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

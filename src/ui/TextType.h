@@ -124,6 +124,7 @@ enum class TextType {
     Intro_NicknamePlaceholder = 321,
     Dialog_FailedTalkingToServer_Title = 322,
     Dialog_NotGoodName_Title = 323,
+    Dialog_Settings_FullScreen = 324,
 };
 
 // Every key, in the order of their values.

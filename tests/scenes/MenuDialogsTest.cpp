@@ -5,6 +5,7 @@
 #include "MainMenuFixture.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/render/Label.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "scenes/SoundSetup.h"
 #include "ui/Dialog.h"
@@ -29,6 +30,17 @@ eng::Node& Open(MainMenuFixture& f, const std::string& button, DialogTypes type)
 std::string Text(eng::Node& node, const std::string& path) {
     return node.find(path)->getComponent<eng::Label>()->text;
 }
+
+// The headless renderer with a window that switches to full screen and back, as the desktop's does.
+class WindowedRenderer : public eng::NullRenderer {
+public:
+    bool canSwitchFullscreen() const override { return true; }
+    bool fullscreen() const override { return fullscreen_; }
+    void toggleFullscreen() override { fullscreen_ = !fullscreen_; }
+
+private:
+    bool fullscreen_ = false;
+};
 
 }  // namespace
 
@@ -109,6 +121,38 @@ TEST(MenuDialogs, PlayedTimeReadsAsMinutesOrHours) {
                           Case{3600, "1:00:00"}, Case{3725, "1:02:05"}, Case{-5, "0:00"}}) {
         EXPECT_EQ(ProfileStatistics::PlayedTime(c.seconds), c.shown) << c.seconds;
     }
+}
+
+}  // namespace dc::test
+
+namespace dc::test {
+
+TEST(MenuDialogs, TheFullScreenButtonSwitchesTheWindowAndFollowsF11) {
+    MainMenuFixture f;
+    auto renderer = std::make_unique<WindowedRenderer>();
+    WindowedRenderer& window = *renderer;
+    f.engine().setRenderer(std::move(renderer));
+    f.harness().advance(0.2);
+    eng::Node& settings = Open(f, "Menu/TopBar/SettingsButton", DialogTypes::settingDialog);
+    eng::Node& button = *settings.find("Panel/FullScreen");
+    ASSERT_TRUE(button.activeInHierarchy());
+    EXPECT_EQ(Text(settings, "Panel/FullScreen/Label"), PersianShaper::Shape("تمام صفحه"));
+    EXPECT_EQ(button.getComponent<eng::Sprite>()->picture, "Dialogs/button_gold_normal");
+
+    f.Tap(MainMenuFixture::ScreenOf(button));
+    EXPECT_TRUE(window.fullscreen());
+    EXPECT_EQ(button.getComponent<eng::Sprite>()->picture, "Dialogs/button_green_normal");
+
+    window.toggleFullscreen();  // F11 while the settings are open
+    f.harness().advanceFrames(1);
+    EXPECT_EQ(button.getComponent<eng::Sprite>()->picture, "Dialogs/button_gold_normal");
+}
+
+TEST(MenuDialogs, WithoutAWindowToSwitchTheFullScreenButtonIsHidden) {
+    MainMenuFixture f;  // headless, like a phone where the game always fills the screen
+    f.harness().advance(0.2);
+    eng::Node& settings = Open(f, "Menu/TopBar/SettingsButton", DialogTypes::settingDialog);
+    EXPECT_FALSE(settings.find("Panel/FullScreen")->activeInHierarchy());
 }
 
 }  // namespace dc::test

@@ -16,7 +16,7 @@ namespace {
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-const std::filesystem::path kShippedTables = std::filesystem::path(DC_ASSET_DIR) / "lang";
+const std::string kShippedTables = std::string(DC_ASSET_DIR) + "/lang";
 
 TEST(LanguageTextTable, ShippedTablesHaveATextForEveryKeyInEachLanguage) {
     const auto packages = LanguageTextTable::Load(kShippedTables);

@@ -62,6 +62,9 @@ void Paths::setDataFolder(const std::string& folder) {
 
 const std::string& Paths::assetFolder() {
     std::string& folder = assetOverride();
+    // On Android the assets are inside the package, where SDL_RWFromFile finds them by their relative
+    // paths: the folder stays the empty prefix.
+#ifndef __ANDROID__
     if (folder.empty()) {
         folder = withSlash(DC_ASSET_DIR);
         char* base = SDL_GetBasePath();
@@ -79,6 +82,7 @@ const std::string& Paths::assetFolder() {
             SDL_free(base);
         }
     }
+#endif
     return folder;
 }
 

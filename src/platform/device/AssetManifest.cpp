@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <optional>
+#include <sstream>
+
+#include "platform/core/Files.h"
 
 namespace eng {
 
@@ -40,10 +42,15 @@ bool AssetManifest::Result::lacks(const std::string& folder) const {
 
 AssetManifest::Result AssetManifest::check(const std::string& assetFolder) {
     Result result;
-    std::ifstream in(fs::path(assetFolder) / kFileName);
-    if (!in) {
+    // Through SDL's file access, like every asset: on Android the list is inside the package (and the
+    // asset folder the empty prefix).
+    const std::string base =
+        assetFolder.empty() || assetFolder.back() == '/' ? assetFolder : assetFolder + "/";
+    const std::optional<std::string> list = Files::read(base + kFileName, /*logMissing=*/false);
+    if (!list) {
         return result;
     }
+    std::istringstream in(*list);
     result.manifestFound = true;
     std::vector<MissingFolder> folders;
     for (std::string line; std::getline(in, line);) {
@@ -60,8 +67,7 @@ AssetManifest::Result AssetManifest::check(const std::string& assetFolder) {
                                   [&](const MissingFolder& f) { return f.folder == folder; });
         MissingFolder& entry = found != folders.end() ? *found : folders.emplace_back(MissingFolder{folder});
         ++entry.listed;
-        std::error_code error;
-        if (!staysInside(relative) || !fs::is_regular_file(fs::path(assetFolder) / relative, error)) {
+        if (!staysInside(relative) || !Files::isFile(base + line)) {
             if (entry.missing++ == 0) {
                 entry.firstMissing = line;
             }

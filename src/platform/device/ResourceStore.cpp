@@ -5,16 +5,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -118,12 +119,12 @@ void ResourceStore::registerSprite(const std::string& spriteName, const std::str
 }
 
 bool ResourceStore::loadAtlasTable(const std::string& jsonFile) {
-    std::ifstream in(jsonFile);
-    if (!in) {
+    const std::optional<std::string> text = Files::read(jsonFile, /*logMissing=*/false);
+    if (!text) {
         Log::warning("atlas table ", jsonFile, " is missing");
         return false;
     }
-    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json table = nlohmann::json::parse(*text, nullptr, false);
     if (!table.is_object()) {
         Log::warning("atlas table ", jsonFile, " is not a JSON object of sprite names");
         return false;
@@ -236,8 +237,7 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
         // Asked for at another shape than its own: rasterised stretched, so it is drawn unscaled.
         if (surface && width > 0 && height > 0 &&
             (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
-            std::ifstream in(file, std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string text = Files::read(file).value_or("");
             const std::string stretched = stretchedSvg(text, width, height);
             SDL_RWops* mem = stretched.empty()
                                  ? nullptr

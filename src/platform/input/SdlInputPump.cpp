@@ -8,6 +8,8 @@
 namespace eng {
 
 SdlInputPump::SdlInputPump(SdlRenderer* renderer) : renderer_(renderer) {
+    // Android's back button comes as a key (SDL_SCANCODE_AC_BACK) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Desktop SDL starts with text input on; it stays off until a text input is focused.
     SDL_StopTextInput();
 }
@@ -83,9 +85,10 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
             input.setPaused(false);
             break;
         case SDL_WINDOWEVENT:
-            // The window system may have lost the shown picture (uncovered, resized, shown again).
+            // The window system may have lost the shown picture (uncovered, resized, shown again), and
+            // the window may stand elsewhere now.
             if (renderer_) {
-                renderer_->requestRedraw();
+                renderer_->windowChanged();
             }
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -113,7 +116,8 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
             const SDL_Keycode key = event.key.keysym.sym;
             if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !event.key.repeat) {
                 input.pressBackKey();
-            } else if (key == SDLK_F11 && !event.key.repeat) {
+            } else if ((key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) &&
+                       !event.key.repeat) {
                 if (renderer_) {
                     renderer_->toggleFullscreen();
                 }

@@ -1,6 +1,6 @@
 // The SDL event pump: mouse and fingers become pointers in logical pixels, Escape and the Android back
-// key the back key, window and application events focus, pause and quit, F11 toggles full screen, and
-// keyboard or input-method text reaches the focused text input.
+// key the back key, window and application events focus, pause and quit, F11 and Alt+Enter toggle full
+// screen, and keyboard or input-method text reaches the focused text input.
 #pragma once
 
 #include "platform/input/Input.h"
@@ -13,7 +13,7 @@ class SdlRenderer;
 
 class SdlInputPump {
 public:
-    // The renderer (may be null) receives F11 and converts finger positions.
+    // The renderer (may be null) receives F11 / Alt+Enter and converts finger positions.
     explicit SdlInputPump(SdlRenderer* renderer);
     // Drains SDL's queue into the input; the engine calls it at the start of each frame.
     void operator()(Input& input);

@@ -27,6 +27,11 @@ public:
     // Makes ready the pictures and texts of a screen-space subtree (a dialog template, shown later)
     // at the size they are drawn, inactive nodes included, so that showing it costs no frame.
     virtual void prepare(const Node& root) { (void)root; }
+    // A window that the player can switch between full screen and a window (none headless, offscreen
+    // or on a phone, where the game always fills the screen).
+    virtual bool canSwitchFullscreen() const { return false; }
+    virtual bool fullscreen() const { return false; }
+    virtual void toggleFullscreen() {}
 };
 
 // The headless backend: the same scene graph with drawing switched off.

@@ -240,13 +240,102 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::openWindow() {
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options_.width, options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options_.width, height = options_.height;
+    WindowPlacement fitted;
+    if (options_.placement) {
+        const std::vector<DisplayArea> areas = displays();
+        fitted = WindowPlacement::fit(options_.placement, areas);
+        width = fitted.width;
+        height = fitted.height;
+        if (!areas.empty()) {
+            const DisplayArea& area = areas[static_cast<std::size_t>(fitted.display)];
+            x = area.x + fitted.x;
+            y = area.y + fitted.y;
+        }
+    }
+    // The game is laid out in landscape; a phone turns only between the two landscape ways.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         throw std::runtime_error(std::string("no window: ") + SDL_GetError());
     }
     setWindowIcon();
+    if (options_.placement && x != SDL_WINDOWPOS_CENTERED) {
+        // A window manager puts its frame, not the window, where a new window asks to be; now that the
+        // frame is known, SDL places the window itself there, as it reports its place (and as it was
+        // saved), so that the window does not creep down by a title bar at every start.
+        SDL_PumpEvents();
+        SDL_SetWindowPosition(window_, x, y);
+    }
+    windowed_ = windowedPlacementNow();
+    if (fitted.fullscreen) {
+        setFullscreen(true);
+    }
+}
+
+std::vector<DisplayArea> SdlRenderer::displays() {
+    std::vector<DisplayArea> areas;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return areas;
+    }
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) {
+            break;  // indexes after one that fails would no longer match SDL's
+        }
+        areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+WindowPlacement SdlRenderer::windowedPlacementNow() const {
+    WindowPlacement now;
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(now.display, &area) == 0) {
+        now.x -= area.x;
+        now.y -= area.y;
+    }
+    return now;
+}
+
+WindowPlacement SdlRenderer::placement() {
+    if (!window_) {
+        return WindowPlacement{};
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0) {
+        windowed_ = windowedPlacementNow();
+    }
+    WindowPlacement now = windowed_;
+    now.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if (now.fullscreen) {
+        now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    }
+    return now;
+}
+
+void SdlRenderer::applyPlacement(const WindowPlacement& wanted) {
+    if (!window_) {
+        return;
+    }
+    const std::vector<DisplayArea> areas = displays();
+    const WindowPlacement fitted = WindowPlacement::fit(wanted, areas);
+    if (fullscreen_) {
+        setFullscreen(false);
+    }
+    SDL_RestoreWindow(window_);
+    applyWindowed(fitted);
+    windowed_ = fitted;
+    windowed_.fullscreen = false;
+    if (fitted.fullscreen) {
+        setFullscreen(true);
+    }
 }
 
 void SdlRenderer::setWindowIcon() {
@@ -258,14 +347,41 @@ void SdlRenderer::setWindowIcon() {
     SDL_RWclose(rw);
 }
 
+bool SdlRenderer::canSwitchFullscreen() const {
+#ifdef __ANDROID__
+    return false;
+#else
+    return window_ != nullptr;
+#endif
+}
+
 void SdlRenderer::toggleFullscreen() {
-    if (!window_) {
+    if (window_) {
+        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0);
+    }
+}
+
+void SdlRenderer::setFullscreen(bool on) {
+    if (on) {
+        placement();  // the size and place to come back to
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning("full screen switch failed: ", SDL_GetError());
         return;
     }
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warning("full screen switch failed: ", SDL_GetError());
-        fullscreen_ = !fullscreen_;
+    fullscreen_ = on;
+    if (!on) {
+        // Back to the size and place it had: a window system that never made the window full screen
+        // (no window manager) would otherwise leave SDL believing it is still display-sized.
+        applyWindowed(windowed_);
+    }
+}
+
+void SdlRenderer::applyWindowed(const WindowPlacement& fitted) {
+    SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(fitted.display, &area) == 0) {
+        SDL_SetWindowPosition(window_, area.x + fitted.x, area.y + fitted.y);
     }
 }
 

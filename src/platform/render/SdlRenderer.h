@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/device/ResourceStore.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/render/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -34,6 +37,8 @@ struct SdlRendererOptions {
     std::string title = "Dots & Castles";
     // A window without focus is drawn at most this often (frames per second); 0 for no limit.
     double unfocusedFramesPerSecond = 10;
+    // Where the window opens (fitted to the displays there are); none: `width` x `height` centred.
+    std::optional<WindowPlacement> placement;
 };
 
 class SdlRenderer : public Renderer {
@@ -49,11 +54,19 @@ public:
     void prepare(const Node& root) override;
     TextRenderer& text() { return *text_; }
 
-    void toggleFullscreen();
+    bool canSwitchFullscreen() const override;
+    void toggleFullscreen() override;
+    // The window's placement now; in full screen (or maximised) its size and place are those it goes
+    // back to. The default placement for an offscreen renderer.
+    WindowPlacement placement();
+    // Moves and sizes the window as `wanted` fitted to the displays there are, in or out of full screen.
+    void applyPlacement(const WindowPlacement& wanted);
+    // The usable area of every display, in SDL's display order; empty without video.
+    static std::vector<DisplayArea> displays();
     // The graphics device lost its textures (Android leaving the background, a driver reset): every
     // cached picture and text is made again when next drawn.
     void onDeviceReset();
-    bool fullscreen() const { return fullscreen_; }
+    bool fullscreen() const override { return fullscreen_; }
     bool offscreen() const { return options_.offscreen; }
     bool software() const { return software_; }
     // Colour of the letterbox bars and of the screen where no camera clears.
@@ -80,9 +93,20 @@ public:
     unsigned long unchangedFrames() const { return unchanged_; }
     // The next frame is drawn whatever it shows (the window system lost the picture).
     void requestRedraw() { redraw_ = true; }
+    // The window was moved, sized, shown, hidden, switched or lost its picture: it is drawn again, and
+    // the count of such events grows (so that its placement is read only after one).
+    void windowChanged() {
+        redraw_ = true;
+        ++windowEvents_;
+    }
+    unsigned long windowEvents() const { return windowEvents_; }
 
 private:
     void openWindow();  // throws std::runtime_error with SDL's reason
+    void setFullscreen(bool on);
+    void applyWindowed(const WindowPlacement& fitted);  // size and place out of full screen
+    // Size and place now of a window that is neither full screen, maximised nor minimised.
+    WindowPlacement windowedPlacementNow() const;
     void setWindowIcon();
     void drawWorld(const DrawList& list);
     // Clears the target and draws the persistent nodes and `sceneRoot` (canvases, world, canvases).
@@ -114,6 +138,8 @@ private:
     const Panel* currentClip_ = nullptr;
     float outputScale_ = 1;
     bool fullscreen_ = false;
+    WindowPlacement windowed_;  // the last size and place out of full screen
+    unsigned long windowEvents_ = 0;
     bool software_ = false;
     bool keepLastFrame_ = false;
     bool videoInit_ = false;

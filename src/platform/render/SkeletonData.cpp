@@ -4,10 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -136,14 +135,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& name) 
     auto data = std::make_shared<SkeletonData>();
     data->name = name;
     const std::string path = Paths::asset("anim/" + name + ".skel.json");
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = Files::read(path, /*logMissing=*/false);
+    if (!text) {
         Log::warning("skeleton \"", name, "\" not found at ", path, "; it draws nothing");
     } else {
-        std::stringstream text;
-        text << in.rdbuf();
         try {
-            *data = parse(text.str());
+            *data = parse(*text);
             data->name = name;
         } catch (const std::exception& e) {
             Log::warning("skeleton \"", name, "\" is damaged (", e.what(), "); it draws nothing");
