@@ -4,6 +4,7 @@
 # battle and on the still result dialog, the peak memory of the match, and the size of the shipped
 # assets. Lines are played by clicking the board with xdotool.
 #   tools/perfcheck/measure.sh BUILD_DIR DISPLAY_NUMBER
+# With SHOTS=FOLDER set, a screenshot of each measured screen is saved there (ImageMagick's import).
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 NUM=${2:-99}
@@ -43,6 +44,9 @@ wait_log() {  # until the log has a line with $1, at most $2 seconds
         sleep 0.2
     done
 }
+shot() {  # the screen as $1.png in $SHOTS
+    [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"
+}
 click_lines() {  # every line of the 6 x 4 board once (drawn ones and the computer's turns ignore it)
     local k i
     for k in 0 1 2 3 4; do for i in 0 1 2 3 4 5; do
@@ -59,6 +63,7 @@ wait_log "first frame shown" 10 || { echo "no first frame"; exit 1; }
 echo "first frame: $(grep -a "first frame shown" "$LOG" | grep -o '[0-9]* ms') after SDL started ($(grep -a 'renderer:' "$LOG"))"
 sleep 18  # the opening: castles, roulette, starter, count-down
 echo "waiting board (nobody clicks, the turn timers run): $(cpu 10) % of a core"
+shot board
 end=$((SECONDS + 240))
 until grep -aq "battle begins" "$LOG"; do
     [ $SECONDS -lt $end ] || { echo "the board never filled"; exit 1; }
@@ -66,8 +71,10 @@ until grep -aq "battle begins" "$LOG"; do
 done
 sleep 1
 echo "battle: $(cpu 8) % of a core"
+shot battle
 wait_log "battle over" 120 || { echo "the battle never ended"; exit 1; }
 sleep 3  # the result dialog opens and comes to rest
 echo "result dialog (still): $(cpu 10) % of a core"
+shot result
 echo "peak memory of the match: $(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME/status") MB"
 echo "shipped assets: $(du -sb "$BUILD/assets" | awk '{printf "%.2f", $1 / 1048576}') MB"
