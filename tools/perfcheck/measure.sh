@@ -8,7 +8,7 @@
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 NUM=${2:-99}
-for tool in Xvfb xdotool bc; do
+for tool in Xvfb xdotool bc sqlite3; do
     command -v "$tool" >/dev/null || { echo "needs $tool"; exit 2; }
 done
 WORK=$(mktemp -d)
@@ -57,10 +57,30 @@ click_lines() {  # every line of the 6 x 4 board once (drawn ones and the comput
     done; done
 }
 
+# A returning player: named, a match finished before (a new one gets the introduction and the guided
+# first match) and today's reward claimed (its dialog would open over the menu). Stored times are
+# 100 ns ticks since year 1 on the local clock.
+mkdir -p "$XDG_DATA_HOME/dots-and-castles"
+DB="$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
+cp "$BUILD/assets/db/dots-and-castles.db" "$DB"
+local_seconds=$(( $(date +%s) + $(date +%z | sed -E 's/^([+-])0?([0-9]+)([0-9]{2})$/\1(10#\2*3600+10#\3*60)/') ))
+sqlite3 "$DB" "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Measure',
+    dailyRewardClaimedTime = $(( (local_seconds + 62135596800) * 10000000 ))"
+
 "$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
 GAME=$!
 wait_log "first frame shown" 10 || { echo "no first frame"; exit 1; }
 echo "first frame: $(grep -a "first frame shown" "$LOG" | grep -o '[0-9]* ms') after SDL started ($(grep -a 'renderer:' "$LOG"))"
+# The main menu's play button (right column, near the bottom), pressed every 3 s until the opponent
+# search begins; the match follows it.
+wait_log 'scene "mainMenu" loaded' 30 || { echo "no main menu"; exit 1; }
+end=$((SECONDS + 30))
+until grep -aq 'scene "onlineSearch" loaded\|scene "mainGame" loaded' "$LOG"; do
+    [ $SECONDS -lt $end ] || { echo "the play button did nothing"; exit 1; }
+    xdotool mousemove 1070 530 click 1
+    sleep 3
+done
+wait_log 'scene "mainGame" loaded' 30 || { echo "no match"; exit 1; }
 sleep 18  # the opening: castles, roulette, starter, count-down
 echo "waiting board (nobody clicks, the turn timers run): $(cpu 10) % of a core"
 shot board

@@ -371,6 +371,7 @@ void SdlRenderer::drawList() {
     drawWorld(list_);
     drawCanvases(false);
     text_->endFrame();
+    resources_->endFrame();
 }
 
 void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
@@ -798,9 +799,9 @@ void SdlRenderer::prepare(const Node& root) {
     auto walk = [&](auto& self, const Node& node, Vec3 scale) -> void {
         for (const Sprite* s : node.getComponents<Sprite>()) {
             if (!s->picture.empty()) {
-                resources_->picture(s->picture,
-                                    static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
-                                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
+                resources_->preparePicture(
+                    s->picture, static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
+                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
             }
         }
         if (const Label* l = node.getComponent<Label>(); l != nullptr && !l->text.empty()) {

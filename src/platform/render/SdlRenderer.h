@@ -73,6 +73,8 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     int lastDrawCount() const { return drawCount_; }
+    // True when the last frame drawn redrew only the part of the screen that changed.
+    bool lastFramePartial() const { return partial_; }
 
     // A frame that would show the same picture as the last one presented is neither drawn nor
     // presented: the counts of frames presented and of frames left out.
