@@ -1,8 +1,8 @@
 // Every frame of a whole match drawn by the SDL2 software renderer offscreen at 1280 x 720 (the opening,
 // board play by touch, the in-match menu opened and closed, the resign question, the battle and the
 // result dialog), each frame timed. Reports the slowest frame after the first and how many took over
-// 20 ms: a scene that prepares its dialogs, fonts and pictures while it loads has none. With DC_HITCHES
-// set, each frame over 20 ms is listed with what it drew and what it had to make (pictures, texts).
+// 20 ms: a scene that prepares its dialogs, fonts and pictures while it loads has none. With DC_HITCHES=N
+// set, each frame over N ms is listed with what it drew and what it had to make (pictures, texts).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ public:
         f_.DrawFrame();
         ms_.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (std::getenv("DC_HITCHES") != nullptr && ms_.back() > 20) {
+        if (const char* list = std::getenv("DC_HITCHES"); list != nullptr && ms_.back() > std::atof(list)) {
             report(pics, texts, fonts);
         }
     }
