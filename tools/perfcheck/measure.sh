@@ -37,6 +37,11 @@ cpu() {  # share of one core over $1 seconds
     b=$(awk '{print $14+$15}' "/proc/$GAME/stat")
     echo "scale=1; ($b - $a) * 100 / $HZ / $1" | bc
 }
+fail() {  # the reason and the end of the game's log
+    echo "$1"
+    tail -5 "$LOG" 2>/dev/null
+    exit 1
+}
 wait_log() {  # until the log has a line with $1, at most $2 seconds
     local end=$((SECONDS + $2))
     until grep -aq "$1" "$LOG" 2>/dev/null; do
@@ -69,30 +74,30 @@ sqlite3 "$DB" "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Measure'
 
 "$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
 GAME=$!
-wait_log "first frame shown" 10 || { echo "no first frame"; exit 1; }
+wait_log "first frame shown" 10 || fail "no first frame"
 echo "first frame: $(grep -a "first frame shown" "$LOG" | grep -o '[0-9]* ms') after SDL started ($(grep -a 'renderer:' "$LOG"))"
 # The main menu's play button (right column, near the bottom), pressed every 3 s until the opponent
 # search begins; the match follows it.
-wait_log 'scene "mainMenu" loaded' 30 || { echo "no main menu"; exit 1; }
+wait_log 'scene "mainMenu" loaded' 30 || fail "no main menu"
 end=$((SECONDS + 30))
 until grep -aq 'scene "onlineSearch" loaded\|scene "mainGame" loaded' "$LOG"; do
-    [ $SECONDS -lt $end ] || { echo "the play button did nothing"; exit 1; }
+    [ $SECONDS -lt $end ] || fail "the play button did nothing"
     xdotool mousemove 1070 530 click 1
     sleep 3
 done
-wait_log 'scene "mainGame" loaded' 30 || { echo "no match"; exit 1; }
+wait_log 'scene "mainGame" loaded' 30 || fail "no match"
 sleep 18  # the opening: castles, roulette, starter, count-down
 echo "waiting board (nobody clicks, the turn timers run): $(cpu 10) % of a core"
 shot board
 end=$((SECONDS + 240))
 until grep -aq "battle begins" "$LOG"; do
-    [ $SECONDS -lt $end ] || { echo "the board never filled"; exit 1; }
+    [ $SECONDS -lt $end ] || fail "the board never filled"
     click_lines
 done
 sleep 1
 echo "battle: $(cpu 8) % of a core"
 shot battle
-wait_log "battle over" 120 || { echo "the battle never ended"; exit 1; }
+wait_log "battle over" 120 || fail "the battle never ended"
 sleep 3  # the result dialog opens and comes to rest
 echo "result dialog (still): $(cpu 10) % of a core"
 shot result

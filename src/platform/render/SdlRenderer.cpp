@@ -499,9 +499,7 @@ bool SdlRenderer::findDamage(int outW, int outH) {
     std::unordered_map<const void*, Shown> now;
     now.reserve(shown_.size() + 16);
     auto note = [&](const DrawItem& item, const Camera* camera) {
-        const void* key = item.sprite  ? static_cast<const void*>(item.sprite)
-                          : item.label ? static_cast<const void*>(item.label)
-                                       : static_cast<const void*>(item.particles);
+        const void* key = keyOf(item);
         const SDL_FRect b = bounds(item, camera);
         const Shown s{FrameSignature::ofItem(item), b.x, b.y, b.x + b.w, b.y + b.h};
         auto [it, fresh] = now.emplace(key, s);
@@ -624,7 +622,24 @@ void SdlRenderer::setClip(const Panel* clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderer::outsideDamage(const DrawItem& item) const {
+    // The item's screen rectangle as found for this frame (over both cameras when two see it), with the
+    // same margin as the changed part; an item wholly outside it would draw only clipped-away pixels.
+    auto it = shown_.find(keyOf(item));
+    if (it == shown_.end()) {
+        return false;
+    }
+    constexpr float kMargin = 2;
+    const Shown& b = it->second;
+    return b.x1 + kMargin < static_cast<float>(damage_.x) || b.y1 + kMargin < static_cast<float>(damage_.y) ||
+           b.x0 - kMargin > static_cast<float>(damage_.x + damage_.w) ||
+           b.y0 - kMargin > static_cast<float>(damage_.y + damage_.h);
+}
+
 void SdlRenderer::drawItem(const DrawItem& item, const Camera* camera) {
+    if (partial_ && outsideDamage(item)) {
+        return;
+    }
     if (item.sprite) {
         drawSprite(item, camera);
     } else if (item.label) {

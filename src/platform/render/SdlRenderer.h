@@ -100,6 +100,13 @@ private:
     // when the whole screen is drawn again.
     bool findDamage(int outW, int outH);
     SDL_FRect bounds(const DrawItem& item, const Camera* camera);
+    // True on a partial frame for an item that lies wholly outside the changed part.
+    bool outsideDamage(const DrawItem& item) const;
+    static const void* keyOf(const DrawItem& item) {
+        return item.sprite  ? static_cast<const void*>(item.sprite)
+               : item.label ? static_cast<const void*>(item.label)
+                            : static_cast<const void*>(item.particles);
+    }
     SDL_Rect outputRect(const SDL_Rect& logical, int outW, int outH) const;  // logical to output pixels
     SDL_Texture* dotTexture();
 
