@@ -43,6 +43,9 @@ public:
     void setColor(Color color) { color_ = color; }
     Color color() const { return color_; }
     Node* partNode(const std::string& part) const;
+    // Builds the part nodes now (otherwise when the skeleton starts or first fades in), so that a hidden
+    // skeleton can be made ready to draw.
+    void build() { ensureBuilt(); }
 
     void start() override;
     void update() override;
