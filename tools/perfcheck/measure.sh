@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures the real game under Xvfb with its default choices, one match side by side: the first frame
 # after launch, the processor share of the whole process (all its threads) on the waiting board, in the
-# battle and on the still result dialog, the peak memory of the match, and the size of the shipped
-# assets. Lines are played by clicking the board with xdotool.
+# battle (until it ends, at most 8 s) and on the still result dialog, the peak memory of the match, and
+# the size of the shipped assets. Lines are played by clicking the board with xdotool.
 #   tools/perfcheck/measure.sh BUILD_DIR DISPLAY_NUMBER
 # With SHOTS=FOLDER set, a screenshot of each measured screen is saved there (ImageMagick's import).
 set -u
@@ -41,6 +41,16 @@ fail() {  # the reason and the end of the game's log
     echo "$1"
     tail -5 "$LOG" 2>/dev/null
     exit 1
+}
+battle_cpu() {  # share of one core from now until the battle ends, at most $1 seconds, and the seconds
+    local a b start end
+    a=$(awk '{print $14+$15}' "/proc/$GAME/stat")
+    start=$(date +%s%N)
+    end=$((SECONDS + $1))
+    until grep -aq "battle over" "$LOG" || [ $SECONDS -ge $end ]; do sleep 0.1; done
+    b=$(awk '{print $14+$15}' "/proc/$GAME/stat")
+    local ns=$(( $(date +%s%N) - start ))
+    echo "$(echo "scale=1; ($b - $a) * 100 / $HZ * 1000000000 / $ns" | bc) % of a core over $(echo "scale=1; $ns / 1000000000" | bc) s"
 }
 wait_log() {  # until the log has a line with $1, at most $2 seconds
     local end=$((SECONDS + $2))
@@ -95,8 +105,8 @@ until grep -aq "battle begins" "$LOG"; do
     click_lines
 done
 sleep 1
-echo "battle: $(cpu 8) % of a core"
 shot battle
+echo "battle: $(battle_cpu 8)"
 wait_log "battle over" 120 || fail "the battle never ended"
 sleep 3  # the result dialog opens and comes to rest
 echo "result dialog (still): $(cpu 10) % of a core"
