@@ -1,11 +1,14 @@
 // Every frame of a whole match drawn by the SDL2 software renderer offscreen at 1280 x 720 (the opening,
 // board play by touch, the in-match menu opened and closed, the resign question, the battle and the
 // result dialog), each frame timed. Reports the slowest frame after the first and how many took over
-// 20 ms: a scene that prepares its dialogs, fonts and pictures while it loads has none.
+// 20 ms: a scene that prepares its dialogs, fonts and pictures while it loads has none. With DC_HITCHES=N
+// set, each frame over N ms is listed with what it drew and what it had to make (pictures, texts).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "../tests/scenes/MainGameFixture.h"
@@ -17,10 +20,15 @@ class FrameTimes {
 public:
     explicit FrameTimes(dc::test::MainGameFixture& f) : f_(f) {}
     void frame() {
+        const size_t pics = f_.sdl()->resources().cachedPictureCount(),
+                     texts = f_.sdl()->text().cachedCount(), fonts = f_.sdl()->text().openFontCount();
         const auto start = std::chrono::steady_clock::now();
         f_.DrawFrame();
         ms_.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (const char* list = std::getenv("DC_HITCHES"); list != nullptr && ms_.back() > std::atof(list)) {
+            report(pics, texts, fonts);
+        }
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -45,6 +53,20 @@ public:
     const std::vector<double>& ms() const { return ms_; }
 
 private:
+    // A slow frame: the match's state, the dialog on top, what was drawn and what had to be made.
+    void report(size_t pics, size_t texts, size_t fonts) {
+        eng::SdlRenderer& sdl = *f_.sdl();
+        const auto& dialogs = f_.dialogs().getActiveDialogs();
+        std::fprintf(stderr,
+                     "frame %zu: %.1f ms (drawing %.1f), state %d, dialog %d, partial %d, %d items, "
+                     "pictures %zu->%zu, texts %zu->%zu, fonts %zu->%zu\n",
+                     ms_.size(), ms_.back(), f_.drawer()->lastRenderMs(),
+                     static_cast<int>(f_.gameplay().gameState),
+                     dialogs.empty() ? -1 : static_cast<int>(dialogs.front()->Type), sdl.lastFramePartial(),
+                     sdl.lastDrawCount(), pics, sdl.resources().cachedPictureCount(), texts,
+                     sdl.text().cachedCount(), fonts, sdl.text().openFontCount());
+    }
+
     dc::test::MainGameFixture& f_;
     std::vector<double> ms_;
 };
@@ -65,7 +87,9 @@ void WholeMatchFrameByFrame(benchmark::State& state) {
             LineSide side;
             if (!f.FirstFreeLine(xy, side))
                 break;
-            if (moves == 6) {  // the in-match menu, open for a second, then closed
+            // From the seventh move on, the in-match menu opens for a second on each of the player's
+            // turns and closes again (the turn timer plays for them): many openings of one dialog.
+            if (moves == 6) {
                 f.engine().input().pressBackKey();
                 t.frames(60);
                 f.engine().input().pressBackKey();

@@ -30,21 +30,48 @@ namespace {
 // Frames never come faster than the display's 60 a second, so a renderer without vsync (the software
 // one) does not spin the processor.
 constexpr double kMinFrameSeconds = 1.0 / 60.0;
+// A screen that has shown nothing new for half a second is looked at 30 times a second: a still result
+// or menu then costs half as much, and input still wakes the loop at once.
+constexpr double kStillFrameSeconds = 1.0 / 30.0;
+constexpr int kFramesBeforeStill = 30;
 
-void runLoop(eng::Engine& engine, WindowSettingsKeeper& windowSettings) {
+// Sleeps until the next frame is due, `spent` seconds after the frame began at `start`.
+void waitForNextFrame(Uint64 start, double spent, bool still) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = (still ? kStillFrameSeconds : kMinFrameSeconds) - spent;
+    if (wait <= 0.001) {
+        return;
+    }
+    if (!still) {
+        SDL_Delay(static_cast<Uint32>(wait * 1000));
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+    // Woken by input: the next frame still comes no sooner than a usual one would.
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    if (kMinFrameSeconds - since > 0.001) {
+        SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - since) * 1000));
+    }
+}
+
+void runLoop(eng::Engine& engine, const eng::SdlRenderer& window, WindowSettingsKeeper& windowSettings) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    unsigned long presented = 0;
+    int stillFrames = 0;
     while (!engine.input().quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         engine.frame(static_cast<double>(now - last) / frequency);
         windowSettings.update(engine.clock().realTime());
         last = now;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        // Minimised or in the background: wake up rarely until the window comes back.
-        const double wait = engine.input().paused() ? 0.05 : kMinFrameSeconds - spent;
-        if (wait > 0.001) {
-            SDL_Delay(static_cast<Uint32>(wait * 1000));
+        stillFrames = window.presentedFrames() == presented ? stillFrames + 1 : 0;
+        presented = window.presentedFrames();
+        if (engine.input().paused()) {
+            SDL_Delay(50);  // minimised or in the background: wake up rarely until the window comes back
+            continue;
         }
+        waitForNextFrame(now, static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency,
+                         stillFrames >= kFramesBeforeStill);
     }
 }
 
@@ -109,7 +136,7 @@ int main(int argc, char** argv) {
         // The music player lives for the whole run and follows every scene change from the first one.
         SoundSetup::createMusicElement(engine.scenes().persistentRoot());
         engine.scenes().loadScene(GameScenes::First());
-        runLoop(engine, windowSettings);
+        runLoop(engine, *window, windowSettings);
         windowSettings.saveNow();
         eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
     } catch (const std::exception& e) {

@@ -22,6 +22,8 @@ const char* kBeginRun = "BeginRun";
 const char* kUntag = "UntagAfterSprint";
 const char* kDeathHide = "HideAfterDeath";
 const char* kDeathRemove = "RemoveAfterDeath";
+// The winners cheer this many times and then stand still, so the result screen stops changing.
+constexpr int kVictoryRounds = 3;
 }  // namespace
 
 CharacterScript::CharacterScript(const CharacterScript& other)
@@ -88,7 +90,7 @@ void CharacterScript::Initialize(PlayersSide owner, XY spawnedxy, float health, 
     rayMask_ = eng::PhysicsLayers::mask("Characters");
     attack = currentHealth;
     ShowBadgeAndBar(false);
-    FadeIn("idle", false);
+    FadeIn("idle");
 }
 
 void CharacterScript::switchToSpawnAnimation() {
@@ -215,7 +217,7 @@ eng::Routine CharacterScript::FightRoutine(float damageAmount, float step) {
         if (frozen()) {
             co_return;
         }
-        FadeIn("Attack0" + std::to_string(eng::Random::Range(1, numberOfAttackAnimations + 1)), false);
+        FadeIn("Attack0" + std::to_string(eng::Random::Range(1, numberOfAttackAnimations + 1)));
         SetVelocityFor(CharacterState::Attack);
         PlayRandomClip(eng::Random::Range(0, 2) == 0 ? damageAudioClips : attackAudioClips);
         PlayParticle(attackParticle);
@@ -290,37 +292,37 @@ void CharacterScript::onTriggerEnter(eng::Collider& other) {
 void CharacterScript::PlayAnimation(CharacterState state) {
     switch (state) {
         case CharacterState::Run:
-            FadeIn("run", false);
+            FadeIn("run");
             break;
         case CharacterState::FastRun:
-            FadeIn("fastrun", false);
+            FadeIn("fastrun");
             break;
         case CharacterState::Idle:
-            FadeIn("idle", false);
+            FadeIn("idle");
             break;
         case CharacterState::Attack:
-            FadeIn("Attack0" + std::to_string(eng::Random::Range(1, numberOfAttackAnimations + 1)), false);
+            FadeIn("Attack0" + std::to_string(eng::Random::Range(1, numberOfAttackAnimations + 1)));
             break;
         case CharacterState::Damage:
-            FadeIn("damage", false);
+            FadeIn("damage");
             break;
         case CharacterState::Death:
-            FadeIn("death", false);
+            FadeIn("death");
             break;
         case CharacterState::Sleep:
             if (alreadySleepAnimation.empty()) {
                 alreadySleepAnimation = eng::Random::Range(0, 2) == 0 ? "idle" : "sleep";
             }
-            FadeIn(alreadySleepAnimation, false);
+            FadeIn(alreadySleepAnimation);
             break;
         case CharacterState::Victory:
-            FadeIn("victory", false);
+            FadeIn("victory", kVictoryRounds);
             break;
         case CharacterState::Loose:
-            FadeIn("lose", true);
+            FadeIn("lose", 1);
             break;
         case CharacterState::Spawn:
-            FadeIn("spownfall", false);
+            FadeIn("spownfall");
             break;
         case CharacterState::Fight:
         case CharacterState::BeforeBattleStarted:
@@ -329,11 +331,15 @@ void CharacterScript::PlayAnimation(CharacterState state) {
     SetVelocityFor(state);
 }
 
-void CharacterScript::FadeIn(const std::string& baseName, bool once) {
+void CharacterScript::FadeIn(const std::string& baseName, int rounds) {
     currentAnimation_ = baseName + "_" + SideName(ownerPlayerSide);
     const float fade = eng::Random::Range(0.03f, 0.3f);
     if (auto* skeleton = node().getComponentInChildren<eng::SkeletonAnimation>()) {
-        skeleton->fadeIn(currentAnimation_, fade, once ? 0 : -1);
+        if (rounds > 1) {
+            skeleton->fadeInTimes(currentAnimation_, fade, rounds);
+        } else {
+            skeleton->fadeIn(currentAnimation_, fade, rounds == 1 ? 0 : -1);
+        }
     }
 }
 

@@ -106,7 +106,8 @@ private:
     void FreezeIn(CharacterState finalState);
     eng::Routine FightRoutine(float damageAmount, float step);
     void PlayAnimation(CharacterState state);
-    void FadeIn(const std::string& baseName, bool once);
+    // rounds 0: as the clip says (most loop); 1 or more: that many times, then its last pose is held.
+    void FadeIn(const std::string& baseName, int rounds = 0);
     void SetVelocityFor(CharacterState state);
     void PlayRandomClip(const std::vector<std::string>& clips);
     void PlayParticle(eng::Node* effect);

@@ -16,6 +16,8 @@
 #include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkeletonAnimation.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -55,7 +57,24 @@ void MatchSceneDirector::start() {
     }
     gameplay->comingFromPreviousScene = false;
     gameplay->UpdateThemes();
+    PrepareHud();
     // The scene's GamePlaySceneLoaded, right after this node, opens the match.
+}
+
+// The shield grows over the board when the battle begins: rasterised then, its large parts cost the
+// growing frames 10-20 ms.
+void MatchSceneDirector::PrepareHud() {
+    if (hud == nullptr || hud->battleStartShield == nullptr || hud->battleStartShield->parent() == nullptr) {
+        return;
+    }
+    eng::Node& shield = *hud->battleStartShield;
+    if (auto* skeleton = shield.getComponent<eng::SkeletonAnimation>()) {
+        skeleton->build();
+    }
+    const eng::Vec3 scale = shield.localScale();
+    shield.setLocalScale(hud->battleStartShieldGoalScaleVector);
+    eng::Engine::current().renderer().prepare(*shield.parent());
+    shield.setLocalScale(scale);
 }
 
 void MatchSceneDirector::update() {

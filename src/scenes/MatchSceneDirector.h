@@ -32,7 +32,7 @@ public:
     BoardView* boardView = nullptr;
     std::vector<CastleThemeSetter*> castleLayers;  // every layer of both battlefield castles
     TutorialManager* tutorial = nullptr;
-    std::array<eng::Node*, 2> castleHealth{};      // each castle's health, shown during the battle
+    std::array<eng::Node*, 2> castleHealth{};  // each castle's health, shown during the battle
 
     // What happens after the result dialog is confirmed when the main menu is not registered.
     std::function<void()> onMatchOver;
@@ -48,6 +48,8 @@ private:
     void WireBattle(BattleManager& battle);
     // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
     void UpdateThemes();
+    // The HUD's hidden pieces made ready to draw, the battle's shield at the size it grows to.
+    void PrepareHud();
 
     bool finished_ = false;
     bool pauseButtonHiddenByMenu_ = false;

@@ -112,9 +112,33 @@ TEST(ResourceStore, ServesAScaleTweenFromFewRastersAndGivesASizeDrawnForLongerIt
     const eng::Picture* rest = nullptr;
     for (int frame = 0; frame < 40; ++frame) {
         rest = &store.picture("Pics/red", 97, 48);
+        store.endFrame();
     }
     EXPECT_NEAR(rest->width, 97, 1);  // the rasteriser keeps the picture's 2:1 shape
     EXPECT_EQ(rest->height, 48);
+}
+
+TEST(ResourceStore, ASizeThatComesBackForAFewFramesAtATimeIsNotRasterisedButAPreparedOneIsAtOnce) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    EXPECT_EQ(store.preparePicture("Pics/red", 200, 100).width, 200);
+    // Made ready beside a near raster, a dialog's size at rest is still rasterised exactly.
+    EXPECT_EQ(store.preparePicture("Pics/red", 180, 110).width, 180);
+    const size_t prepared = store.cachedPictureCount();
+    // The same dialog grown open fifty times, ten frames each: its passing sizes borrow the rasters made.
+    for (int opening = 0; opening < 50; ++opening) {
+        for (int frame = 0; frame < 10; ++frame) {
+            const int size = 150 + 5 * frame;
+            EXPECT_FALSE(store.picture("Pics/red", size, size / 2).empty());
+            store.endFrame();
+        }
+        for (int frame = 0; frame < 5; ++frame) {
+            EXPECT_EQ(store.picture("Pics/red", 200, 100).width, 200);
+            store.endFrame();
+        }
+    }
+    EXPECT_EQ(store.cachedPictureCount(), prepared);
 }
 
 // Pictures drawn at ever new sizes and shapes (a camera zoom, stretched bars, many matches in a row)

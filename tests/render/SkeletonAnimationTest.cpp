@@ -119,6 +119,22 @@ TEST_F(SkeletonAnimationTest, AOnceAnimationHoldsItsLastPoseAndCompletes) {
     EXPECT_NEAR(s.partNode("torso")->localPosition().y, 20, 1e-3);
 }
 
+TEST_F(SkeletonAnimationTest, ALoopPlayedAFewTimesThenHoldsItsLastPoseStill) {
+    auto& s = make("soldier-test");
+    ASSERT_TRUE(s.fadeInTimes("idle_PlayerOne", 0, 3));
+    h.advance(2.5);  // the third round, halfway
+    EXPECT_NEAR(s.partNode("arm")->localEulerAngles().z, 45, 3);
+    EXPECT_FALSE(s.isComplete());
+    h.advance(0.7);
+    EXPECT_TRUE(s.isComplete());
+    const float held = s.partNode("arm")->localEulerAngles().z;
+    EXPECT_NEAR(held, 90, 1e-3);
+    h.advance(1.3);
+    EXPECT_EQ(s.partNode("arm")->localEulerAngles().z, held) << "no fourth round";
+    EXPECT_FALSE(s.fadeInTimes("idle_PlayerOne", 0, 0)) << "no rounds at all is refused";
+    EXPECT_FALSE(s.fadeInTimes("no-such-animation", 0, 2));
+}
+
 TEST_F(SkeletonAnimationTest, FadingInBlendsFromTheOldAnimationAndReplacesIt) {
     auto& s = make("soldier-test");
     s.fadeIn("lose_PlayerOne", 0, 0);

@@ -3,6 +3,7 @@
 // screen points of the line nodes.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,10 +31,15 @@ public:
     explicit DrawOnRequestRenderer(std::unique_ptr<eng::SdlRenderer> sdl) : sdl_(std::move(sdl)) {}
     void render(eng::Engine& engine) override {
         if (drawNext_) {
+            const auto start = std::chrono::steady_clock::now();
             sdl_->render(engine);
             drawNext_ = false;
+            lastRenderMs_ =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
     }
+    // How long the last drawn frame took to draw (milliseconds of real time).
+    double lastRenderMs() const { return lastRenderMs_; }
     bool drawsPixels() const override { return true; }
     eng::ResourceStore& resources() override { return sdl_->resources(); }
     void prepare(const eng::Node& root) override { sdl_->prepare(root); }
@@ -43,6 +49,7 @@ public:
 private:
     std::unique_ptr<eng::SdlRenderer> sdl_;
     bool drawNext_ = false;
+    double lastRenderMs_ = 0;
 };
 
 class MainGameFixture {
@@ -76,6 +83,7 @@ public:
     HeadlessHarness& harness() { return harness_; }
     eng::Engine& engine() { return harness_.engine(); }
     eng::SdlRenderer* sdl() { return sdl_; }
+    DrawOnRequestRenderer* drawer() { return drawer_; }
     TestDatabase& database() { return *database_; }
     GameplayManager& gameplay() { return *GameplayManager::instance; }
     BoardManager& board() { return *BoardManager::instance; }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Measures the real game under Xvfb with its default choices, one match side by side: the first frame
 # after launch, the processor share of the whole process (all its threads) on the waiting board, in the
-# battle and on the still result dialog, the peak memory of the match, and the size of the shipped
-# assets. Lines are played by clicking the board with xdotool.
+# battle (until it ends, at most 8 s) and on the still result dialog, the peak memory of the match, and
+# the size of the shipped assets. Lines are played by clicking the board with xdotool.
 #   tools/perfcheck/measure.sh BUILD_DIR DISPLAY_NUMBER
+# With SHOTS=FOLDER set, a screenshot of each measured screen is saved there (ImageMagick's import).
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 NUM=${2:-99}
-for tool in Xvfb xdotool bc; do
+for tool in Xvfb xdotool bc sqlite3; do
     command -v "$tool" >/dev/null || { echo "needs $tool"; exit 2; }
 done
 WORK=$(mktemp -d)
@@ -36,12 +37,30 @@ cpu() {  # share of one core over $1 seconds
     b=$(awk '{print $14+$15}' "/proc/$GAME/stat")
     echo "scale=1; ($b - $a) * 100 / $HZ / $1" | bc
 }
+fail() {  # the reason and the end of the game's log
+    echo "$1"
+    tail -5 "$LOG" 2>/dev/null
+    exit 1
+}
+battle_cpu() {  # share of one core from now until the battle ends, at most $1 seconds, and the seconds
+    local a b start end
+    a=$(awk '{print $14+$15}' "/proc/$GAME/stat")
+    start=$(date +%s%N)
+    end=$((SECONDS + $1))
+    until grep -aq "battle over" "$LOG" || [ $SECONDS -ge $end ]; do sleep 0.1; done
+    b=$(awk '{print $14+$15}' "/proc/$GAME/stat")
+    local ns=$(( $(date +%s%N) - start ))
+    echo "$(echo "scale=1; ($b - $a) * 100 / $HZ * 1000000000 / $ns" | bc) % of a core over $(echo "scale=1; $ns / 1000000000" | bc) s"
+}
 wait_log() {  # until the log has a line with $1, at most $2 seconds
     local end=$((SECONDS + $2))
     until grep -aq "$1" "$LOG" 2>/dev/null; do
         [ $SECONDS -lt $end ] || return 1
         sleep 0.2
     done
+}
+shot() {  # the screen as $1.png in $SHOTS
+    [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"
 }
 click_lines() {  # every line of the 6 x 4 board once (drawn ones and the computer's turns ignore it)
     local k i
@@ -53,21 +72,44 @@ click_lines() {  # every line of the 6 x 4 board once (drawn ones and the comput
     done; done
 }
 
+# A returning player: named, a match finished before (a new one gets the introduction and the guided
+# first match) and today's reward claimed (its dialog would open over the menu). Stored times are
+# 100 ns ticks since year 1 on the local clock.
+mkdir -p "$XDG_DATA_HOME/dots-and-castles"
+DB="$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
+cp "$BUILD/assets/db/dots-and-castles.db" "$DB"
+local_seconds=$(( $(date +%s) + $(date +%z | sed -E 's/^([+-])0?([0-9]+)([0-9]{2})$/\1(10#\2*3600+10#\3*60)/') ))
+sqlite3 "$DB" "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Measure',
+    dailyRewardClaimedTime = $(( (local_seconds + 62135596800) * 10000000 ))"
+
 "$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
 GAME=$!
-wait_log "first frame shown" 10 || { echo "no first frame"; exit 1; }
+wait_log "first frame shown" 10 || fail "no first frame"
 echo "first frame: $(grep -a "first frame shown" "$LOG" | grep -o '[0-9]* ms') after SDL started ($(grep -a 'renderer:' "$LOG"))"
+# The main menu's play button (right column, near the bottom), pressed every 3 s until the opponent
+# search begins; the match follows it.
+wait_log 'scene "mainMenu" loaded' 30 || fail "no main menu"
+end=$((SECONDS + 30))
+until grep -aq 'scene "onlineSearch" loaded\|scene "mainGame" loaded' "$LOG"; do
+    [ $SECONDS -lt $end ] || fail "the play button did nothing"
+    xdotool mousemove 1070 530 click 1
+    sleep 3
+done
+wait_log 'scene "mainGame" loaded' 30 || fail "no match"
 sleep 18  # the opening: castles, roulette, starter, count-down
 echo "waiting board (nobody clicks, the turn timers run): $(cpu 10) % of a core"
+shot board
 end=$((SECONDS + 240))
 until grep -aq "battle begins" "$LOG"; do
-    [ $SECONDS -lt $end ] || { echo "the board never filled"; exit 1; }
+    [ $SECONDS -lt $end ] || fail "the board never filled"
     click_lines
 done
 sleep 1
-echo "battle: $(cpu 8) % of a core"
-wait_log "battle over" 120 || { echo "the battle never ended"; exit 1; }
+shot battle
+echo "battle: $(battle_cpu 8)"
+wait_log "battle over" 120 || fail "the battle never ended"
 sleep 3  # the result dialog opens and comes to rest
 echo "result dialog (still): $(cpu 10) % of a core"
+shot result
 echo "peak memory of the match: $(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME/status") MB"
 echo "shipped assets: $(du -sb "$BUILD/assets" | awk '{printf "%.2f", $1 / 1048576}') MB"

@@ -180,12 +180,18 @@ bool ResourceStore::borrowRaster(const std::string& file, std::pair<int, int> si
                                  std::pair<int, int>& out) {
     // A size drawn for a few frames only (a scale tween, a dialog growing open) is served by the nearest
     // raster already made, scaled by the renderer: rasterising a large picture takes longer than a frame.
-    // A size drawn for longer earns its own raster.
+    // A size drawn on many frames in a row earns its own raster; one that comes back for a few frames
+    // at a time (the same dialog opened again) does not.
     auto& counts = askCounts_[file];
     if (counts.size() > 256) {
         counts.clear();
     }
-    if (++counts[size] > kFramesBeforeOwnRaster) {
+    Streak& streak = counts[size];
+    if (streak.last != frame_) {
+        streak.frames = streak.last + 1 == frame_ ? streak.frames + 1 : 1;
+        streak.last = frame_;
+    }
+    if (streak.frames > kFramesBeforeOwnRaster) {
         return false;
     }
     float best = 0;
@@ -289,6 +295,15 @@ bool ResourceStore::allOpaque(SDL_Surface* surface) {
 }
 
 const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
+    return picture(nameOrPath, pixelWidth, pixelHeight, false);
+}
+
+const Picture& ResourceStore::preparePicture(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
+    return picture(nameOrPath, pixelWidth, pixelHeight, true);
+}
+
+const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight,
+                                      bool exact) {
     if (nameOrPath.empty()) {
         return empty_;
     }
@@ -308,18 +323,18 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         // Exact sizes draw without scaling (much faster in software); a picture asked for at many
         // sizes (a scale tween) moves to size steps so that it is not rasterised on every frame.
         std::vector<std::pair<int, int>>& sizes = sizesAsked_[file];
-        const std::pair<int, int> exact{std::clamp(pixelWidth, 1, 4096), std::clamp(pixelHeight, 1, 4096)};
-        const bool known = std::find(sizes.begin(), sizes.end(), exact) != sizes.end();
+        const std::pair<int, int> size{std::clamp(pixelWidth, 1, 4096), std::clamp(pixelHeight, 1, 4096)};
+        const bool known = std::find(sizes.begin(), sizes.end(), size) != sizes.end();
         std::pair<int, int> near;
-        if (!known && borrowRaster(file, exact, near)) {
+        if (!known && !exact && borrowRaster(file, size, near)) {
             w = near.first;
             h = near.second;
-        } else if (known || sizes.size() < kExactSizesPerPicture) {
+        } else if (known || exact || sizes.size() < kExactSizesPerPicture) {
             if (!known) {
-                sizes.push_back(exact);
+                sizes.push_back(size);
             }
-            w = exact.first;
-            h = exact.second;
+            w = size.first;
+            h = size.second;
         } else {
             w = sizeStep(pixelWidth);
             h = sizeStep(pixelHeight);

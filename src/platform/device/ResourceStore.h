@@ -59,6 +59,11 @@ public:
     // step once it has been asked for at many (a scale tween); PNG is loaded once at its own size. A missing
     // or corrupt file logs one warning and gives an empty picture, never an exception.
     const Picture& picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
+    // The picture rasterised at exactly that size now (a scene or dialog made ready before it shows),
+    // never served by a raster of a near size.
+    const Picture& preparePicture(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
+    // The end of a drawn frame: a size asked for on this many frames in a row earns its own raster.
+    void endFrame() { ++frame_; }
     // The picture's own size in pixels (SVG: its declared size), 0 x 0 when it cannot be read.
     bool naturalSize(const std::string& nameOrPath, int& width, int& height);
 
@@ -112,6 +117,7 @@ private:
     // Name or path -> file ("" when none), so drawing does not ask the file system every frame.
     mutable std::unordered_map<std::string, std::string> files_;
     bool borrowRaster(const std::string& file, std::pair<int, int> size, std::pair<int, int>& out);
+    const Picture& picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight, bool exact);
 
     static constexpr size_t kExactSizesPerPicture = 6;
     static constexpr int kFramesBeforeOwnRaster = 30;
@@ -121,7 +127,13 @@ private:
         }
     };
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> rasters_;  // sizes made, by file
-    std::unordered_map<std::string, std::unordered_map<std::pair<int, int>, int, PairHash>> askCounts_;
+    // Per size asked for: on how many drawn frames in a row, and the last of them.
+    struct Streak {
+        int frames = 0;
+        std::uint64_t last = 0;
+    };
+    std::unordered_map<std::string, std::unordered_map<std::pair<int, int>, Streak, PairHash>> askCounts_;
+    std::uint64_t frame_ = 1;
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizesAsked_;  // by file
     std::unordered_set<std::string> warned_;
     std::unordered_map<std::string, Picture> memory_;  // by key

@@ -18,13 +18,6 @@ void DrawList::collect(const Node& persistentRoot, const Node* sceneRoot) {
     canvases_.clear();
     cameras_.clear();
     sequence_ = 0;
-    // Layers are referenced while walking, so reserve room for every canvas first.
-    std::vector<Canvas*> all;
-    persistentRoot.getComponentsInChildren(all);
-    if (sceneRoot) {
-        sceneRoot->getComponentsInChildren(all);
-    }
-    canvases_.reserve(all.size());
     walk(persistentRoot, {});
     if (sceneRoot) {
         walk(*sceneRoot, {});
@@ -47,13 +40,40 @@ void DrawList::collect(const Node& persistentRoot, const Node* sceneRoot) {
     }
 }
 
+std::uint8_t DrawList::rolesOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles_.find(type); it != roles_.end()) {
+        return it->second;
+    }
+    std::uint8_t roles = 0;
+    if (dynamic_cast<const Canvas*>(&c)) {
+        roles |= kCanvas;
+    }
+    if (dynamic_cast<const GroupFade*>(&c)) {
+        roles |= kGroupFade;
+    } else if (dynamic_cast<const Panel*>(&c)) {
+        roles |= kPanel;
+    } else if (dynamic_cast<const Camera*>(&c)) {
+        roles |= kCamera;
+    }
+    if (dynamic_cast<const Sprite*>(&c)) {
+        roles |= kSprite;
+    } else if (dynamic_cast<const Label*>(&c)) {
+        roles |= kLabel;
+    } else if (dynamic_cast<const ParticleSystem*>(&c)) {
+        roles |= kParticles;
+    }
+    roles_.emplace(type, roles);
+    return roles;
+}
+
 void DrawList::add(DrawItem item, const Context& context) {
     item.alpha = context.alpha;
     item.panelDepth = context.panelDepth;
     item.clip = context.clip;
     item.sequence = sequence_++;
-    if (context.layer) {
-        context.layer->items.push_back(item);
+    if (context.layer >= 0) {
+        canvases_[static_cast<size_t>(context.layer)].items.push_back(item);
     } else {
         world_.push_back(item);
     }
@@ -63,39 +83,57 @@ void DrawList::walk(const Node& node, Context context) {
     if (!node.activeInHierarchy()) {
         return;
     }
-    if (Canvas* canvas = node.getComponent<Canvas>(); canvas && canvas->enabled()) {
-        canvases_.push_back({canvas, {}});
-        context.layer = &canvases_.back();
-        context.panelDepth = 0;
-        context.clip = nullptr;
-    }
-    for (size_t i = 0; i < node.componentCount(); ++i) {
+    const size_t count = node.componentCount();
+    std::uint8_t all = 0;
+    bool canvasSeen = false;
+    for (size_t i = 0; i < count; ++i) {
         Component& c = node.component(i);
+        const std::uint8_t roles = rolesOf(c);
+        all |= roles;
+        // The node's first canvas decides, as getComponent<Canvas>() finds it.
+        if ((roles & kCanvas) != 0 && !canvasSeen && !c.destroyed()) {
+            canvasSeen = true;
+            if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas->enabled()) {
+                canvases_.push_back({canvas, {}});
+                context.layer = static_cast<int>(canvases_.size()) - 1;
+                context.panelDepth = 0;
+                context.clip = nullptr;
+            }
+        }
+    }
+    for (size_t i = 0; i < count && (all & (kGroupFade | kPanel | kCamera)) != 0; ++i) {
+        Component& c = node.component(i);
+        const std::uint8_t roles = rolesOf(c);
         if (!c.enabled() || c.destroyed()) {
             continue;
         }
-        if (auto* fade = dynamic_cast<GroupFade*>(&c)) {
-            context.alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
-        } else if (auto* panel = dynamic_cast<Panel*>(&c)) {
-            context.panelDepth = panel->depth;
-            if (panel->clip) {
-                context.clip = panel;
+        if ((roles & kGroupFade) != 0) {
+            context.alpha *= std::clamp(static_cast<GroupFade&>(c).alpha, 0.0f, 1.0f);
+        } else if ((roles & kPanel) != 0) {
+            auto& panel = static_cast<Panel&>(c);
+            context.panelDepth = panel.depth;
+            if (panel.clip) {
+                context.clip = &panel;
             }
-        } else if (auto* camera = dynamic_cast<Camera*>(&c)) {
-            cameras_.push_back(camera);
+        } else if ((roles & kCamera) != 0) {
+            cameras_.push_back(&static_cast<Camera&>(c));
         }
     }
-    if (context.alpha > 0) {
-        for (size_t i = 0; i < node.componentCount(); ++i) {
+    if (context.alpha > 0 && (all & (kSprite | kLabel | kParticles)) != 0) {
+        for (size_t i = 0; i < count; ++i) {
             Component& c = node.component(i);
+            const std::uint8_t roles = rolesOf(c);
             if (!c.enabled() || c.destroyed()) {
                 continue;
             }
-            if (auto* sprite = dynamic_cast<Sprite*>(&c)) {
+            if ((roles & kSprite) != 0) {
+                auto* sprite = &static_cast<Sprite&>(c);
                 add({.node = &node, .sprite = sprite, .order = sprite->sortingOrder}, context);
-            } else if (auto* label = dynamic_cast<Label*>(&c)) {
+            } else if ((roles & kLabel) != 0) {
+                auto* label = &static_cast<Label&>(c);
                 add({.node = &node, .label = label, .order = label->sortingOrder}, context);
-            } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
+            } else if ((roles & kParticles) != 0) {
+                auto* particles = &static_cast<ParticleSystem&>(c);
                 add({.node = &node, .particles = particles, .order = particles->sortingOrder}, context);
             }
         }

@@ -2,6 +2,9 @@
 // (sorted per camera by order, then depth) and each canvas's widgets in tree order over them.
 #pragma once
 
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -10,6 +13,7 @@ namespace eng {
 
 class Camera;
 class Canvas;
+class Component;
 class Label;
 class Panel;
 class ParticleSystem;
@@ -49,15 +53,28 @@ private:
         float alpha = 1;
         int panelDepth = 0;
         const Panel* clip = nullptr;
-        CanvasLayer* layer = nullptr;
+        int layer = -1;  // index into canvases_, -1 on the battlefield
     };
     void walk(const Node& node, Context context);
     void add(DrawItem item, const Context& context);
+    // What a kind of component is to the drawing, found once per exact type: a dynamic_cast for each
+    // kind of interest on every component of every node cost most of a still frame.
+    enum Role : std::uint8_t {
+        kCanvas = 1,
+        kGroupFade = 2,
+        kPanel = 4,
+        kCamera = 8,
+        kSprite = 16,
+        kLabel = 32,
+        kParticles = 64
+    };
+    std::uint8_t rolesOf(const Component& c);
 
     std::vector<DrawItem> world_;
     std::vector<CanvasLayer> canvases_;
     std::vector<Camera*> cameras_;
     int sequence_ = 0;
+    std::unordered_map<const std::type_info*, std::uint8_t> roles_;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
-// Hashing what a frame draws (FNV-1a over the values the renderer reads).
+// Hashing what a frame draws (FNV-1a style over the values the renderer reads).
 #include "platform/render/FrameSignature.h"
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -18,9 +19,17 @@ namespace {
 
 class Hash {
 public:
+    // Eight bytes a step (a still frame hashes every item on the screen): multiplying by the odd prime is
+    // a bijection, so inputs that differ in one step always hash differently.
     void bytes(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            value_ = (value_ ^ word) * 1099511628211ull;
+        }
+        for (; i < size; ++i) {
             value_ = (value_ ^ p[i]) * 1099511628211ull;
         }
     }

@@ -487,6 +487,7 @@ void SdlRenderer::drawList() {
     drawWorld(list_);
     drawCanvases(false);
     text_->endFrame();
+    resources_->endFrame();
 }
 
 void SdlRenderer::drawScene(Engine& engine, Node* sceneRoot) {
@@ -614,9 +615,7 @@ bool SdlRenderer::findDamage(int outW, int outH) {
     std::unordered_map<const void*, Shown> now;
     now.reserve(shown_.size() + 16);
     auto note = [&](const DrawItem& item, const Camera* camera) {
-        const void* key = item.sprite  ? static_cast<const void*>(item.sprite)
-                          : item.label ? static_cast<const void*>(item.label)
-                                       : static_cast<const void*>(item.particles);
+        const void* key = keyOf(item);
         const SDL_FRect b = bounds(item, camera);
         const Shown s{FrameSignature::ofItem(item), b.x, b.y, b.x + b.w, b.y + b.h};
         auto [it, fresh] = now.emplace(key, s);
@@ -739,7 +738,24 @@ void SdlRenderer::setClip(const Panel* clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderer::outsideDamage(const DrawItem& item) const {
+    // The item's screen rectangle as found for this frame (over both cameras when two see it), with the
+    // same margin as the changed part; an item wholly outside it would draw only clipped-away pixels.
+    auto it = shown_.find(keyOf(item));
+    if (it == shown_.end()) {
+        return false;
+    }
+    constexpr float kMargin = 2;
+    const Shown& b = it->second;
+    return b.x1 + kMargin < static_cast<float>(damage_.x) || b.y1 + kMargin < static_cast<float>(damage_.y) ||
+           b.x0 - kMargin > static_cast<float>(damage_.x + damage_.w) ||
+           b.y0 - kMargin > static_cast<float>(damage_.y + damage_.h);
+}
+
 void SdlRenderer::drawItem(const DrawItem& item, const Camera* camera) {
+    if (partial_ && outsideDamage(item)) {
+        return;
+    }
     if (item.sprite) {
         drawSprite(item, camera);
     } else if (item.label) {
@@ -914,9 +930,9 @@ void SdlRenderer::prepare(const Node& root) {
     auto walk = [&](auto& self, const Node& node, Vec3 scale) -> void {
         for (const Sprite* s : node.getComponents<Sprite>()) {
             if (!s->picture.empty()) {
-                resources_->picture(s->picture,
-                                    static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
-                                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
+                resources_->preparePicture(
+                    s->picture, static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
+                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
             }
         }
         if (const Label* l = node.getComponent<Label>(); l != nullptr && !l->text.empty()) {

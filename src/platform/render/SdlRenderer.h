@@ -86,6 +86,8 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     int lastDrawCount() const { return drawCount_; }
+    // True when the last frame drawn redrew only the part of the screen that changed.
+    bool lastFramePartial() const { return partial_; }
 
     // A frame that would show the same picture as the last one presented is neither drawn nor
     // presented: the counts of frames presented and of frames left out.
@@ -122,6 +124,13 @@ private:
     // when the whole screen is drawn again.
     bool findDamage(int outW, int outH);
     SDL_FRect bounds(const DrawItem& item, const Camera* camera);
+    // True on a partial frame for an item that lies wholly outside the changed part.
+    bool outsideDamage(const DrawItem& item) const;
+    static const void* keyOf(const DrawItem& item) {
+        return item.sprite  ? static_cast<const void*>(item.sprite)
+               : item.label ? static_cast<const void*>(item.label)
+                            : static_cast<const void*>(item.particles);
+    }
     SDL_Rect outputRect(const SDL_Rect& logical, int outW, int outH) const;  // logical to output pixels
     SDL_Texture* dotTexture();
 

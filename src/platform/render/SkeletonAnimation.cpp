@@ -69,6 +69,15 @@ bool SkeletonAnimation::fadeIn(const std::string& animation, float fadeSeconds, 
     return true;
 }
 
+bool SkeletonAnimation::fadeInTimes(const std::string& animation, float fadeSeconds, int times, int layer) {
+    if (times < 1 || !fadeIn(animation, fadeSeconds, 1, layer)) {
+        return false;
+    }
+    Playing& p = layers_[layer].current;
+    p.end = static_cast<float>(times) * p.clip->duration;
+    return true;
+}
+
 const std::string& SkeletonAnimation::currentAnimation(int layer) const {
     static const std::string none;
     if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || !layers_[layer].current.clip) {
@@ -82,7 +91,7 @@ bool SkeletonAnimation::isComplete(int layer) const {
         return true;
     }
     const Playing& p = layers_[layer].current;
-    return !p.clip || (!p.loop && p.time >= p.clip->duration);
+    return !p.clip || (!p.loop && p.time >= p.clip->duration) || (p.end > 0 && p.time >= p.end);
 }
 
 void SkeletonAnimation::start() {
@@ -96,7 +105,10 @@ float SkeletonAnimation::clipTime(const Playing& p) const {
     if (!p.clip || p.clip->duration <= 0) {
         return 0;
     }
-    return p.loop ? std::fmod(p.time, p.clip->duration) : std::min(p.time, p.clip->duration);
+    if (p.loop && !(p.end > 0 && p.time >= p.end)) {
+        return std::fmod(p.time, p.clip->duration);
+    }
+    return std::min(p.time, p.clip->duration);
 }
 
 void SkeletonAnimation::update() {

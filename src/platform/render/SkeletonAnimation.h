@@ -32,6 +32,9 @@ public:
     // loop: 1 loops, 0 plays once and holds the last pose, -1 uses the animation's own setting.
     // Returns false (and changes nothing) for an unknown animation.
     bool fadeIn(const std::string& animation, float fadeSeconds, int loop = -1, int layer = 0);
+    // Like a looping fade-in, but the animation runs `times` rounds and then holds its last pose: the
+    // parts stand still from then on.
+    bool fadeInTimes(const std::string& animation, float fadeSeconds, int times, int layer = 0);
     const std::string& currentAnimation(int layer = 0) const;
     // True once a non-looping animation on the layer has reached its end.
     bool isComplete(int layer = 0) const;
@@ -40,6 +43,9 @@ public:
     void setColor(Color color) { color_ = color; }
     Color color() const { return color_; }
     Node* partNode(const std::string& part) const;
+    // Builds the part nodes now (otherwise when the skeleton starts or first fades in), so that a hidden
+    // skeleton can be made ready to draw.
+    void build() { ensureBuilt(); }
 
     void start() override;
     void update() override;
@@ -49,6 +55,7 @@ private:
         const SkeletonClip* clip = nullptr;
         float time = 0;
         bool loop = false;
+        float end = 0;  // a looping clip holds its last pose from this time on (0: never)
     };
     struct Layer {
         Playing current, previous;
