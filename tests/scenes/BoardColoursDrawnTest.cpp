@@ -1,4 +1,4 @@
-// The board as the software renderer draws it in the real match scene, on light, middle and dark arenas:
+// The board as the software renderer draws it in the real match scene, on every arena:
 // the sides' lines and closed boxes come out in the colours the colour-vision figures assume
 // (tests/board/BoardPaletteTest), stay apart for every kind of vision, and carry their shapes at the
 // size they are drawn: player two's lines broken by gaps, player two's boxes striped, player one's framed.
@@ -15,6 +15,7 @@
 #include "platform/core/ColorVision.h"
 #include "platform/scene/Camera.h"
 #include "support/BoardColours.h"
+#include "ui/display/ThemeManager.h"
 
 namespace dc::test {
 
@@ -123,8 +124,8 @@ private:
 
 }  // namespace
 
-TEST(BoardColoursDrawn, LinesAndClosedBoxesOfBothSidesShowTheirColoursAndShapesOnLightMiddleAndDarkArenas) {
-    for (int arena : {0, 4, 8}) {  // meadow, snow, night
+TEST(BoardColoursDrawn, LinesAndClosedBoxesOfBothSidesShowTheirColoursAndShapesOnEveryArena) {
+    for (int arena = 0; arena < ThemeManager::kThemeCount; ++arena) {
         SCOPED_TRACE("arena " + std::to_string(arena));
         DrawnBoard b(arena);
         ASSERT_TRUE(b.f.WaitForHumanTurn(40));
