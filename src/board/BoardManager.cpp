@@ -172,7 +172,8 @@ bool BoardManager::FillAndUpdateBoxSide(XY xy, LineSide lineSide, PlayersSide pl
     previousSide = displaySide;
     previousPlayersSide = playerSide;
     displayBox->ActivateTheLine(
-        displaySide, playerSide == PlayersSide::PlayerTwo ? lastLineColorPlayerTwo : lastLineColorPlayerOne);
+        displaySide, playerSide == PlayersSide::PlayerTwo ? lastLineColorPlayerTwo : lastLineColorPlayerOne,
+        playerSide);
     return result.gotExtraMove;
 }
 
@@ -206,7 +207,7 @@ bool BoardManager::UpdateOneBox(BoardMatrix& boardBox, int xPosition, int yPosit
         return false;
     }
     GameplayManager* gameplay = GameplayManager::instance;
-    box->FillColor(gameplay->GetPlayerColor(currentPlayerSide));
+    box->FillColor(gameplay->GetPlayerColor(currentPlayerSide), currentPlayerSide);
     gameplay->InstantiateCharacter(currentPlayerSide, box->GetOwnershipValueOf(currentPlayerSide),
                                    box->GetInstantiationPosition(), XY(xPosition, yPosition));
     numberOfFilledBoxes += 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardMatrix.h"
+#include "board/BoardPalette.h"
 #include "board/Box.h"
 #include "board/UpdateBoardBoxResult.h"
 #include "match/MatchTypes.h"
@@ -26,8 +27,8 @@ public:
     // Settings of the scene.
     int boardWidth = 6;
     int boardHeight = 4;
-    eng::Color lastLineColorPlayerOne{0.29f, 0.42f, 0.94f, 1};
-    eng::Color lastLineColorPlayerTwo{1.0f, 0.42f, 0.36f, 1};
+    eng::Color lastLineColorPlayerOne = BoardPalette::LastLine(PlayersSide::PlayerOne);
+    eng::Color lastLineColorPlayerTwo = BoardPalette::LastLine(PlayersSide::PlayerTwo);
     float boxesFadeOutDurationMin = 1;
     float boxesFadeOutDurationMax = 3;
     // Left/top and right/top corners of the board area on the ground (x, z used).

@@ -19,6 +19,8 @@ namespace {
 
 // Drawing order on the board: floor, glow, guides, shadows, lines, hover marker, pins, effects.
 enum Order { kFloor = 0, kGlow = 2, kSlot = 3, kShadow = 4, kLine = 5, kHover = 6, kPin = 7, kFx = 8 };
+// A closed box's colour and its mark lie between the floor and the glow, the mark on top (tree order).
+constexpr int kClosed = kFloor + 1;
 
 eng::Sprite& GroundSprite(eng::Node& node, const std::string& picture, eng::Vec2 size, int order) {
     auto& sprite = node.addComponent<eng::Sprite>();
@@ -115,9 +117,14 @@ void BoardView::Build() {
             look.setLocalScale({1 / bx, 1, 1 / bz});
             auto& view = boxNode.addComponent<BoxView>();
             view.box = box;
-            // The floor itself takes the closer's tint, half strength.
-            view.mainBody =
-                &GroundSprite(look.createChild("mainBody"), tilePicture, {bx * 0.94f, bz * 0.94f}, kFloor);
+            const eng::Vec2 floor{bx * 0.94f, bz * 0.94f};
+            view.mainBody = &GroundSprite(look.createChild("mainBody"), tilePicture, floor, kFloor);
+            view.closedFill = &GroundSprite(look.createChild("closedFill"), closedBoxPicture, floor, kClosed);
+            view.closedFill->setEnabled(false);
+            view.closedMark =
+                &GroundSprite(look.createChild("closedMark"), closedBoxMarks[0], floor, kClosed);
+            view.closedMark->setEnabled(false);
+            view.closedMarkPictures = closedBoxMarks;
             eng::Node& glow = look.createChild("highlighter");
             view.highlighter = &GroundSprite(glow, "Board/box_glow", {bx * 1.05f, bz * 1.05f}, kGlow);
             glow.setActive(false);
@@ -218,9 +225,11 @@ void BoardView::BuildLine(Line& line, bool shown, float bx, float bz) {
     view.vertical = vertical;
     view.length = length;
     view.slotRenderer = place("slot", "Board/line_slot", {size.x * 0.8f, size.y}, kSlot, {});
-    view.shadowMeshRenderer = place("shadow", "Board/line_shadow", size, kShadow, {0.06f, 0, -0.1f});
-    view.meshRenderer = place("mesh", "Board/line", size, kLine, {});
+    view.shadowMeshRenderer = place("shadow", lineShadowPictures[0], size, kShadow, {0.06f, 0, -0.1f});
+    view.meshRenderer = place("mesh", linePictures[0], size, kLine, {});
     view.meshRenderer->setEnabled(false);
+    view.meshPictures = linePictures;
+    view.shadowPictures = lineShadowPictures;
     view.shadowMeshRenderer->setEnabled(false);
     eng::Node& fx = look.createChild("lineDrawParticleEffect");
     auto& particles = fx.addComponent<eng::ParticleSystem>();

@@ -2,6 +2,7 @@
 // hover marker, touch areas), and keeps it in step with the board.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ public:
     float touchWidth = 1.0f;         // world units across a line that touch it
     float outOfBoundsMargin = 0.7f;  // world units around the board before the "OutOfBoundOfLines" areas
     eng::Camera* camera = nullptr;   // whose projection the lines are drawn for
-    std::string tilePicture = "Board/tile";      // every box's floor
+    std::string tilePicture = "Board/tile";  // every box's floor
+    // Each side's look, so that the sides differ by shape as well as by colour: its lines (and their
+    // shadows), player two's dashed; the floor its colour tints over a closed box; the mark on top.
+    std::array<std::string, 2> linePictures{"Board/line", "Board/line_dashed"};
+    std::array<std::string, 2> lineShadowPictures{"Board/line_shadow", "Board/line_shadow_dashed"};
+    std::string closedBoxPicture = "Board/box_fill";
+    std::array<std::string, 2> closedBoxMarks{"Board/box_mark_PlayerOne", "Board/box_mark_PlayerTwo"};
     std::string groundPicture = "Board/ground";  // the ground under the whole board
 
     static inline BoardView* instance = nullptr;

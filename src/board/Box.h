@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardPalette.h"
 #include "board/Line.h"
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
@@ -29,6 +30,7 @@ public:
     Line* bottomLine = nullptr;
     int highLighterTweenId = -1;
     eng::Color mainBodyColor{1, 1, 1, 0};  // tint of the floor; alpha 0.5 once closed
+    std::optional<PlayersSide> closedBy;   // who drew its fourth side
 
     void SetCoordinate(int x, int y) { coordinate = XY(x, y); }
 
@@ -52,10 +54,14 @@ public:
     void ChangeColor(LineSide side, const eng::Color& color) {
         GetCorrespondingLine(side).ChangeColor(color);
     }
-    void ActivateTheLine(LineSide side, const eng::Color& color) {
-        GetCorrespondingLine(side).ActivationAction(color);
+    void ActivateTheLine(LineSide side, const eng::Color& color, PlayersSide drawer) {
+        GetCorrespondingLine(side).ActivationAction(color, drawer);
     }
-    void FillColor(const eng::Color& color) { mainBodyColor = eng::Color{color.r, color.g, color.b, 0.5f}; }
+    // The box is closed by `closer`, whose colour tints it.
+    void FillColor(const eng::Color& color, PlayersSide closer) {
+        mainBodyColor = color.withAlpha(BoardPalette::kClosedBoxAlpha);
+        closedBy = closer;
+    }
 
     // A touch on one of this box's lines plays it for the human.
     void LineClicked(LineSide side);

@@ -2,6 +2,7 @@
 #include "board/BoxView.h"
 
 #include "board/Box.h"
+#include "match/MatchTypes.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 
@@ -26,11 +27,20 @@ void BoxView::StopHighLight() {
 }
 
 void BoxView::update() {
-    if (box == nullptr || mainBody == nullptr) {
+    if (box == nullptr) {
         return;
     }
-    // The floor shows white until the box is closed, then the closer's colour at the tint's alpha.
-    const eng::Color tint = box->mainBodyColor;
-    mainBody->color = eng::Color::lerp(eng::Color::white(), tint.withAlpha(1), tint.a);
-    closedShown_ = tint.a > 0;
+    // The tile stays as the arena drew it; a closed box lays its closer's colour over it (at the tint's
+    // alpha, so the tile shows through) and the closer's mark on top.
+    closedShown_ = box->closedBy.has_value();
+    if (closedFill != nullptr) {
+        closedFill->setEnabled(closedShown_);
+        closedFill->color = box->mainBodyColor;
+    }
+    if (closedMark != nullptr) {
+        closedMark->setEnabled(closedShown_);
+        if (closedShown_) {
+            closedMark->picture = closedMarkPictures[static_cast<size_t>(ToIndex(*box->closedBy))];
+        }
+    }
 }

@@ -6,6 +6,7 @@
 void Line::Reset() {
     meshShown = false;
     activated = false;
+    drawnBy.reset();
 }
 
 void Line::TouchOver() {
@@ -20,8 +21,9 @@ void Line::TouchUp() {
     }
 }
 
-void Line::ActivationAction(const eng::Color& color) {
+void Line::ActivationAction(const eng::Color& color, PlayersSide drawer) {
     activated = true;
+    drawnBy = drawer;
     meshShown = true;
     SetColor(color);
 }

@@ -2,6 +2,8 @@
 // board presentation draws it from this state (mesh, shadow, particles, sound).
 #pragma once
 
+#include <optional>
+
 #include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
@@ -15,6 +17,8 @@ public:
     bool activated = false;       // the line has been drawn; a drawn line ignores touches
     bool meshShown = false;       // mesh and shadow renderers enabled
     int highLighterTweenId = -1;  // handle of the hint blink, -1 when none
+    // Who drew the line, once it is drawn.
+    std::optional<PlayersSide> drawnBy;
     eng::Color lastColor{0, 0, 0, 0};
     eng::Color meshColor{0, 0, 0, 0};        // the mesh material's main (and emission) colour
     eng::Color shadowTintColor{1, 1, 1, 1};  // the shadow material's tint
@@ -24,8 +28,8 @@ public:
     // Finger over this line / lifted from it: forwarded to the box only while the line is not drawn.
     void TouchOver();
     void TouchUp();
-    // Shows the line as drawn in `color`.
-    void ActivationAction(const eng::Color& color);
+    // Shows the line as drawn by `drawer` in `color`.
+    void ActivationAction(const eng::Color& color, PlayersSide drawer);
     void ChangeColor(const eng::Color& color) { SetColor(color); }
     void SetColor(const eng::Color& color);
     // Fades mesh and shadow out over `duration` seconds (the end of the board).

@@ -64,9 +64,16 @@ void LineView::Sync() {
     // A line faded out at the end of the board is not drawn at all.
     const bool meshShown = (line->meshShown && line->meshColor.a > 0.004f) || blinkShown_;
     meshRenderer->setEnabled(meshShown);
+    const size_t look = static_cast<size_t>(ToIndex(line->drawnBy.value_or(PlayersSide::PlayerOne)));
+    if (!meshPictures[look].empty()) {
+        meshRenderer->picture = meshPictures[look];
+    }
     meshRenderer->color = blinking ? blinkColor_ : (line->meshShown ? line->meshColor : line->lastColor);
     if (shadowMeshRenderer != nullptr) {
         shadowMeshRenderer->setEnabled(meshShown);
+        if (!shadowPictures[look].empty()) {
+            shadowMeshRenderer->picture = shadowPictures[look];
+        }
         shadowMeshRenderer->color =
             eng::Color(0, 0, 0, 0.35f * line->shadowTintColor.a * meshRenderer->color.a);
     }

@@ -1,7 +1,9 @@
-// What a line looks and sounds like: its mesh and shadow sprites follow the Line's drawn state and
-// colour; drawing it bursts a particle effect and plays its draw sound; the hint makes it blink.
+// What a line looks and sounds like: its mesh and shadow sprites follow the Line's drawn state, colour
+// and drawer (each side has its own picture); drawing it bursts a particle effect and plays its draw
+// sound; the hint makes it blink.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/core/Color.h"
@@ -20,6 +22,8 @@ public:
     eng::Sprite* meshRenderer = nullptr;        // the drawn line
     eng::Sprite* shadowMeshRenderer = nullptr;  // its "shadow" child
     eng::Sprite* slotRenderer = nullptr;        // the faint guide of a line not drawn yet
+    // By the drawer's side (player one's also before the line is drawn): player two's lines are dashed.
+    std::array<std::string, 2> meshPictures, shadowPictures;
     eng::ParticleSystem* lineDrawParticleEffect = nullptr;
     eng::AudioSource* audioSource = nullptr;
     std::string lineDrawSFX, lineHoverSFX;  // chosen at creation from the board's lists

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardPalette.h"
 #include "data/Player.h"
 #include "match/MatchLinks.h"
 #include "match/MatchResults.h"
@@ -31,8 +32,8 @@ public:
     float battleStartDelay = 1;               // seconds from the full board to the battle's preparation
     float battleStartShieldAnimDuration = 2;  // seconds
     float turnLimitTime = 5;                  // seconds per turn, both sides
-    eng::Color playerOneColor = eng::Color::fromBytes(0x14, 0x28, 0xA5);
-    eng::Color playerTwoColor = eng::Color::fromBytes(0xD9, 0x26, 0x26);
+    eng::Color playerOneColor = BoardPalette::Standard(PlayersSide::PlayerOne);
+    eng::Color playerTwoColor = BoardPalette::Standard(PlayersSide::PlayerTwo);
     int CoinGiftStartValue = 100;
     // Three wins or twelve losses complete level 0 (60 XP); see docs/rewards.md.
     int winnerXPGiftAmountOnLeaderboard = 20;

@@ -9,6 +9,7 @@
 #include "battle/CharacterScript.h"
 #include "battle/TeamMark.h"
 #include "board/BoardManager.h"
+#include "board/BoardPalette.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
 #include "platform/audio/AudioSource.h"
@@ -51,10 +52,10 @@ constexpr eng::Vec2 kScreenCentre{640, 420};
 constexpr float kCastleGap = 6.5f;
 constexpr float kSoldierScale = 1.35f;  // soldiers drawn larger than their skeleton's own size
 
-const eng::Color kPlayerOneColour = eng::Color::fromBytes(0x14, 0x28, 0xA5);
-const eng::Color kPlayerTwoColour = eng::Color::fromBytes(0xD9, 0x26, 0x26);
-const eng::Color kPlayerOneLight = eng::Color::fromBytes(0x4A, 0x6C, 0xF0);
-const eng::Color kPlayerTwoLight = eng::Color::fromBytes(0xFF, 0x6A, 0x5C);
+const eng::Color kPlayerOneColour = BoardPalette::Standard(PlayersSide::PlayerOne);
+const eng::Color kPlayerTwoColour = BoardPalette::Standard(PlayersSide::PlayerTwo);
+const eng::Color kPlayerOneLight = BoardPalette::LastLine(PlayersSide::PlayerOne);
+const eng::Color kPlayerTwoLight = BoardPalette::LastLine(PlayersSide::PlayerTwo);
 
 // Each side's HUD, in pixels from its screen edge. The flag of the side to move grows to 1.5 times its
 // 84 x 68 frame (126 pixels wide), so the name and the time bar start to the right of 126 pixels.

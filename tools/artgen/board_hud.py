@@ -21,6 +21,34 @@ LAST_P1 = "#8FB0FF"
 LAST_P2 = "#FFB3A8"
 
 
+# Player two's dashed line: the plank's pieces along its 160 pixels (the dots cover about 14 at each end).
+DASHES = [(6, 46), (60, 100), (114, 154)]
+
+
+def clip_to_box(points, x0, y0, x1, y1):
+    """The part of a convex polygon inside an axis-aligned box (Sutherland-Hodgman)."""
+    def cut(poly, inside, cross):
+        out = []
+        for i, p in enumerate(poly):
+            q = poly[(i + 1) % len(poly)]
+            if inside(p):
+                out.append(p)
+            if inside(p) != inside(q):
+                out.append(cross(p, q))
+        return out
+
+    def at_x(x):
+        return lambda p, q: (x, p[1] + (q[1] - p[1]) * (x - p[0]) / (q[0] - p[0]))
+
+    def at_y(y):
+        return lambda p, q: (p[0] + (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]), y)
+
+    for inside, cross in [(lambda p: p[0] >= x0, at_x(x0)), (lambda p: p[0] <= x1, at_x(x1)),
+                          (lambda p: p[1] >= y0, at_y(y0)), (lambda p: p[1] <= y1, at_y(y1))]:
+        points = cut(points, inside, cross) if points else points
+    return points
+
+
 def tile_picture(col):
     s = Svg(128, 128)
     s.rect(3, 3, 122, 122, col, r=14)
@@ -52,6 +80,17 @@ def board(out, saved):
     s.path("M12 40 Q12 12 40 12 L90 12 Q56 18 38 34 Q22 48 14 84 Z", "#FFFFFF", stroke=None, opacity=0.8)
     s.path("M116 90 Q116 116 90 116 L44 116 Q84 110 102 84 Q112 66 114 50 Z", "#D8D8D8", stroke=None)
     saved.append(s.save(out, "Board/box_fill"))
+    # What a closed box carries besides its closer's colour, white so that it reads on every arena's
+    # tile: player one's boxes an inset frame, player two's boxes diagonal stripes (like its lines, broken).
+    s = Svg(128, 128)
+    s.rect(16, 16, 96, 96, "none", r=10, stroke="#FFFFFF", sw=7, opacity=0.85)
+    saved.append(s.save(out, "Board/box_mark_PlayerOne"))
+    s = Svg(128, 128)
+    for k in range(-3, 4):  # seven stripes, the middle one through the centre
+        c = 26 * k - 4.5
+        band = [(14 + c, 114), (23 + c, 114), (123 + c, 14), (114 + c, 14)]
+        s.poly(clip_to_box(band, 14, 14, 114, 114), "#FFFFFF", stroke=None, opacity=0.5)
+    saved.append(s.save(out, "Board/box_mark_PlayerTwo"))
     # Hint glow over a box: a soft white square in rings of falling alpha.
     s = Svg(160, 160)
     for i, a in enumerate([0.12, 0.18, 0.26, 0.38]):
@@ -71,6 +110,14 @@ def board(out, saved):
         s.rect(20, 16, 126, 3, dark(fill, 0.2), r=1.5, stroke=None, opacity=0.7)
         saved.append(s.save(out, "Board/" + name))
     plank("#FFFFFF", "line")
+    # Player two's line: the same plank broken in three, so that it differs from player one's solid one
+    # by shape as well as by colour. The gaps fall clear of the dots at both ends.
+    s = Svg(160, 28)
+    for x0, x1 in DASHES:
+        s.rect(x0, 6, x1 - x0, 16, "#FFFFFF", r=8)
+        s.rect(x0 + 5, 8.5, x1 - x0 - 12, 4, "#FFFFFF", r=2, stroke=None, opacity=0.9)
+        s.rect(x0 + 8, 16, x1 - x0 - 12, 3, dark("#FFFFFF", 0.2), r=1.5, stroke=None, opacity=0.7)
+    saved.append(s.save(out, "Board/line_dashed"))
     plank(P1_LINE, "line_PlayerOne")
     plank(P2_LINE, "line_PlayerTwo")
     plank(LAST_P1, "line_last_PlayerOne", glow="#FFFFFF")
@@ -79,6 +126,10 @@ def board(out, saved):
     s = Svg(160, 28)
     s.rect(6, 8, 148, 16, "#000000", r=8, stroke=None, opacity=0.25)
     saved.append(s.save(out, "Board/line_shadow"))
+    s = Svg(160, 28)
+    for x0, x1 in DASHES:
+        s.rect(x0, 8, x1 - x0, 16, "#000000", r=8, stroke=None, opacity=0.25)
+    saved.append(s.save(out, "Board/line_shadow_dashed"))
     # An empty slot where a line can go: dashed hint shown on the free edges.
     s = Svg(160, 28)
     for i in range(7):
