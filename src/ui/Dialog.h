@@ -15,6 +15,7 @@
 
 namespace eng {
 class AudioSource;
+class FocusScope;
 class Label;
 class Node;
 }  // namespace eng
@@ -85,6 +86,7 @@ private:
     void connectButton(const std::string& name, void (Dialog::*handler)());
     void forgetBuiltObject();
     void cancelClosing();
+    eng::FocusScope& focusScope();
 
     // The closing animation under way (fade and shrink), cancelled when the dialog opens again.
     std::vector<eng::TweenId> closingTweens_;
