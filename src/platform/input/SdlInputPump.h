@@ -29,6 +29,9 @@ public:
     // the time in milliseconds after the events of each frame.
     void repeatHeld(Input& input, uint64_t nowMs);
 
+    // Game controllers open now.
+    size_t controllerCount() const { return controllers_.size(); }
+
     static constexpr int kRepeatDelayMs = 400;
     static constexpr int kRepeatIntervalMs = 130;
     // The left stick steps past this much of its travel and lets go below the lower value.

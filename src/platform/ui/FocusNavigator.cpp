@@ -192,6 +192,8 @@ void FocusNavigator::update() {
     }
     const bool keys = !input.navThisFrame().empty() || input.backKeyPressed();
     if (!keys && !shown_) {
+        areas_.clear();  // nothing is looked at while the keys rest
+        scopes_.clear();
         if (ring_) {
             ring_->hide();
         }
@@ -221,17 +223,18 @@ void FocusNavigator::update() {
     if (candidate(comingBack_)) {
         focused_ = comingBack_;
         comingBack_ = nullptr;
-    } else if (!candidate(focused_)) {
+    } else if (!candidate(focused_) && !areas_.empty()) {
+        // (With nothing on offer, a screen between two looks, the focus waits where it was.)
         focused_ = fallback(top);
     }
     if (input.backKeyPressed()) {
         pressBack(top);
     }
-    if (!input.navThisFrame().empty()) {
+    if (!input.navThisFrame().empty() && !areas_.empty()) {
         const std::vector<Nav> steps = input.navThisFrame();
         input.consumeNav();
         // The first key only shows where the focus is.
-        for (size_t i = shown_ ? 0 : steps.size(); i < steps.size() && focused_; ++i) {
+        for (size_t i = shown_ ? 0 : steps.size(); i < steps.size() && candidate(focused_); ++i) {
             const Nav step = steps[i];
             if (step == Nav::Confirm) {
                 press(*focused_);
@@ -253,7 +256,7 @@ void FocusNavigator::update() {
 }
 
 void FocusNavigator::showRing() {
-    if (!shown_ || !focused_) {
+    if (!shown_ || !candidate(focused_)) {
         if (ring_) {
             ring_->hide();
         }

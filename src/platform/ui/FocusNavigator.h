@@ -26,8 +26,8 @@ public:
 
     void update();
 
-    // The focused area (shown or not), or none; valid for this frame.
-    TapArea* focused() const { return focused_; }
+    // The focused area on screen this frame, or none (also while the keys rest and no ring shows).
+    TapArea* focused() const { return candidate(focused_) ? focused_ : nullptr; }
     bool ringShown() const { return shown_; }
     // The focus went to another area this frame (a focused text field stops editing).
     bool movedThisFrame() const { return moved_; }
