@@ -142,6 +142,7 @@ MenuDialogs& MenuDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
         d.CancelButtonGOName = "CancelButton";
+        d.keysStartOn = "CancelButton";
     }
 
     // No network: retry (whoever opens it decides what the retry does; it stays open until that works).

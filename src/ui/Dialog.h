@@ -35,6 +35,9 @@ public:
     bool setDepthValue = true;
     eng::Node* Parent = nullptr;
     std::string inputLabelGOName, ConfirmButtonGOName, CancelButtonGOName, CloseButtonGOName;
+    // The button the keyboard's focus starts on; empty: the confirming one (a question whose yes leaves
+    // or gives up names its no here).
+    std::string keysStartOn;
     bool WithAnimation = false;
     float SelfDestructTime = 0;
     eng::Vec3 Position;

@@ -229,12 +229,13 @@ TEST(FocusNavigator, AScopeThatLeavesTheKeysToItsSceneTakesNone) {
     p.h.root().createChild("Reader").addComponent<Reader>().left = &left;
     p.h.advanceFrames(1);
     EXPECT_EQ(left, 1u);
-    EXPECT_FALSE(p.focus().ringShown());
-    // A dialog over such a scene takes them.
+    EXPECT_EQ(p.focus().focused(), nullptr);
+    // A dialog over such a scene takes them, and the keys already in use press at once.
     p.openDialog();
-    p.key(eng::Nav::Right);
+    p.key(eng::Nav::Confirm);
     EXPECT_EQ(left, 0u);
     EXPECT_TRUE(p.focus().ringShown());
+    EXPECT_EQ(p.clicked, std::vector<std::string>{"Yes"});
 }
 
 TEST(FocusNavigator, MovingTheFocusOffATextFieldEndsItsEditing) {

@@ -191,7 +191,9 @@ void FocusNavigator::update() {
         shown_ = false;
     }
     const bool keys = !input.navThisFrame().empty() || input.backKeyPressed();
-    if (!keys && !shown_) {
+    // A scene that keeps the keys, and no scope came or went: nothing to look at.
+    const bool sceneStill = sceneKeys_ && FocusScope::changes() == scopeChanges_;
+    if (!keys && (!shown_ || sceneStill)) {
         areas_.clear();  // nothing is looked at while the keys rest
         scopes_.clear();
         if (ring_) {
@@ -200,6 +202,8 @@ void FocusNavigator::update() {
         return;
     }
     collect();
+    scopeChanges_ = FocusScope::changes();
+    sceneKeys_ = false;
     FocusScope* top = latestModal();
     if (top) {
         for (size_t i = 0; i < areas_.size(); ++i) {
@@ -209,8 +213,10 @@ void FocusNavigator::update() {
         }
         std::erase(areas_, nullptr);
     } else if (sceneKeepsKeys()) {
-        // The scene's own keys (a board cursor); the areas keep no focus meanwhile.
-        shown_ = false;
+        // The scene's own keys (a board cursor); the areas keep no focus meanwhile. The ring stays in
+        // use, so that a dialog opening over the board shows it at once.
+        shown_ = shown_ || !input.navThisFrame().empty();
+        sceneKeys_ = true;
         scope_ = nullptr;
         focused_ = nullptr;
         if (ring_) {

@@ -6,6 +6,7 @@
 // Run by the engine after the touch router, before the components' updates.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Vec.h"
@@ -61,6 +62,8 @@ private:
     FocusRing* ring_ = nullptr;
     bool shown_ = false;
     bool moved_ = false;
+    bool sceneKeys_ = false;     // the last look found the keys left to the scene
+    uint64_t scopeChanges_ = 0;  // FocusScope::changes() at the last look
 };
 
 }  // namespace eng

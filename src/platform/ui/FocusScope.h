@@ -20,11 +20,18 @@ public:
     std::string backButton;    // name of the node whose tap area the back key presses; empty: none
 
     uint64_t openedAt() const { return openedAt_; }
-    void onEnable() override { openedAt_ = ++openings_; }
+    void onEnable() override {
+        openedAt_ = ++openings_;
+        ++changes_;
+    }
+    void onDisable() override { ++changes_; }
+    // Counts every scope switched on or off anywhere: unchanged, no dialog came or went.
+    static uint64_t changes() { return changes_; }
 
 private:
     uint64_t openedAt_ = 0;
     inline static uint64_t openings_ = 0;
+    inline static uint64_t changes_ = 0;
 };
 
 }  // namespace eng
