@@ -113,9 +113,10 @@ void Dialog::build() {
     }
     // The keys' focus starts on the confirming button; the back key closes as the close button does.
     auto& keys = built.addComponent<eng::FocusScope>();
-    keys.defaultFocus = !ConfirmButtonGOName.empty()  ? ConfirmButtonGOName
-                        : !CancelButtonGOName.empty() ? CancelButtonGOName
-                                                      : CloseButtonGOName;
+    keys.defaultFocus = !keysStartOn.empty()           ? keysStartOn
+                        : !ConfirmButtonGOName.empty() ? ConfirmButtonGOName
+                        : !CancelButtonGOName.empty()  ? CancelButtonGOName
+                                                       : CloseButtonGOName;
     keys.backButton = !CloseButtonGOName.empty() ? CloseButtonGOName : CancelButtonGOName;
     connectButton(ConfirmButtonGOName, &Dialog::dialogConfirmed);
     connectButton(CancelButtonGOName, &Dialog::dialogCanceled);

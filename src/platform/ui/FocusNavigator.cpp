@@ -13,6 +13,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/FocusScope.h"
+#include "platform/ui/ScrollView.h"
 
 namespace eng {
 namespace {
@@ -177,6 +178,17 @@ void FocusNavigator::press(TapArea& area) {
     area.onClick.raise(touch);
 }
 
+// An area in a scroll view is brought to its middle, so that the ones beyond it come into sight.
+void FocusNavigator::scrollTo(TapArea& area) {
+    for (Node* child = &area.node(); child->parent() && child->parent()->parent(); child = child->parent()) {
+        Node* content = child->parent();
+        if (auto* view = content->parent()->getComponent<ScrollView>(); view && view->content() == content) {
+            view->centerOn(*child);
+            return;
+        }
+    }
+}
+
 void FocusNavigator::pressBack(FocusScope* top) {
     if (TapArea* back = top ? areaNamed(*top, top->backButton) : nullptr) {
         engine_.input().consumeBackKey();
@@ -254,6 +266,7 @@ void FocusNavigator::update() {
                 focused_ = next;
                 moved_ = true;
                 comingBack_ = nullptr;
+                scrollTo(*next);
             }
         }
         shown_ = true;

@@ -2,7 +2,8 @@
 // reach now (those of the latest opened modal scope when one is up, else the page's), to the nearest one
 // in the pressed direction; Confirm presses the focused area as a tap does, and the back key presses
 // the modal scope's back button. The focus is drawn by a ring once the keys are used and hidden again
-// when a pointer is. When a dialog closes the focus goes back to where it was before it opened.
+// when a pointer is. When a dialog closes the focus goes back to where it was before it opened. An area
+// in a scroll view is scrolled to the middle when focused, so that its neighbours come into sight.
 // Run by the engine after the touch router, before the components' updates.
 #pragma once
 
@@ -49,6 +50,7 @@ private:
     TapArea* fallback(const FocusScope* top) const;
     bool candidate(const TapArea* area) const;
     void pressBack(FocusScope* top);
+    static void scrollTo(TapArea& area);
     void showRing();
     static void ringGone(void* self);
 

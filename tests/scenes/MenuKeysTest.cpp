@@ -1,0 +1,112 @@
+// The real main menu played without a pointer: the keys' steps and a virtual game controller plugged
+// into SDL move the focus, press buttons and close dialogs, as a player without a mouse would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "MainMenuFixture.h"
+#include "platform/input/SdlInputPump.h"
+#include "platform/input/TapArea.h"
+#include "platform/ui/FocusNavigator.h"
+#include "ui/Dialog.h"
+
+namespace dc::test {
+namespace {
+
+struct Menu {
+    MainMenuFixture f;
+    Menu() { f.harness().advance(1.0); }
+    void key(eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    }
+    void back() {
+        f.engine().input().pressBackKey();
+        f.harness().advanceFrames(1);
+    }
+    std::string focused() {
+        eng::TapArea* area = f.engine().focus().focused();
+        return area ? area->node().name() : "(none)";
+    }
+    Dialog* open(DialogTypes type) { return f.dialogs().getActiveDialog(type); }
+};
+
+TEST(MenuKeys, TheFocusStartsOnPlayAndEnterOnItStartsTheSearch) {
+    Menu m;
+    m.key(eng::Nav::Down);
+    EXPECT_EQ(m.focused(), "PlayButton");
+    m.key(eng::Nav::Confirm);
+    EXPECT_TRUE(m.f.reaches(SearchScene::kName, 3));
+}
+
+TEST(MenuKeys, TheSettingsDialogOpensTakesTheFocusClosesOnTheBackKeyAndGivesTheFocusBack) {
+    Menu m;
+    m.key(eng::Nav::Up);  // shows it on Play
+    for (eng::Nav s : {eng::Nav::Up, eng::Nav::Up}) {
+        m.key(s);
+    }
+    ASSERT_EQ(m.focused(), "SettingsButton");
+    m.key(eng::Nav::Confirm);
+    m.f.harness().advance(0.5);
+    ASSERT_NE(m.open(DialogTypes::settingDialog), nullptr);
+    EXPECT_EQ(m.focused(), "CloseButton");
+    m.back();
+    m.f.harness().advance(0.5);
+    EXPECT_EQ(m.open(DialogTypes::settingDialog), nullptr);
+    EXPECT_EQ(m.open(DialogTypes::ExitFromApp), nullptr);  // the back key went no further
+    EXPECT_EQ(m.focused(), "SettingsButton");
+}
+
+TEST(MenuKeys, TheExitQuestionStartsOnNoAndTheBackKeyClosesIt) {
+    Menu m;
+    m.back();
+    m.f.harness().advance(0.5);
+    ASSERT_NE(m.open(DialogTypes::ExitFromApp), nullptr);
+    m.key(eng::Nav::Down);
+    EXPECT_EQ(m.focused(), "CancelButton");
+    m.back();
+    m.f.harness().advance(0.5);
+    EXPECT_EQ(m.open(DialogTypes::ExitFromApp), nullptr);
+    EXPECT_FALSE(m.f.engine().input().quitRequested());
+}
+
+// Through SDL: the engine's own pump reads a virtual controller plugged in while the menu runs.
+TEST(MenuKeys, AVirtualGamepadPressesPlayAndItsBButtonAsksAboutLeaving) {
+    Menu m;
+    m.f.engine().setInputPump(eng::SdlInputPump(nullptr));
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Menu pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    m.f.harness().advanceFrames(1);  // plugged in: the pump opens it
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(id);
+    ASSERT_NE(pad, nullptr);
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+        m.f.harness().advanceFrames(1);
+        SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+        m.f.harness().advanceFrames(1);
+    };
+    press(SDL_CONTROLLER_BUTTON_B);
+    m.f.harness().advance(0.5);
+    ASSERT_NE(m.open(DialogTypes::ExitFromApp), nullptr);
+    press(SDL_CONTROLLER_BUTTON_B);
+    m.f.harness().advance(0.5);
+    EXPECT_EQ(m.open(DialogTypes::ExitFromApp), nullptr);
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(m.focused(), "PlayButton");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(m.f.reaches(SearchScene::kName, 3));
+    SDL_JoystickDetachVirtual(index);
+    m.f.harness().advanceFrames(1);
+}
+
+}  // namespace
+}  // namespace dc::test
