@@ -11,6 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/TextInput.h"
 #include "support/HeadlessHarness.h"
@@ -154,6 +155,29 @@ TEST(FocusNavigator, APointerHidesTheRingAndTheNextKeyShowsItAgainWhereItWas) {
     p.key(eng::Nav::Left);
     EXPECT_TRUE(p.focus().ringShown());
     EXPECT_EQ(p.focusedName(), "E");
+}
+
+TEST(FocusNavigator, TheRingSurroundsTheFocusedButtonAndFollowsIt) {
+    Page p;
+    p.focusOn("D");  // 120 x 60 at (300, 360)
+    eng::Node* node = p.h.engine().scenes().persistentRoot().find("FocusRing");
+    ASSERT_NE(node, nullptr);
+    eng::FocusRing* ring = node->getComponent<eng::FocusRing>();
+    ASSERT_TRUE(ring->shown());
+    const eng::Vec2 at = ring->outerTopLeft(), size = ring->outerSize();
+    EXPECT_LT(at.x, 240);
+    EXPECT_GT(at.x, 240 - 24);
+    EXPECT_LT(at.y, 330);
+    EXPECT_NEAR(at.x + size.x / 2, 300, 0.01);
+    EXPECT_NEAR(at.y + size.y / 2, 360, 0.01);
+    // The button grows (a dialog's opening): the ring follows.
+    p.canvas->find("D")->setLocalScale({2, 2, 1});
+    p.h.advanceFrames(1);
+    EXPECT_NEAR(ring->outerSize().x - size.x, 120, 0.01);
+    p.h.engine().input().pointerMove(0, {10, 10});
+    p.h.advanceFrames(1);
+    EXPECT_FALSE(ring->shown());
+    EXPECT_FALSE(node->activeSelf());
 }
 
 TEST(FocusNavigator, ADialogTakesTheFocusOnItsDefaultAndKeepsItInside) {

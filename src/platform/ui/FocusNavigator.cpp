@@ -51,12 +51,8 @@ TapArea* areaNamed(const FocusScope& scope, const std::string& name) {
 
 FocusNavigator::~FocusNavigator() {
     if (ring_) {
-        ring_->onGone = nullptr;
+        ring_->onGone.remove(ringGone_);
     }
-}
-
-void FocusNavigator::ringGone(void* self) {
-    static_cast<FocusNavigator*>(self)->ring_ = nullptr;
 }
 
 void FocusNavigator::collect() {
@@ -285,8 +281,7 @@ void FocusNavigator::showRing() {
         Node& node = engine_.scenes().persistentRoot().createChild("FocusRing");
         node.addComponent<Canvas>().sortingOrder = kRingCanvasOrder;
         ring_ = &node.addComponent<FocusRing>();
-        ring_->onGone = &FocusNavigator::ringGone;
-        ring_->gonePayload = this;
+        ringGone_ = ring_->onGone.add([this] { ring_ = nullptr; });
     }
     ring_->surround(focused_->screenTopLeft(), focused_->screenSize());
 }

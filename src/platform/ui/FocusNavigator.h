@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Vec.h"
 
 namespace eng {
@@ -52,7 +53,6 @@ private:
     void pressBack(FocusScope* top);
     static void scrollTo(TapArea& area);
     void showRing();
-    static void ringGone(void* self);
 
     Engine& engine_;
     std::vector<TapArea*> areas_;      // this frame's candidates
@@ -62,6 +62,7 @@ private:
     std::vector<Remembered> stack_;  // the focus of the scopes below the one in front
     TapArea* comingBack_ = nullptr;  // the focus the scope in front had before, once it is uncovered
     FocusRing* ring_ = nullptr;
+    ListenerId ringGone_ = 0;
     bool shown_ = false;
     bool moved_ = false;
     bool sceneKeys_ = false;     // the last look found the keys left to the scene

@@ -36,9 +36,7 @@ void FocusRing::awake() {
 }
 
 void FocusRing::onDestroy() {
-    if (onGone) {
-        onGone(gonePayload);
-    }
+    onGone.raise();
 }
 
 void FocusRing::place(int piece, Vec2 at, Vec2 size) {

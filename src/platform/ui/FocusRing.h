@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/core/Event.h"
 #include "platform/core/Vec.h"
 #include "platform/scene/Component.h"
 
@@ -28,9 +29,8 @@ public:
     Vec2 outerTopLeft() const { return at_; }
     Vec2 outerSize() const { return size_; }
 
-    // Told when the ring's node goes away (the engine's shutdown), so that nobody keeps it.
-    void (*onGone)(void*) = nullptr;
-    void* gonePayload = nullptr;
+    // Raised when the ring's node goes away (the engine's shutdown), so that nobody keeps it.
+    Event<> onGone;
 
 private:
     void place(int piece, Vec2 at, Vec2 size);
