@@ -108,5 +108,30 @@ TEST(MenuKeys, AVirtualGamepadPressesPlayAndItsBButtonAsksAboutLeaving) {
     m.f.harness().advanceFrames(1);
 }
 
+// The profile's two buttons open the flag picker and the name change over it (as a tap does).
+TEST(MenuKeys, TheProfilesButtonsOpenTheFlagPickerAndTheNameChange) {
+    struct Case {
+        int downs;
+        DialogTypes opens;
+    };
+    for (const Case c : {Case{1, DialogTypes::ChangeFlag}, Case{2, DialogTypes::ChangeNeme}}) {
+        Menu m;
+        m.f.Tap("Menu/TopBar/ProfileButton");
+        m.f.harness().advance(0.5);
+        ASSERT_NE(m.open(DialogTypes::Profile), nullptr);
+        for (int i = 0; i <= c.downs; ++i) {
+            m.key(eng::Nav::Down);  // the first one shows the focus on the close button
+        }
+        m.key(eng::Nav::Confirm);
+        m.f.harness().advance(0.5);
+        EXPECT_NE(m.open(c.opens), nullptr) << static_cast<int>(c.opens);
+        // Back closes the one in front, and the profile is still there.
+        m.back();
+        m.f.harness().advance(0.5);
+        EXPECT_EQ(m.open(c.opens), nullptr);
+        EXPECT_NE(m.open(DialogTypes::Profile), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace dc::test
