@@ -1,6 +1,8 @@
 // Templates and records of the main menu's own dialogs.
 #include "scenes/MenuDialogs.h"
 
+#include <utility>
+
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"

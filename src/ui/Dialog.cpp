@@ -306,6 +306,10 @@ void Dialog::SetCloseToBackground() {
         action = &_instantiatedBackgroundGO->addComponent<DialogAction>();
     }
     action->actionMethod.add([this] { dialogClosed(); });
+    // Without a close button of its own, the back key closes it as a tap beside it does.
+    if (eng::FocusScope& keys = focusScope(); keys.backButton.empty()) {
+        keys.backButton = _instantiatedBackgroundGO->name();
+    }
 }
 
 void Dialog::closeAndDestroy() {

@@ -214,6 +214,23 @@ TEST(FocusNavigator, TheBackKeyPressesTheDialogsBackButtonAndGoesNoFurther) {
     EXPECT_TRUE(seenBehind);
 }
 
+TEST(FocusNavigator, TheBackKeyClosesADialogThatHasNothingToFocus) {
+    Page p;
+    eng::Node& notice = p.canvas->createChild("Notice");
+    eng::Node& backdrop = notice.createChild("Backdrop");
+    backdrop.setLocalPosition({640, 360, 0});
+    auto& tapBeside = backdrop.addComponent<eng::TapArea>();
+    tapBeside.size = {1280, 720};
+    tapBeside.onClick.add([&notice](const eng::Touch&) { notice.setActive(false); });
+    notice.addComponent<eng::FocusScope>().backButton = "Backdrop";
+    p.h.advanceFrames(1);
+    p.key(eng::Nav::Down);
+    EXPECT_EQ(p.focus().focused(), nullptr);  // the page is covered
+    p.back();
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_TRUE(p.clicked.empty());
+}
+
 TEST(FocusNavigator, TheFocusComesBackToThePageWhenTheDialogCloses) {
     Page p;
     p.focusOn("E");

@@ -57,25 +57,31 @@ FocusNavigator::~FocusNavigator() {
 
 void FocusNavigator::collect() {
     // On the screen only: the pages of a pager beside the one shown are not.
-    areas_ = engine_.touchRouter().uncoveredAreas([](const TapArea& a) {
+    const std::vector<TapArea*> uncovered = engine_.touchRouter().uncoveredAreas([](const TapArea& a) {
         const Vec2 c = centreOf(a);
-        return a.focusable && a.isActiveAndEnabled() && c.x >= 0 && c.y >= 0 && c.x <= kScreen.x &&
-               c.y <= kScreen.y;
+        return a.isActiveAndEnabled() && c.x >= 0 && c.y >= 0 && c.x <= kScreen.x && c.y <= kScreen.y;
     });
+    areas_.clear();
     scopes_.clear();
-    std::erase_if(areas_, [this](TapArea* area) {
+    present_.clear();
+    for (TapArea* area : uncovered) {
         bool offered = true;
         FocusScope* scope = scopeOf(*area, offered);
-        if (offered) {
+        if (!offered) {
+            continue;
+        }
+        // A dialog with nothing to focus (only its backdrop) is still the one in front for the back key.
+        present_.push_back(scope);
+        if (area->focusable) {
+            areas_.push_back(area);
             scopes_.push_back(scope);
         }
-        return !offered;
-    });
+    }
 }
 
 FocusScope* FocusNavigator::latestModal() const {
     FocusScope* top = nullptr;
-    for (FocusScope* s : scopes_) {
+    for (FocusScope* s : present_) {
         if (s && s->modal && (!top || s->openedAt() > top->openedAt())) {
             top = s;
         }
@@ -204,6 +210,7 @@ void FocusNavigator::update() {
     if (!keys && (!shown_ || sceneStill)) {
         areas_.clear();  // nothing is looked at while the keys rest
         scopes_.clear();
+        present_.clear();
         if (ring_) {
             ring_->hide();
         }

@@ -1,10 +1,10 @@
-// Play without a pointer: the arrows or the D-pad move a focus between the tap areas that a tap could
-// reach now (those of the latest opened modal scope when one is up, else the page's), to the nearest one
-// in the pressed direction; Confirm presses the focused area as a tap does, and the back key presses
-// the modal scope's back button. The focus is drawn by a ring once the keys are used and hidden again
-// when a pointer is. When a dialog closes the focus goes back to where it was before it opened. An area
-// in a scroll view is scrolled to the middle when focused, so that its neighbours come into sight.
-// Run by the engine after the touch router, before the components' updates.
+// Play without a pointer: the arrows or the D-pad move a focus between the focusable tap areas that a tap
+// could reach now (those of the latest opened modal scope when one is up, else the page's), to the nearest
+// one in the pressed direction; Confirm presses the focused area as a tap does, and the back key presses the
+// modal scope's back button. The focus is drawn by a ring once the keys are used and hidden again when a
+// pointer is. When a dialog closes the focus goes back to where it was before it opened. An area in a scroll
+// view is scrolled to the middle when focused, so that its neighbours come into sight. Run by the engine
+// after the touch router, before the components' updates.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +55,9 @@ private:
     void showRing();
 
     Engine& engine_;
-    std::vector<TapArea*> areas_;      // this frame's candidates
-    std::vector<FocusScope*> scopes_;  // this frame's candidates' scopes (none for an area outside one)
+    std::vector<TapArea*> areas_;       // this frame's candidates
+    std::vector<FocusScope*> scopes_;   // this frame's candidates' scopes (none for an area outside one)
+    std::vector<FocusScope*> present_;  // the scopes of every area a tap could reach now
     TapArea* focused_ = nullptr;
     const FocusScope* scope_ = nullptr;
     std::vector<Remembered> stack_;  // the focus of the scopes below the one in front
