@@ -244,9 +244,12 @@ void FocusNavigator::update() {
     if (candidate(comingBack_)) {
         focused_ = comingBack_;
         comingBack_ = nullptr;
-    } else if (!candidate(focused_) && !areas_.empty()) {
-        // (With nothing on offer, a screen between two looks, the focus waits where it was.)
+        provisional_ = false;
+    } else if ((provisional_ || !candidate(focused_)) && !areas_.empty()) {
+        // (With nothing on offer, a screen between two looks, the focus waits where it was.) A focus
+        // that no key chose is chosen again, so that the default wins once it is uncovered.
         focused_ = fallback(top);
+        provisional_ = true;
     }
     if (input.backKeyPressed()) {
         pressBack(top);
@@ -269,6 +272,7 @@ void FocusNavigator::update() {
                 focused_ = next;
                 moved_ = true;
                 comingBack_ = nullptr;
+                provisional_ = false;
                 scrollTo(*next);
             }
         }

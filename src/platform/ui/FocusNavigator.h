@@ -66,6 +66,7 @@ private:
     ListenerId ringGone_ = 0;
     bool shown_ = false;
     bool moved_ = false;
+    bool provisional_ = false;   // the focus is the fallback's, not chosen by a key
     bool sceneKeys_ = false;     // the last look found the keys left to the scene
     uint64_t scopeChanges_ = 0;  // FocusScope::changes() at the last look
 };
