@@ -8,6 +8,7 @@
 #include "platform/input/SdlInputPump.h"
 #include "platform/input/TapArea.h"
 #include "platform/ui/FocusNavigator.h"
+#include "shell/ADManager.h"
 #include "ui/Dialog.h"
 
 namespace dc::test {
@@ -131,6 +132,55 @@ TEST(MenuKeys, TheProfilesButtonsOpenTheFlagPickerAndTheNameChange) {
         EXPECT_EQ(m.open(c.opens), nullptr);
         EXPECT_NE(m.open(DialogTypes::Profile), nullptr);
     }
+}
+
+}  // namespace
+}  // namespace dc::test
+
+namespace dc::test {
+namespace {
+
+// The store's advert by keys: the overlay takes the focus on its close button, the back key closes it
+// early (nothing paid), and the focus walks back through the store to the page's store button.
+TEST(MenuKeys, TheAdvertOverTheStoreClosesOnTheBackKeyAndTheFocusWalksBack) {
+    MainMenuFixture f("update UserProfile set coin = 100");
+    f.harness().advance(1.0);
+    f.dialogs().hideDialog(DialogTypes::dailyReward);
+    f.harness().advance(3.0);  // the store button asked for an advert when the menu opened
+    auto key = [&](eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    };
+    auto back = [&] {
+        f.engine().input().pressBackKey();
+        f.harness().advance(0.5);
+    };
+    auto focused = [&] {
+        eng::TapArea* area = f.engine().focus().focused();
+        return area ? area->node().name() : std::string("(none)");
+    };
+    key(eng::Nav::Up);  // shows it on Play
+    key(eng::Nav::Up);
+    ASSERT_EQ(focused(), "StoreButton");
+    key(eng::Nav::Confirm);
+    f.harness().advance(1.0);
+    ASSERT_NE(f.dialogs().getActiveDialog(DialogTypes::CoinStore), nullptr);
+    key(eng::Nav::Down);
+    ASSERT_EQ(focused(), "AdvertItem");
+    key(eng::Nav::Confirm);
+    f.harness().advance(1.0);
+    ASSERT_TRUE(ADManager::instance->rewardedAd->overlay->activeInHierarchy());
+    key(eng::Nav::Left);
+    EXPECT_EQ(focused(), "CloseButton");
+    back();
+    EXPECT_FALSE(ADManager::instance->rewardedAd->overlay->activeInHierarchy());
+    EXPECT_NE(f.dialogs().getActiveDialog(DialogTypes::CoinStore), nullptr);
+    EXPECT_EQ(focused(), "AdvertItem");
+    back();
+    EXPECT_EQ(f.dialogs().getActiveDialog(DialogTypes::CoinStore), nullptr);
+    EXPECT_EQ(focused(), "StoreButton");
+    f.harness().advance(20);
+    EXPECT_EQ(f.database().value("select coin from UserProfile"), 100);
 }
 
 }  // namespace
