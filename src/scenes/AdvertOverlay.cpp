@@ -9,6 +9,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/FocusScope.h"
 #include "scenes/UiKit.h"
 #include "shell/ADManager.h"
 
@@ -48,6 +49,10 @@ eng::Node& Overlay(eng::Node& parent, const std::string& name, const std::string
     advert.countDownLabel = &seconds;
 
     advert.closeButton = &ButtonChild(overlay, "CloseButton", "Dialogs/closeButton", {72, 72}, {1190, 40}, 4);
+    // Over everything while it shows: the keys' focus stays on its close button, which the back key presses.
+    auto& keys = overlay.addComponent<eng::FocusScope>();
+    keys.defaultFocus = "CloseButton";
+    keys.backButton = "CloseButton";
 
     if (rewarded) {
         eng::Node& prize = PictureChild(overlay, "Reward", "UI/valueBoard", {240, 64}, {640, 690}, 4);

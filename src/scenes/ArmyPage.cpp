@@ -40,7 +40,9 @@ constexpr const char* kCentredClip = "sounds/carousel_center.ogg";
 // lock (with the level it needs) of an army not unlocked yet. Kept outside the scene as a template.
 std::unique_ptr<eng::Node> CardTemplate() {
     auto card = std::make_unique<eng::Node>("ArmyCard");
-    card->addComponent<eng::TapArea>().size = kCardSize;
+    auto& area = card->addComponent<eng::TapArea>();
+    area.size = kCardSize;
+    area.focusable = true;
     card->addComponent<eng::CenterOnTap>();
     auto& symbol = card->addComponent<ArmySymbol>();
     symbol.freezeGONames = {"Freeze"};

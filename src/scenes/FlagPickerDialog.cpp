@@ -33,7 +33,9 @@ std::unique_ptr<eng::Node> Cell() {
     PictureChild(*cell, "Slot", "UI/slotFrame", {108, 96}, {0, 0}, 1);
     PictureChild(*cell, "Selected", "UI/slotSelected", {116, 104}, {0, 0}, 2);
     PictureChild(*cell, "Check", "UI/ic_check", {34, 34}, {40, 32}, 4);
-    cell->addComponent<eng::TapArea>().size = {kCell.x - 8, kCell.y - 8};
+    auto& cellArea = cell->addComponent<eng::TapArea>();
+    cellArea.size = {kCell.x - 8, kCell.y - 8};
+    cellArea.focusable = true;
     cell->addComponent<eng::CenterOnTap>().centreOnTap = false;  // the picker re-centres after a tap
     cell->addComponent<eng::DragScrollView>();
     auto& element = cell->addComponent<FlagElementScrollView>();

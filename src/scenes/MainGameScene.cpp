@@ -8,6 +8,7 @@
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
 #include "battle/TeamMark.h"
+#include "board/BoardCursor.h"
 #include "board/BoardManager.h"
 #include "board/BoardPalette.h"
 #include "board/BoardView.h"
@@ -24,6 +25,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "scenes/Battlefield.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
@@ -234,7 +236,13 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     auto& boardView = boardNode.addComponent<BoardView>();
     boardView.camera = &camera;
     director.boardView = &boardView;
-    root.createChild("TouchManager").addComponent<TouchManager>();
+    eng::Node& touch = root.createChild("TouchManager");
+    touch.addComponent<TouchManager>();
+    touch.addComponent<BoardCursor>();
+    // While no dialog is up the arrows and Enter belong to the board's cursor.
+    auto& keys = root.addComponent<eng::FocusScope>();
+    keys.modal = false;
+    keys.keysToScene = true;
 
     co_await eng::BuildStep{0.3f};
     // The battlefield: castles, soldiers, the battle controller.

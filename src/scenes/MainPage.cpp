@@ -6,6 +6,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Pulse.h"
 #include "scenes/LeaderboardPanel.h"
@@ -130,6 +131,9 @@ void Build(eng::Node& page, MenuContext& menu) {
     Army(page);
     ShopButton(page);
     PlayButton(page);
+    auto& keys = page.addComponent<eng::FocusScope>();
+    keys.modal = false;
+    keys.defaultFocus = "PlayButton";
 }
 
 }  // namespace MainPage

@@ -156,6 +156,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
         d.CancelButtonGOName = "CancelButton";
+        d.keysStartOn = "CancelButton";
     }
 
     // The pause menu: sound and music switches, resign (confirm) and close.
@@ -179,6 +180,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ResignButton";
         d.CloseButtonGOName = "CloseButton";
+        d.keysStartOn = "CloseButton";
         ConnectSwitch(d, "Panel/Sound", VolumeSwitcherTypes::SFXVolume);
         ConnectSwitch(d, "Panel/Music", VolumeSwitcherTypes::MusicVolume);
     }

@@ -1,6 +1,8 @@
 // Templates and records of the main menu's own dialogs.
 #include "scenes/MenuDialogs.h"
 
+#include <utility>
+
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
@@ -76,15 +78,8 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
     number.font = "Bold";
     OutlineForField(number, 2);
     ShowPlayerValue(number.node(), PlayerUIItems::Level);
-    eng::Node& changeFlag =
-        KeyButton(p, "ChangeFlagButton", "gold", TextType::Dialog_Profile_ChangeFlag, {-215, 135}, {250, 70});
-    DialogManager* dialogs = &manager;
-    changeFlag.getComponent<eng::Button>()->onClick.add(
-        [dialogs] { dialogs->showDialog(DialogTypes::ChangeFlag, true); });
-    eng::Node& changeName = KeyButton(p, "ChangeNameButton", "green", TextType::Dialog_Profile_ChangeName,
-                                      {-215, 212}, {250, 70});
-    changeName.getComponent<eng::Button>()->onClick.add(
-        [dialogs] { dialogs->showDialog(DialogTypes::ChangeNeme, true); });
+    KeyButton(p, "ChangeFlagButton", "gold", TextType::Dialog_Profile_ChangeFlag, {-215, 135}, {250, 70});
+    KeyButton(p, "ChangeNameButton", "green", TextType::Dialog_Profile_ChangeName, {-215, 212}, {250, 70});
 
     // The statistics: one row per figure, the label at the start and the value at the end.
     eng::Node& stats = p.createChild("Statistics");
@@ -123,6 +118,20 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
     d.WithBackground = true;
     d.addCloseDialogToBackgroundAction = true;
     d.CloseButtonGOName = "CloseButton";
+    // A built dialog is a copy of the template, and a copy keeps no listeners: the buttons that open the
+    // flag picker and the name change are connected on the copy.
+    DialogManager* dialogs = &manager;
+    d.OnDialogInstanciated.add([&d, dialogs] {
+        const std::pair<const char*, DialogTypes> opens[] = {
+            {"Panel/ChangeFlagButton", DialogTypes::ChangeFlag},
+            {"Panel/ChangeNameButton", DialogTypes::ChangeNeme}};
+        for (const auto& [path, type] : opens) {
+            eng::Node* button = d._instantiatedGO->find(path);
+            if (eng::Button* b = button ? button->getComponent<eng::Button>() : nullptr) {
+                b->onClick.add([dialogs, type = type] { dialogs->showDialog(type, true); });
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -149,6 +158,7 @@ MenuDialogs& MenuDialogs::Build(eng::Node& owner, DialogManager& manager) {
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
         d.CancelButtonGOName = "CancelButton";
+        d.keysStartOn = "CancelButton";
     }
 
     // No network: retry (whoever opens it decides what the retry does; it stays open until that works).

@@ -58,6 +58,7 @@ void Profile(eng::Node& bar, DialogManager& dialogs) {
     profile.setLocalPosition({kNameAt.x + 120, kBarY, 0});
     auto& area = profile.addComponent<eng::TapArea>();
     area.size = {260, 90};
+    area.focusable = true;
     eng::Label& name = WhiteText(bar, "Nickname", 26, kNameAt, 4);
     name.text = "";
     name.align = eng::TextAlign::Left;
@@ -109,7 +110,9 @@ void Lives(eng::Node& bar, DialogManager& dialogs) {
         PictureChild(lifeBar, "Life" + std::to_string(i), "ic_energy_empty", {34, 34},
                      {(static_cast<float>(i) - 2) * kLifeGap, 0}, 3);
     }
-    lifeBar.addComponent<eng::TapArea>().size = {300, 64};
+    auto& lifeArea = lifeBar.addComponent<eng::TapArea>();
+    lifeArea.size = {300, 64};
+    lifeArea.focusable = true;
     ShowPlayerValue(lifeBar, PlayerUIItems::LifeBar);
     OpensDialog(lifeBar, dialogs, DialogTypes::HealthStore);
     // The time to the next life, or the full mark.

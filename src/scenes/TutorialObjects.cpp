@@ -18,6 +18,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "scenes/Battlefield.h"
 #include "scenes/TutorialBubble.h"
 #include "scenes/UiKit.h"
@@ -323,6 +324,8 @@ TutorialManager& Build(const SceneParts& parts) {
     auto* button = next.getComponent<eng::Button>();
     button->pressed.picture = "Tutorial/nextButton_pressed";
     button->onClick.add([&tutorial] { tutorial.ScreenTapped(); });
+    // While it shows, Enter (or the A button) moves the explanation on instead of playing on the board.
+    next.addComponent<eng::FocusScope>();
     tutorial.nextTutorialBtn = &next;
     return tutorial;
 }

@@ -10,6 +10,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/GroupFade.h"
 #include "platform/ui/Panel.h"
 #include "ui/DialogAction.h"
@@ -110,6 +111,13 @@ void Dialog::build() {
             eng::Log::error("dialog ", static_cast<int>(Type), ": no element \"Panel/", t.elementName, "\"");
         }
     }
+    // The keys' focus starts on the confirming button; the back key closes as the close button does.
+    auto& keys = built.addComponent<eng::FocusScope>();
+    keys.defaultFocus = !keysStartOn.empty()           ? keysStartOn
+                        : !ConfirmButtonGOName.empty() ? ConfirmButtonGOName
+                        : !CancelButtonGOName.empty()  ? CancelButtonGOName
+                                                       : CloseButtonGOName;
+    keys.backButton = !CloseButtonGOName.empty() ? CloseButtonGOName : CancelButtonGOName;
     connectButton(ConfirmButtonGOName, &Dialog::dialogConfirmed);
     connectButton(CancelButtonGOName, &Dialog::dialogCanceled);
     connectButton(CloseButtonGOName, &Dialog::dialogClosed);
@@ -210,6 +218,7 @@ void Dialog::show(bool withSubObjectsTween) {
         manager->scaleTo(go, {1, 1, 1}, ShowAnimateTime, o);
     }
     _instantiatedGO->setActive(true);
+    focusScope().setEnabled(true);
     if (SelfDestructTime > 0) {
         hideAnimateDialog(true, SelfDestructTime);
     }
@@ -224,6 +233,7 @@ void Dialog::hideAnimateDialog(bool destroyAfter, float delay) {
         return;
     }
     eng::Node& go = *_instantiatedGO;
+    focusScope().setEnabled(false);  // a closing dialog takes the keys no more
     eng::GroupFade& fade = groupFadeOf(go);
     std::erase_if(closingTweens_, [this](eng::TweenId id) { return !manager->isTweenRunning(id); });
     eng::TweenOptions o{.ease = HideEaseType, .delay = delay, .realTime = ignoreTimeScale, .target = &go};
@@ -242,6 +252,10 @@ void Dialog::hideAnimateDialog(bool destroyAfter, float delay) {
         }
     };
     closingTweens_.push_back(manager->scaleTo(go, {0, 0, 0}, HideAnimateTime, o));
+}
+
+eng::FocusScope& Dialog::focusScope() {
+    return *_instantiatedGO->getComponent<eng::FocusScope>();
 }
 
 void Dialog::cancelClosing() {
@@ -292,6 +306,10 @@ void Dialog::SetCloseToBackground() {
         action = &_instantiatedBackgroundGO->addComponent<DialogAction>();
     }
     action->actionMethod.add([this] { dialogClosed(); });
+    // Without a close button of its own, the back key closes it as a tap beside it does.
+    if (eng::FocusScope& keys = focusScope(); keys.backButton.empty()) {
+        keys.backButton = _instantiatedBackgroundGO->name();
+    }
 }
 
 void Dialog::closeAndDestroy() {

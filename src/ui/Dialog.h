@@ -15,6 +15,7 @@
 
 namespace eng {
 class AudioSource;
+class FocusScope;
 class Label;
 class Node;
 }  // namespace eng
@@ -34,6 +35,9 @@ public:
     bool setDepthValue = true;
     eng::Node* Parent = nullptr;
     std::string inputLabelGOName, ConfirmButtonGOName, CancelButtonGOName, CloseButtonGOName;
+    // The button the keyboard's focus starts on; empty: the confirming one (a question whose yes leaves
+    // or gives up names its no here).
+    std::string keysStartOn;
     bool WithAnimation = false;
     float SelfDestructTime = 0;
     eng::Vec3 Position;
@@ -85,6 +89,7 @@ private:
     void connectButton(const std::string& name, void (Dialog::*handler)());
     void forgetBuiltObject();
     void cancelClosing();
+    eng::FocusScope& focusScope();
 
     // The closing animation under way (fade and shrink), cancelled when the dialog opens again.
     std::vector<eng::TweenId> closingTweens_;

@@ -67,7 +67,13 @@ TEST(MenuAdverts, TheBackKeyClosesTheAdvertWithoutPayingAndReachesNothingBehindI
     EXPECT_EQ(s.f.dialogs().getActiveDialog(DialogTypes::ExitFromApp), nullptr);
     s.f.harness().advance(20);
     EXPECT_EQ(s.coins(), 100);
-    // With the advert gone the back key asks about leaving again.
+    // With the advert gone the back key closes the store under it, and then asks about leaving again.
+    ASSERT_NE(s.f.dialogs().getActiveDialog(DialogTypes::CoinStore), nullptr);
+    s.f.engine().input().pressBackKey();
+    s.f.harness().advanceFrames(2);
+    EXPECT_EQ(s.f.dialogs().getActiveDialog(DialogTypes::CoinStore), nullptr);
+    EXPECT_EQ(s.f.dialogs().getActiveDialog(DialogTypes::ExitFromApp), nullptr);
+    s.f.harness().advance(1);
     s.f.engine().input().pressBackKey();
     s.f.harness().advanceFrames(2);
     EXPECT_NE(s.f.dialogs().getActiveDialog(DialogTypes::ExitFromApp), nullptr);

@@ -36,6 +36,9 @@ void Input::textEditing(const std::string& composition) {
 void Input::keyDown(Key key) {
     queue_.push_back({Kind::Key, static_cast<int>(key), {}, false, {}});
 }
+void Input::navigate(Nav step) {
+    queue_.push_back({Kind::Nav, static_cast<int>(step), {}, false, {}});
+}
 
 Pointer* Input::find(int id) {
     for (auto& p : pointers_) {
@@ -55,6 +58,8 @@ void Input::dispatch() {
     backThisFrame_ = false;
     text_.clear();
     keys_.clear();
+    nav_.clear();
+    pointerUsed_ = false;
 
     std::vector<Queued> events;
     events.swap(queue_);
@@ -69,6 +74,7 @@ void Input::dispatch() {
                 }
                 hover_ = e.position;
                 hasHover_ = true;
+                pointerUsed_ = true;
                 break;
             }
             case Kind::Move:
@@ -77,6 +83,7 @@ void Input::dispatch() {
                 }
                 hover_ = e.position;
                 hasHover_ = true;
+                pointerUsed_ = true;
                 break;
             case Kind::Up:
                 if (Pointer* p = find(e.id)) {
@@ -115,6 +122,9 @@ void Input::dispatch() {
                 break;
             case Kind::Key:
                 keys_.push_back(static_cast<Key>(e.id));
+                break;
+            case Kind::Nav:
+                nav_.push_back(static_cast<Nav>(e.id));
                 break;
         }
     }

@@ -1,6 +1,6 @@
-// Raw input of one frame: pointers (mouse or fingers) in logical screen pixels, the back key, and the
-// application's focus, pause and quit notices. Backends and tests queue events; the engine applies them
-// at the start of each frame, where the listeners are called.
+// Raw input of one frame: pointers (mouse or fingers) in logical screen pixels, the back key, the
+// keyboard's and gamepad's navigation steps, and the application's focus, pause and quit notices. Backends
+// and tests queue events; the engine applies them at the start of each frame, where the listeners are called.
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ struct Pointer {
 // Editing keys that text inputs listen to.
 enum class Key { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
 
+// Steps of play without a pointer: arrows or the D-pad / left stick, and Enter or the A button.
+enum class Nav { Up, Down, Left, Right, Confirm };
+
 class Input {
 public:
     // --- fed by the platform backend or a test ---------------------------------------------------------
@@ -37,6 +40,7 @@ public:
     void textInput(const std::string& utf8);
     void textEditing(const std::string& composition);
     void keyDown(Key key);
+    void navigate(Nav step);
 
     // --- read by the game -------------------------------------------------------------------------------
     // Pointers that are down, or were released this frame.
@@ -54,6 +58,12 @@ public:
     const std::string& textThisFrame() const { return text_; }
     const std::string& composition() const { return composition_; }
     const std::vector<Key>& keysThisFrame() const { return keys_; }
+    // Navigation steps of this frame, in order; the reader that acts on them takes them (consumeNav), so
+    // a dialog's focus and the board's cursor never both follow one arrow.
+    const std::vector<Nav>& navThisFrame() const { return nav_; }
+    void consumeNav() { nav_.clear(); }
+    // A pointer went down or moved this frame (the mouse or a finger took over from the keys).
+    bool pointerUsedThisFrame() const { return pointerUsed_; }
 
     // A focused text input asks for the on-screen keyboard / input method; the platform pump follows.
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
@@ -75,7 +85,7 @@ public:
     void dispatch();
 
 private:
-    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit, Text, Editing, Key };
+    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit, Text, Editing, Key, Nav };
     struct Queued {
         Kind kind;
         int id;
@@ -96,6 +106,8 @@ private:
     std::string text_;
     std::string composition_;
     std::vector<Key> keys_;
+    std::vector<Nav> nav_;
+    bool pointerUsed_ = false;
     bool textInputWanted_ = false;
     Vec2 textAreaTopLeft_, textAreaSize_;
 };

@@ -6,13 +6,21 @@
 
 namespace eng {
 
-bool TapArea::containsScreen(Vec2 screen) const {
+Vec2 TapArea::screenSize() const {
+    const Vec3 s = node().worldScale();
+    return {size.x * s.x, size.y * s.y};
+}
+
+Vec2 TapArea::screenTopLeft() const {
     const Vec3 p = node().worldPosition();
     const Vec3 s = node().worldScale();
-    const float w = size.x * s.x, h = size.y * s.y;
-    const float left = p.x + offset.x * s.x - pivot.x * w;
-    const float top = p.y + offset.y * s.y - pivot.y * h;
-    return screen.x >= left && screen.x <= left + w && screen.y >= top && screen.y <= top + h;
+    const Vec2 wh = screenSize();
+    return {p.x + offset.x * s.x - pivot.x * wh.x, p.y + offset.y * s.y - pivot.y * wh.y};
+}
+
+bool TapArea::containsScreen(Vec2 screen) const {
+    const Vec2 at = screenTopLeft(), wh = screenSize();
+    return screen.x >= at.x && screen.x <= at.x + wh.x && screen.y >= at.y && screen.y <= at.y + wh.y;
 }
 
 bool TapArea::containsWorld(Vec2 screen, const Camera& camera) const {

@@ -31,12 +31,15 @@ public:
           size(other.size),
           pivot(other.pivot),
           offset(other.offset),
-          order(other.order) {}
+          order(other.order),
+          focusable(other.focusable) {}
 
     Vec2 size{100, 100};     // canvas: logical pixels; world: X and Z extent in world units
     Vec2 pivot{0.5f, 0.5f};  // 0..1 of the rectangle at the node's position
     Vec2 offset;             // of the rectangle from the node, same units as size
     int order = 0;           // world areas: a higher order wins where areas overlap
+    // Screen areas: the keyboard's and gamepad's focus can rest here (buttons; not a dialog's backdrop).
+    bool focusable = false;
 
     Event<const Touch&> onPress;    // a pointer went down on this area
     Event<const Touch&> onRelease;  // the pointer that pressed here went up (anywhere, unless it dragged)
@@ -47,6 +50,9 @@ public:
 
     // Hit tests (the node's world scale applies to the rectangle).
     bool containsScreen(Vec2 screen) const;
+    // The screen rectangle (logical pixels) with the node's world scale applied.
+    Vec2 screenTopLeft() const;
+    Vec2 screenSize() const;
     bool containsWorld(Vec2 screen, const Camera& camera) const;
 
 private:

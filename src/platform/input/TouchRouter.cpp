@@ -156,6 +156,33 @@ TapArea* TouchRouter::pickArea(Vec2 screen) {
     return nullptr;
 }
 
+std::vector<TapArea*> TouchRouter::uncoveredAreas(bool (*wanted)(const TapArea&)) {
+    if (!routing_) {
+        collect();
+    }
+    std::vector<TapArea*> out;
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
+        if (!c.screen || !wanted(*c.area)) {
+            continue;
+        }
+        const Vec2 centre = c.area->screenTopLeft() + c.area->screenSize() * 0.5f;
+        if (!insideClip(c.clip, centre)) {
+            continue;
+        }
+        // Uncovered: no screen area above it in the picking order holds its centre.
+        bool covered = false;
+        for (size_t j = 0; j < i && !covered; ++j) {
+            const Candidate& above = candidates_[j];
+            covered = above.screen && insideClip(above.clip, centre) && above.area->containsScreen(centre);
+        }
+        if (!covered) {
+            out.push_back(c.area);
+        }
+    }
+    return out;
+}
+
 Node* TouchRouter::pick(Vec2 screen) {
     TapArea* area = pickArea(screen);
     return area ? &area->node() : nullptr;

@@ -29,6 +29,9 @@ public:
     // The topmost tap area under a screen point, or none (from the scene as it is now).
     TapArea* pickArea(Vec2 screen);
     Node* pick(Vec2 screen);
+    // The screen tap areas that a tap on their centre would reach now (not covered, not clipped away)
+    // and that `wanted` accepts, topmost first.
+    std::vector<TapArea*> uncoveredAreas(bool (*wanted)(const TapArea&));
 
     // Called once a frame, after the input is applied.
     void route();

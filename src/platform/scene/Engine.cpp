@@ -28,6 +28,8 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend>
     g_current = this;
     touchRouter_ = std::make_unique<TouchRouter>(*this);
     addInputSystem([this] { touchRouter_->route(); });
+    focus_ = std::make_unique<FocusNavigator>(*this);
+    addInputSystem([this] { focus_->update(); });
 }
 
 Engine::~Engine() {

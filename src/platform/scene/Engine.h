@@ -16,6 +16,7 @@
 #include "platform/input/TouchRouter.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/FocusNavigator.h"
 
 namespace eng {
 
@@ -51,6 +52,8 @@ public:
     Input& input() { return input_; }
     // Touch-down and touch-up events with the picked object; the first input system of every frame.
     TouchRouter& touchRouter() { return *touchRouter_; }
+    // The keyboard's and gamepad's focus over the tap areas; the input system after the touch router.
+    FocusNavigator& focus() { return *focus_; }
     Renderer& renderer() { return *renderer_; }
     void setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
     AudioBackend& audio() { return *audio_; }
@@ -90,6 +93,7 @@ private:
     SceneManager scenes_;
     Input input_;
     std::unique_ptr<TouchRouter> touchRouter_;
+    std::unique_ptr<FocusNavigator> focus_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioBackend> audio_;
     AudioMixer mixer_;

@@ -27,6 +27,7 @@ void Button::start() {
             tap.pivot = sprite->pivot;
         }
     }
+    area()->focusable = true;
     if (Sprite* sprite = node().getComponent<Sprite>(); sprite && normal.picture.empty()) {
         normal.picture = sprite->picture;
     }

@@ -54,6 +54,7 @@ void TextInput::start() {
             area->pivot = sprite->pivot;
         }
     }
+    area->focusable = true;
     area->onClick.add([this](const Touch&) { focus(); });
     area->onPress.add([this](const Touch&) { pressedInside_ = true; });
     refreshLabel();
@@ -120,6 +121,12 @@ void TextInput::update() {
         }
     }
     pressedInside_ = false;
+    // The keyboard's focus moved on to another area: the field is left too.
+    if (focused_ && engine().focus().movedThisFrame() &&
+        engine().focus().focused() != node().getComponent<TapArea>()) {
+        blur();
+        return;
+    }
     if (!focused_) {
         return;
     }
