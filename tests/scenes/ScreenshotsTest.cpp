@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "MainGameFixture.h"
+#include "platform/device/PreferredLocales.h"
 #include "ui/Dialog.h"
 
 namespace dc::test {
@@ -34,7 +35,9 @@ double Difference(SDL_Surface* a, SDL_Surface* b) {
 }  // namespace
 
 TEST(MainGameScreenshots, EveryStageOfAMatchDrawsItsOwnPicture) {
-    MainGameFixture f(11, true);
+    // In English, like the README that shows them.
+    MainGameFixture f(
+        11, true, [](TestDatabase&) { eng::PreferredLocales::setOverride(std::vector<std::string>{"en"}); });
     const char* dir = std::getenv("DC_SCREENSHOT_DIR");
     const std::string out = dir != nullptr ? dir : f.harness().dataFolder();
     SDL_Surface* last = nullptr;
