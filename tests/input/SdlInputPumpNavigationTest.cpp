@@ -9,6 +9,7 @@
 
 #include "platform/input/SdlInputPump.h"
 #include "support/HeadlessHarness.h"
+#include "support/VirtualController.h"
 
 namespace {
 
@@ -170,25 +171,14 @@ TEST(SdlInputPumpNavigation, TheLeftStickStepsPastItsDeadZoneOncePerLean) {
 // Through SDL itself: a virtual game controller plugged in, pressed and pulled out again.
 TEST(SdlInputPumpNavigation, AVirtualControllerIsOpenedWhenPluggedInAndItsButtonsReachTheGame) {
     Pump p;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    dc::test::VirtualController pad("Test pad");
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
     p.pump(p.input);
     EXPECT_EQ(p.pump.controllerCount(), 1u);
-    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
-    ASSERT_NE(joystick, nullptr);
     auto press = [&](SDL_GameControllerButton b) {
-        SDL_JoystickSetVirtualButton(joystick, b, SDL_PRESSED);
+        pad.setButton(b, true);
         p.pump(p.input);
-        SDL_JoystickSetVirtualButton(joystick, b, SDL_RELEASED);
+        pad.setButton(b, false);
         p.pump(p.input);
         return p.frame();
     };
@@ -196,10 +186,10 @@ TEST(SdlInputPumpNavigation, AVirtualControllerIsOpenedWhenPluggedInAndItsButton
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A), std::vector<Nav>{Nav::Confirm});
     EXPECT_TRUE(press(SDL_CONTROLLER_BUTTON_B).empty());
     EXPECT_EQ(p.backs, 1);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     p.pump(p.input);
     EXPECT_EQ(p.frame(), std::vector<Nav>{Nav::Left});
-    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    ASSERT_TRUE(pad.unplug()) << SDL_GetError();
     p.pump(p.input);
     EXPECT_EQ(p.pump.controllerCount(), 0u);
 }

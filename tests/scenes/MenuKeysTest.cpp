@@ -9,6 +9,7 @@
 #include "platform/input/TapArea.h"
 #include "platform/ui/FocusNavigator.h"
 #include "shell/ADManager.h"
+#include "support/VirtualController.h"
 #include "ui/Dialog.h"
 
 namespace dc::test {
@@ -75,24 +76,13 @@ TEST(MenuKeys, TheExitQuestionStartsOnNoAndTheBackKeyClosesIt) {
 TEST(MenuKeys, AVirtualGamepadPressesPlayAndItsBButtonAsksAboutLeaving) {
     Menu m;
     m.f.engine().setInputPump(eng::SdlInputPump(nullptr));
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Menu pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    VirtualController pad("Menu pad");
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
     m.f.harness().advanceFrames(1);  // plugged in: the pump opens it
-    SDL_Joystick* pad = SDL_JoystickFromInstanceID(id);
-    ASSERT_NE(pad, nullptr);
     auto press = [&](SDL_GameControllerButton b) {
-        SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+        pad.setButton(b, true);
         m.f.harness().advanceFrames(1);
-        SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+        pad.setButton(b, false);
         m.f.harness().advanceFrames(1);
     };
     press(SDL_CONTROLLER_BUTTON_B);
@@ -105,7 +95,7 @@ TEST(MenuKeys, AVirtualGamepadPressesPlayAndItsBButtonAsksAboutLeaving) {
     EXPECT_EQ(m.focused(), "PlayButton");
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_TRUE(m.f.reaches(SearchScene::kName, 3));
-    SDL_JoystickDetachVirtual(index);
+    pad.unplug();
     m.f.harness().advanceFrames(1);
 }
 

@@ -8,6 +8,7 @@
 #include "MainMenuFixture.h"
 #include "match/GameplayManager.h"
 #include "platform/input/SdlInputPump.h"
+#include "support/VirtualController.h"
 #include "ui/Dialog.h"
 
 namespace dc::test {
@@ -17,40 +18,24 @@ namespace {
 // the real SDL pump.
 class VirtualPad {
 public:
-    explicit VirtualPad(MainMenuFixture& f) : f_(f) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-        desc.name = "Match pad";
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-        if (index_ >= 0) {
-            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index_);
-            f_.harness().advanceFrames(1);  // plugged in: the pump opens it
-            pad_ = SDL_JoystickFromInstanceID(id);
-        }
+    explicit VirtualPad(MainMenuFixture& f) : f_(f), pad_("Match pad") {
+        f_.harness().advanceFrames(1);  // plugged in: the pump opens it
     }
     ~VirtualPad() {
-        if (index_ >= 0) {
-            SDL_JoystickDetachVirtual(index_);
-            f_.harness().advanceFrames(1);
-        }
-    }
-    bool plugged() const { return pad_ != nullptr; }
-    void press(SDL_GameControllerButton button) {
-        SDL_JoystickSetVirtualButton(pad_, button, SDL_PRESSED);
+        pad_.unplug();
         f_.harness().advanceFrames(1);
-        SDL_JoystickSetVirtualButton(pad_, button, SDL_RELEASED);
+    }
+    bool plugged() const { return pad_.attached(); }
+    void press(SDL_GameControllerButton button) {
+        pad_.setButton(button, true);
+        f_.harness().advanceFrames(1);
+        pad_.setButton(button, false);
         f_.harness().advanceFrames(1);
     }
 
 private:
     MainMenuFixture& f_;
-    int index_ = -1;
-    SDL_Joystick* pad_ = nullptr;
+    VirtualController pad_;
 };
 
 // The keyboard's keys for the pad's buttons, queued as SDL key events.
