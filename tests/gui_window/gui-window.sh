@@ -11,43 +11,9 @@ for tool in Xvfb xdotool sqlite3; do
         exit 77
     fi
 done
-work=$(mktemp -d)
-display=""
-for n in $(seq 161 230); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-
-xpid=""
-ppid=""
-cleanup() {
-    [ -n "$ppid" ] && kill "$ppid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-export DISPLAY=$display
+. "$(dirname "$0")/../support/gui-session.sh"
+start_xvfb 161 230 1920x1080
 database="$work/data/dots-and-castles/dots-and-castles.db"
-
-wait_for() {
-    local limit=$1
-    shift
-    for _ in $(seq $((limit * 5))); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
-wait_for 10 xdotool getmouselocation || { echo "Xvfb did not start"; exit 1; }
 
 window=""
 start_game() {

@@ -12,45 +12,8 @@ for tool in Xvfb xdotool import convert compare; do
     fi
 done
 mkdir -p "$shots"
-work=$(mktemp -d)
-display=""
-for n in $(seq 91 160); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-
-xpid=""
-ppid=""
-cleanup() {
-    [ -n "$ppid" ] && kill "$ppid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-export DISPLAY=$display
-
-# Polls a command every 0.2 s for at most $1 seconds.
-wait_for() {
-    local limit=$1
-    shift
-    local tries=$((limit * 5))
-    for _ in $(seq "$tries"); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
-
-wait_for 10 xdotool getmouselocation || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+. "$(dirname "$0")/../support/gui-session.sh"
+start_xvfb 91 160 1280x720
 
 # The player's data folder goes to the temporary folder, not the real home.
 XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy "$program" >"$work/program.log" 2>&1 &
