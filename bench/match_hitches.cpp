@@ -29,6 +29,7 @@ public:
         if (const char* list = std::getenv("DC_HITCHES"); list != nullptr && ms_.back() > std::atof(list)) {
             report(pics, texts, fonts);
         }
+        pictureBytes_ = std::max(pictureBytes_, f_.sdl()->resources().cachedPictureBytes());
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -51,6 +52,7 @@ public:
         return done();
     }
     const std::vector<double>& ms() const { return ms_; }
+    size_t mostPictureBytes() const { return pictureBytes_; }
 
 private:
     // A slow frame: the match's state, the dialog on top, what was drawn and what had to be made.
@@ -69,6 +71,7 @@ private:
 
     dc::test::MainGameFixture& f_;
     std::vector<double> ms_;
+    size_t pictureBytes_ = 0;
 };
 
 void WholeMatchFrameByFrame(benchmark::State& state) {
@@ -114,6 +117,7 @@ void WholeMatchFrameByFrame(benchmark::State& state) {
         state.counters["median_ms"] = later[later.size() / 2];
         state.counters["over_20ms"] =
             static_cast<double>(std::count_if(later.begin(), later.end(), [](double v) { return v > 20; }));
+        state.counters["pictures_MB"] = static_cast<double>(t.mostPictureBytes()) / (1024 * 1024);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -140,4 +141,60 @@ TEST_F(MixerAudioBackendTest, PlaysRealClipsAndSurvivesTruncatedAndDamagedOnes) 
     EXPECT_EQ(mixer.play("sounds/junk.wav", false, 1), 0u);
     EXPECT_EQ(mixer.play("sounds/none.wav", false, 1), 0u);
     EXPECT_EQ(mixer.clipLength("sounds/none.wav"), 0);
+}
+
+TEST_F(MixerAudioBackendTest, ALongLoopStreamsFromItsFileOneAtATime) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeWav(h.dataFolder() + "/sounds/long.wav", 12);
+    writeWav(h.dataFolder() + "/sounds/long2.wav", 12);
+    eng::MixerAudioBackend mixer;
+    if (!mixer.deviceOpen()) {
+        GTEST_SKIP() << "no audio device, not even the dummy one";
+    }
+    const auto streamed = mixer.play("sounds/long.wav", true, 0.25f);
+    ASSERT_NE(streamed, 0u);
+    EXPECT_TRUE(mixer.isPlaying(streamed));
+    EXPECT_NEAR(mixer.clipLength("sounds/long.wav"), 12, 0.02);
+    EXPECT_EQ(mixer.decodedBytes(), 0u);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+    mixer.setGain(streamed, 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    // The stream is taken: a second long loop (a cross-fade) is decoded and both play.
+    const auto decoded = mixer.play("sounds/long2.wav", true, 1);
+    ASSERT_NE(decoded, 0u);
+    EXPECT_GT(mixer.decodedBytes(), 0u);
+    EXPECT_TRUE(mixer.isPlaying(streamed));
+    EXPECT_TRUE(mixer.isPlaying(decoded));
+    mixer.stop(streamed);
+    EXPECT_FALSE(mixer.isPlaying(streamed));
+    EXPECT_TRUE(mixer.isPlaying(decoded));
+
+    // Free again, the stream takes the next long loop; short loops and one-shots are decoded.
+    const size_t before = mixer.decodedBytes();
+    const auto again = mixer.play("sounds/long.wav", true, 1);
+    EXPECT_TRUE(mixer.isPlaying(again));
+    EXPECT_EQ(mixer.decodedBytes(), before);
+    mixer.stop(decoded);
+    mixer.play("sounds/half.wav", true, 1);
+    EXPECT_GT(mixer.decodedBytes(), before);
+    mixer.stop(again);
+    EXPECT_FALSE(mixer.isPlaying(again));
+}
+
+TEST_F(MixerAudioBackendTest, TheShippedMusicIsNeverDecodedWhole) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Paths::setAssetFolder(DC_ASSET_DIR);
+    eng::MixerAudioBackend mixer;
+    if (!mixer.deviceOpen()) {
+        GTEST_SKIP() << "no audio device, not even the dummy one";
+    }
+    for (const char* clip :
+         {"sounds/music_menu.ogg", "sounds/music_match_1.ogg", "sounds/music_match_2.ogg"}) {
+        const auto voice = mixer.play(clip, true, 1);
+        EXPECT_TRUE(mixer.isPlaying(voice)) << clip;
+        EXPECT_GT(mixer.clipLength(clip), eng::MixerAudioBackend::kStreamedLoopSeconds) << clip;
+        mixer.stop(voice);
+    }
+    EXPECT_EQ(mixer.decodedBytes(), 0u);
 }

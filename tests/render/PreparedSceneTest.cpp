@@ -44,4 +44,47 @@ TEST(PreparedScene, ItsPicturesAreReadyBeforeItAppearsAndItStaysUnseenUntilThen)
     EXPECT_EQ(o.renderer().resources().cachedPictureCount(), prepared) << "drawn from the prepared pictures";
 }
 
+// Once the prepared scene is shown, the pictures only the scene before it drew are freed (a menu's
+// pictures do not stay in memory through the match), while the new scene's and the ones both share
+// stay: nothing is rasterised again.
+TEST(PreparedScene, ThePicturesOnlyTheSceneBeforeDrewAreFreedWhenItIsShown) {
+    OffscreenScene o;
+    const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+                               R"(<rect width="200" height="200" fill="#FF0000"/></svg>)";
+    o.writeArt("Fixtures/red.svg", square);
+    o.writeArt("Fixtures/old.svg", square);
+    auto addSprite = [](eng::Node& canvas, const char* picture, float x) {
+        eng::Node& node = canvas.createChild(picture);
+        node.setLocalPosition({x, 360, 0});
+        auto& sprite = node.addComponent<eng::Sprite>();
+        sprite.picture = picture;
+        sprite.size = {200, 200};
+    };
+    eng::Node& oldCanvas = o.addCanvas();
+    addSprite(oldCanvas, "Fixtures/old", 300);
+    addSprite(oldCanvas, "Fixtures/red", 640);
+    eng::SceneManager& scenes = o.harness().engine().scenes();
+    scenes.registerSteppedScene("next", [&](eng::Scene& scene) -> eng::SceneBuild {
+        eng::Node& canvas = scene.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        co_await eng::BuildStep{0.5f};
+        addSprite(canvas, "Fixtures/red", 640);
+    });
+    o.draw();
+    eng::ResourceStore& store = o.renderer().resources();
+    const size_t shown = store.cachedPictureBytes();
+    ASSERT_EQ(shown, 2u * 200 * 200 * 4);
+    auto load = scenes.loadSceneAsync("next");
+    for (int frame = 0; frame < 12 && !load->isDone; ++frame) {
+        o.draw();
+    }
+    ASSERT_TRUE(load->isDone);
+    o.draw();
+    EXPECT_GT(o.pixel(640, 360).r, 200);
+    EXPECT_EQ(store.cachedPictureBytes(), shown / 2) << "the old scene's own picture is still held";
+    const SDL_Texture* red = store.picture("Fixtures/red", 200, 200).texture;
+    o.draw();
+    EXPECT_EQ(store.picture("Fixtures/red", 200, 200).texture, red);
+}
+
 }  // namespace dc::test

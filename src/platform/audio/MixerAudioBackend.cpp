@@ -33,6 +33,7 @@ MixerAudioBackend::~MixerAudioBackend() {
         return;
     }
     Mix_HaltChannel(-1);
+    stopStreamed();
     for (auto& [name, c] : chunks_) {
         if (c) {
             Mix_FreeChunk(c);
@@ -56,9 +57,28 @@ Mix_Chunk* MixerAudioBackend::chunk(const std::string& clip) {
     return c;
 }
 
+size_t MixerAudioBackend::decodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, c] : chunks_) {
+        bytes += c ? c->alen : 0;
+    }
+    return bytes;
+}
+
+double MixerAudioBackend::fileLength(const std::string& clip) {
+    auto it = lengths_.find(clip);
+    if (it == lengths_.end()) {
+        it = lengths_.emplace(clip, ClipFile::length(clip)).first;
+    }
+    return it->second;
+}
+
 double MixerAudioBackend::clipLength(const std::string& clip) {
     if (!open_) {
         return fallback_.clipLength(clip);
+    }
+    if (!chunks_.count(clip) && fileLength(clip) >= kStreamedLoopSeconds) {
+        return fileLength(clip);  // a piece of music: measured without decoding it
     }
     Mix_Chunk* c = chunk(clip);
     int frameBytes = (SDL_AUDIO_BITSIZE(format_) / 8) * channelsOut_;
@@ -72,6 +92,11 @@ AudioBackend::Voice MixerAudioBackend::play(const std::string& clip, bool loop, 
     if (!open_) {
         return fallback_.play(clip, loop, gain);
     }
+    if (loop && !music_ && !chunks_.count(clip) && fileLength(clip) >= kStreamedLoopSeconds) {
+        if (Voice v = playStreamed(clip, gain)) {
+            return v;
+        }
+    }
     Mix_Chunk* c = chunk(clip);
     if (!c) {
         return 0;
@@ -84,6 +109,29 @@ AudioBackend::Voice MixerAudioBackend::play(const std::string& clip, bool loop, 
     Voice v = next_++;
     channelVoice_[channel] = v;
     return v;
+}
+
+AudioBackend::Voice MixerAudioBackend::playStreamed(const std::string& clip, float gain) {
+    music_ = Mix_LoadMUS(ClipFile::path(clip).c_str());
+    if (!music_) {
+        return 0;  // decoded whole instead, which logs what is wrong with the file
+    }
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        stopStreamed();
+        return 0;
+    }
+    musicVoice_ = next_++;
+    return musicVoice_;
+}
+
+void MixerAudioBackend::stopStreamed() {
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    musicVoice_ = 0;
 }
 
 int MixerAudioBackend::channelOf(Voice voice) const {
@@ -103,6 +151,10 @@ void MixerAudioBackend::stop(Voice voice) {
         fallback_.stop(voice);
         return;
     }
+    if (voice != 0 && voice == musicVoice_) {
+        stopStreamed();
+        return;
+    }
     int channel = channelOf(voice);
     if (channel >= 0) {
         Mix_HaltChannel(channel);
@@ -115,15 +167,23 @@ void MixerAudioBackend::setGain(Voice voice, float gain) {
         fallback_.setGain(voice, gain);
         return;
     }
+    const int volume = static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (voice != 0 && voice == musicVoice_) {
+        Mix_VolumeMusic(volume);
+        return;
+    }
     int channel = channelOf(voice);
     if (channel >= 0) {
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+        Mix_Volume(channel, volume);
     }
 }
 
 bool MixerAudioBackend::isPlaying(Voice voice) const {
     if (!open_) {
         return fallback_.isPlaying(voice);
+    }
+    if (voice != 0 && voice == musicVoice_) {
+        return Mix_PlayingMusic() != 0;
     }
     int channel = channelOf(voice);
     return channel >= 0 && Mix_Playing(channel);

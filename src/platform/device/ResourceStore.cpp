@@ -412,10 +412,24 @@ void ResourceStore::evictOverBudget(const std::string& keep) {
         if (oldest == pictures_.end()) {
             return;  // only the picture just made is left: it stays, whatever its size
         }
-        SDL_DestroyTexture(oldest->second.picture.texture);
-        pictureBytes_ -= oldest->second.bytes;
-        forgetRaster(oldest->first);
-        pictures_.erase(oldest);
+        release(oldest);
+    }
+}
+
+void ResourceStore::release(std::unordered_map<std::string, CachedPicture>::iterator it) {
+    SDL_DestroyTexture(it->second.picture.texture);
+    pictureBytes_ -= it->second.bytes;
+    forgetRaster(it->first);
+    pictures_.erase(it);
+}
+
+void ResourceStore::releaseUsedBefore(std::uint64_t mark) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        auto next = std::next(it);
+        if (it->second.bytes > 0 && it->second.lastUse <= mark) {
+            release(it);
+        }
+        it = next;
     }
 }
 

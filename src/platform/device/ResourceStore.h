@@ -88,6 +88,10 @@ public:
     // (and rasterised again if asked for), so pictures drawn at ever new sizes never pile up.
     void setPictureBudget(size_t bytes);
     static constexpr size_t kDefaultPictureBudget = 32u * 1024 * 1024;
+    // A mark of the pictures used so far; releaseUsedBefore(mark) frees every picture not used since
+    // (the pictures of a scene that is gone, once its successor was drawn).
+    std::uint64_t useMark() const { return uses_; }
+    void releaseUsedBefore(std::uint64_t mark);
     // Size step used for SVG rasterisation: the smallest step >= pixels (powers of two and halfway).
     static int sizeStep(int pixels);
 
@@ -108,6 +112,7 @@ private:
     };
     void forgetRaster(const std::string& key);
     void evictOverBudget(const std::string& keep);
+    void release(std::unordered_map<std::string, CachedPicture>::iterator it);
 
     std::unordered_map<std::string, CachedPicture> pictures_;
     size_t pictureBytes_ = 0;

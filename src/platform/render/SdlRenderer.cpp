@@ -510,9 +510,18 @@ void SdlRenderer::render(Engine& engine) {
         prepareNext_ = false;
         // Drawn and cleared again before anything is shown: only its rasterised pictures remain.
         if (Scene* preparing = engine.scenes().preparingScene()) {
+            markedScene_ = preparing;
             drawScene(engine, &preparing->root());
             redraw_ = true;  // the screen it drew over is drawn whole again
         }
+    }
+    // The prepared scene has replaced the old one: it is drawn whole, and the pictures neither this
+    // frame nor the new scene's start (since the last frame) used were the old scene's and go.
+    const std::uint64_t sinceLastFrame = frameMark_;
+    const bool sceneShown = markedScene_ && engine.scenes().activeScene() == markedScene_;
+    if (sceneShown) {
+        markedScene_ = nullptr;
+        redraw_ = true;
     }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -529,6 +538,7 @@ void SdlRenderer::render(Engine& engine) {
                            now - lastPresentTime_ < 1 / options_.unfocusedFramesPerSecond;
     if (!changed || (throttled && !redraw_)) {
         ++unchanged_;
+        frameMark_ = resources_->useMark();
         return;
     }
     const bool whole = redraw_;  // the window system lost the picture
@@ -554,6 +564,10 @@ void SdlRenderer::render(Engine& engine) {
         SDL_RenderClear(renderer_);
     }
     drawList();
+    if (sceneShown) {
+        resources_->releaseUsedBefore(sinceLastFrame);
+    }
+    frameMark_ = resources_->useMark();
 
     if (keepLastFrame_ && !options_.offscreen) {
         if (!lastFrame_ || lastFrame_->w != outW || lastFrame_->h != outH) {

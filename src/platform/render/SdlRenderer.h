@@ -27,6 +27,7 @@ namespace eng {
 
 struct DrawItem;
 class Camera;
+class Scene;
 
 struct SdlRendererOptions {
     bool offscreen = false;  // draw into a surface with the software renderer (no window)
@@ -115,6 +116,10 @@ private:
     void drawScene(Engine& engine, Node* sceneRoot);  // the whole list of a scene, nothing presented
     void drawList();                                  // list_ as it was collected
     bool prepareNext_ = false;
+    // The scene drawn unseen by prepare(): on the frame it is first shown, the pictures not used since
+    // the frame before (`frameMark_`, the picture mark at its end) belong to the scene that went.
+    const Scene* markedScene_ = nullptr;
+    std::uint64_t frameMark_ = 0;
     void drawItem(const DrawItem& item, const Camera* camera);
     void drawSprite(const DrawItem& item, const Camera* camera);
     void drawLabel(const DrawItem& item, const Camera* camera);
