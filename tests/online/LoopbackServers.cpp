@@ -133,8 +133,8 @@ std::string refusedBaseUrl() {
 }
 
 AccountServerOnLoopback::AccountServerOnLoopback()
-    : dir_(makeDir()),
-      storage_(dir_ + "/accounts.db"),
+    : dir_{makeDir()},
+      storage_(dir_.path + "/accounts.db"),
       server_(storage_, clock_),
       port_(server_.bind("127.0.0.1", 0)) {
     server_.start();
@@ -142,6 +142,11 @@ AccountServerOnLoopback::AccountServerOnLoopback()
 
 AccountServerOnLoopback::~AccountServerOnLoopback() {
     server_.stop();
+}
+
+AccountServerOnLoopback::Folder::~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 std::string AccountServerOnLoopback::baseUrl() const {
@@ -161,6 +166,8 @@ std::string AccountServerOnLoopback::makeDir() {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("dc-online-server-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    // A folder left by an earlier test process with the same number must not lend its accounts.
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
 }

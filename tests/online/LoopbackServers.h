@@ -74,8 +74,13 @@ public:
     void stop() { server_.stop(); }
 
 private:
+    // The server's storage folder, removed after the storage has closed (members end in reverse order).
+    struct Folder {
+        std::string path;
+        ~Folder();
+    };
     static std::string makeDir();
-    std::string dir_;
+    Folder dir_;
     dcserver::ManualClock clock_{1797811200 + 3600};
     dcserver::SqliteStorage storage_;
     dcserver::AccountServer server_;
