@@ -16,14 +16,7 @@
 namespace {
 
 eng::WindowPlacement Placement(int display, int x, int y, int width, int height, bool fullscreen) {
-    eng::WindowPlacement p;
-    p.display = display;
-    p.x = x;
-    p.y = y;
-    p.width = width;
-    p.height = height;
-    p.fullscreen = fullscreen;
-    return p;
+    return {display, x, y, width, height, fullscreen};
 }
 
 }  // namespace

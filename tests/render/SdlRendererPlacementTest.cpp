@@ -16,14 +16,7 @@ using eng::SdlRenderer;
 using eng::WindowPlacement;
 
 WindowPlacement P(int display, int x, int y, int width, int height, bool fullscreen = false) {
-    WindowPlacement p;
-    p.display = display;
-    p.x = x;
-    p.y = y;
-    p.width = width;
-    p.height = height;
-    p.fullscreen = fullscreen;
-    return p;
+    return {display, x, y, width, height, fullscreen};
 }
 
 class SdlRendererPlacementTest : public ::testing::Test {

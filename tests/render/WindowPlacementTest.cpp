@@ -14,14 +14,7 @@ using eng::DisplayArea;
 using eng::WindowPlacement;
 
 WindowPlacement P(int display, int x, int y, int width, int height, bool fullscreen = false) {
-    WindowPlacement p;
-    p.display = display;
-    p.x = x;
-    p.y = y;
-    p.width = width;
-    p.height = height;
-    p.fullscreen = fullscreen;
-    return p;
+    return {display, x, y, width, height, fullscreen};
 }
 
 const std::vector<DisplayArea> kOne = {{0, 0, 1920, 1080}};

@@ -140,6 +140,16 @@ public:
         return false;
     }
 
+    // Plays the human's first free line by touch on each of their turns until the board is full.
+    void FillTheBoard() {
+        while (WaitForHumanTurnOrFullBoard(60)) {
+            XY xy;
+            LineSide side;
+            ASSERT_TRUE(FirstFreeLine(xy, side));
+            Tap(view().ScreenPointOf(xy, side));
+        }
+    }
+
     // The screen centre of a node under a canvas (a button).
     static eng::Vec2 ScreenOf(const eng::Node& node) {
         const eng::Vec3 p = node.worldPosition();

@@ -75,16 +75,6 @@ eng::Node& HudNode(MainGameFixture& f, const std::string& path) {
     return *n;
 }
 
-// Plays the human's lines by touch until the board is full.
-void FillTheBoard(MainGameFixture& f) {
-    while (f.WaitForHumanTurnOrFullBoard(60)) {
-        XY xy;
-        LineSide side;
-        ASSERT_TRUE(f.FirstFreeLine(xy, side));
-        f.Tap(f.view().ScreenPointOf(xy, side));
-    }
-}
-
 }  // namespace
 
 TEST(MainGameScene, NeitherTheCastleFlyOverNorTheBattlesShakesUncoverTheScreensEdges) {
@@ -172,7 +162,7 @@ TEST(MainGameScene, EveryOpponentNameFitsItsLabelOnOneLineClearOfTheEnlargedFlag
 
 TEST(MainGameScene, TheResultIsWrittenOnTheResultDialogsRibbonAndThePauseButtonGoes) {
     MainGameFixture f(8);
-    FillTheBoard(f);
+    f.FillTheBoard();
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 150));
     f.harness().advance(1.2);
     const bool won = f.director().winner() == PlayersSide::PlayerOne;
@@ -199,7 +189,7 @@ TEST(MainGameScene, SoldiersWearTheirSidesColourAndTheCastlesHealthShowsThroughT
                             root.find("Battlefield/CastlePlayerTwo/CastleHealth")};
     ASSERT_NE(health[0], nullptr);
     ASSERT_NE(health[1], nullptr);
-    FillTheBoard(f);
+    f.FillTheBoard();
     EXPECT_FALSE(health[0]->activeInHierarchy()) << "no castle health before the battle";
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.gameplay().gameState == GameState::InBattle; }, 10));
 

@@ -47,22 +47,13 @@ Items ItemsOf(MainGameFixture& f) {
     return items;
 }
 
-void FillTheBoard(MainGameFixture& f) {
-    while (f.WaitForHumanTurnOrFullBoard(60)) {
-        XY xy;
-        LineSide side;
-        ASSERT_TRUE(f.FirstFreeLine(xy, side));
-        f.Tap(f.view().ScreenPointOf(xy, side));
-    }
-}
-
 }  // namespace
 
 TEST(ResultScreen, OnceTheDialogHasOpenedAndTheWinnersHaveCelebratedNoFrameIsDrawnAgain) {
     for (uint64_t seed : {5, 8}) {
         SCOPED_TRACE(seed);
         MainGameFixture f(seed, true);
-        FillTheBoard(f);
+        f.FillTheBoard();
         ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 150));
         f.harness().advance(3.0);  // the dialog opens, the winners celebrate
         ASSERT_FALSE(f.dialogs().getActiveDialogs().empty());
