@@ -140,14 +140,17 @@ public:
         return false;
     }
 
-    // Plays the human's first free line by touch on each of their turns until the board is full.
-    void FillTheBoard() {
+    // Plays the human's first free line by touch on each of their turns until the board is full; false
+    // when a turn found no free line.
+    bool FillTheBoard() {
         while (WaitForHumanTurnOrFullBoard(60)) {
             XY xy;
             LineSide side;
-            ASSERT_TRUE(FirstFreeLine(xy, side));
+            if (!FirstFreeLine(xy, side))
+                return false;
             Tap(view().ScreenPointOf(xy, side));
         }
+        return true;
     }
 
     // The screen centre of a node under a canvas (a button).

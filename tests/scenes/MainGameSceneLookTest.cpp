@@ -162,7 +162,7 @@ TEST(MainGameScene, EveryOpponentNameFitsItsLabelOnOneLineClearOfTheEnlargedFlag
 
 TEST(MainGameScene, TheResultIsWrittenOnTheResultDialogsRibbonAndThePauseButtonGoes) {
     MainGameFixture f(8);
-    f.FillTheBoard();
+    ASSERT_TRUE(f.FillTheBoard());
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 150));
     f.harness().advance(1.2);
     const bool won = f.director().winner() == PlayersSide::PlayerOne;
@@ -189,7 +189,7 @@ TEST(MainGameScene, SoldiersWearTheirSidesColourAndTheCastlesHealthShowsThroughT
                             root.find("Battlefield/CastlePlayerTwo/CastleHealth")};
     ASSERT_NE(health[0], nullptr);
     ASSERT_NE(health[1], nullptr);
-    f.FillTheBoard();
+    ASSERT_TRUE(f.FillTheBoard());
     EXPECT_FALSE(health[0]->activeInHierarchy()) << "no castle health before the battle";
     ASSERT_TRUE(f.harness().advanceUntil([&] { return f.gameplay().gameState == GameState::InBattle; }, 10));
 

@@ -53,7 +53,7 @@ TEST(ResultScreen, OnceTheDialogHasOpenedAndTheWinnersHaveCelebratedNoFrameIsDra
     for (uint64_t seed : {5, 8}) {
         SCOPED_TRACE(seed);
         MainGameFixture f(seed, true);
-        f.FillTheBoard();
+        ASSERT_TRUE(f.FillTheBoard());
         ASSERT_TRUE(f.harness().advanceUntil([&] { return f.director().finished(); }, 150));
         f.harness().advance(3.0);  // the dialog opens, the winners celebrate
         ASSERT_FALSE(f.dialogs().getActiveDialogs().empty());
