@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/CastleObject.h"
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
 #include "data/SqlError.h"
@@ -54,6 +55,8 @@ Player* MatchResults::PlayerOne() const {
 
 eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResignMode) {
     GameplayManager& g = gameplay_;
+    RecordDecision(fromResignMode);
+    levelReached_.reset();
     g.gainedCoin = CalculateGainedCoin(winnerSide, fromResignMode);
     g.gainedXP = CalculateGainedXP(winnerSide, fromResignMode);
     g.onGainedCoinChanged.raise();
@@ -62,7 +65,12 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
     const bool lost = winnerSide == PlayersSide::PlayerTwo;
     if (ORMLayer::instance != nullptr && PlayerOne() != nullptr) {
         UpdateCoin(g.gainedCoin, PlayersSide::PlayerOne);
+        const int levelBefore = PlayerOne()->GetLevel();
         UpdateXP(g.gainedXP, PlayersSide::PlayerOne);
+        if (PlayerOne()->GetLevel() > levelBefore) {
+            levelReached_ = PlayerOne()->GetLevel();
+            levelUpToAnnounce_ = levelReached_;
+        }
         AddTotalPlayedCount();
         AddMatchStatistics(winnerSide);
         // The sound switches may have been used in the pause menu since the profile was read for the
@@ -112,6 +120,33 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
     g.links.replaceDialogConfirmedListeners(
         dialog, [this](const std::string& text) { WinLooseDialogConfirmed(text); });
     g.PlaySound(winnerSide == PlayersSide::PlayerTwo ? g.loseAudioClip : g.winAudioClip);
+}
+
+void MatchResults::RecordDecision(bool fromResignMode) {
+    const CastleObject* castles[2] = {nullptr, nullptr};
+    for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
+        if (const Player* player = gameplay_.GetPlayer(side)) {
+            castles[static_cast<size_t>(side)] = player->userProfile.castleObject;
+        }
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        healthShares_[i] = castles[i] != nullptr ? castles[i]->healthShare() : 0;
+    }
+    if (fromResignMode) {
+        decision_ = MatchDecision::Resigned;
+    } else if (castles[0] == nullptr || castles[1] == nullptr) {
+        decision_ = MatchDecision::None;
+    } else if (castles[0]->currentHealth > 0 && castles[1]->currentHealth > 0) {
+        decision_ = MatchDecision::HealthShare;
+    } else {
+        decision_ = MatchDecision::CastleFell;
+    }
+}
+
+std::optional<int> MatchResults::TakeLevelUpToAnnounce() {
+    std::optional<int> level = levelUpToAnnounce_;
+    levelUpToAnnounce_.reset();
+    return level;
 }
 
 bool MatchResults::SaveMatchEnd(bool takeLife) {

@@ -3,7 +3,9 @@
 // menu; also coins added from outside a match and the nickname change sent to the account server.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,14 @@
 
 class GameplayManager;
 class Player;
+
+// How the last match was decided, for the result screen to explain it.
+enum class MatchDecision {
+    None,         // no match has ended yet, or the battle had no castles (the headless simulator)
+    CastleFell,   // a castle fell
+    HealthShare,  // the last soldier fell with both castles standing: the larger share of health won
+    Resigned,     // a resignation, a lost connection or leaving the application
+};
 
 // The reward rules of GameplayManager, kept apart from the match's turn logic. Every operation acts on
 // the controller it was built for; GameplayManager forwards its own operations of the same names here.
@@ -81,6 +91,15 @@ public:
     // Why the last save of a match end failed, while its dialog asks for a retry; None otherwise.
     StorageProblem saveProblem() const { return saveProblem_; }
 
+    // How the last match was decided and each castle's share of health left at its end (0..1, index =
+    // PlayersSide), kept until the next match ends.
+    MatchDecision decision() const { return decision_; }
+    float healthShareAtEnd(PlayersSide side) const { return healthShares_[static_cast<size_t>(side)]; }
+    // The level (as stored, from 0) the last match raised the local player to; none when it did not.
+    std::optional<int> levelReached() const { return levelReached_; }
+    // The level-up the main menu has not announced yet; taking it clears it, so it is told once.
+    std::optional<int> TakeLevelUpToAnnounce();
+
     static constexpr double kResignResultDelay = 3;  // seconds before the result dialog after a resignation
 
 private:
@@ -91,10 +110,16 @@ private:
     // The rewards in PlayerOne's profile and the lost life in one transaction; false (logged, the
     // problem kept) when the file refused it.
     bool SaveMatchEnd(bool takeLife);
+    // Reads the castles as the match ended, before anything of the battle goes.
+    void RecordDecision(bool fromResignMode);
 
     GameplayManager& gameplay_;
     StorageProblem saveProblem_ = StorageProblem::None;
     bool retryRequested_ = false;
     bool pendingSave_ = false;  // a match end in memory, not yet stored
     bool pendingTakeLife_ = false;
+    MatchDecision decision_ = MatchDecision::None;
+    std::array<float, 2> healthShares_{};
+    std::optional<int> levelReached_;
+    std::optional<int> levelUpToAnnounce_;
 };

@@ -113,6 +113,16 @@ void Build(eng::Node& page, MenuContext&) {
     PictureChild(lastCastle, "Trophy", "UI/ic_leaderboard", {110, 110}, {0, -70}, 4);
     KeyText(lastCastle, "Text", TextType::Economy_LastCastle, {0, 50}, kPanelText, 4);
 
+    // The health every bar is measured against: the mightiest castle's.
+    eng::Node& strongest = page.createChild("StrongestCastle");
+    strongest.setLocalPosition({0, 205, 0});
+    strongest.addComponent<ReadingOrder>();
+    KeyText(strongest, "Caption", TextType::Economy_StrongestCastle, {-30, 0}, kPanelText, 4);
+    PictureChild(strongest, "Icon", "UI/ic_health", {28, 28}, {70, 0}, 4);
+    eng::Label& strongestHealth = Text(strongest, "Value", "0", 24, {115, -2}, kPanelText, 4);
+    strongestHealth.font = "Bold";
+    ShowPlayerValue(strongestHealth.node(), PlayerUIItems::LastCastleTotalHealth);
+
     auto& castle = page.addComponent<CastleUpgrade>();
     castle.priceTitleLabel = &price;
     castle.upgradeButton = upgrade.getComponent<eng::Button>();

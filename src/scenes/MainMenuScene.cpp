@@ -25,7 +25,10 @@
 #include "shell/ADManager.h"
 #include "shell/ExitFromApp.h"
 #include "shell/tabManager.h"
+#include "ui/ArmyForSaleBadge.h"
 #include "ui/DialogManager.h"
+#include "ui/LevelUpNotice.h"
+#include "ui/SetLanguageText.h"
 #include "ui/display/ThemeManager.h"
 #include "ui/display/ThemeSetter.h"
 
@@ -37,6 +40,8 @@ constexpr float kPageWidth = 1280;
 constexpr float kTabBarY = 668;
 constexpr eng::Vec2 kTabSize{200, 96};
 constexpr float kTabGap = 210;  // centre to centre
+const eng::Color kBadgeRed = eng::Color::fromBytes(0xD9, 0x26, 0x26);
+const eng::Color kLevelUpGreen = eng::Color::fromBytes(0x2E, 0x7D, 0x32);
 
 struct TabButton {
     const char* name;
@@ -73,6 +78,41 @@ tabManager& BuildPager(eng::Node& canvas) {
     return tabs;
 }
 
+// A red mark with "!" at the army tab's corner while an army can be bought.
+void ArmyBadge(eng::Node& tabButton) {
+    eng::Node& holder = tabButton.createChild("ArmyForSale");
+    holder.setLocalPosition({kTabSize.x / 2 - 18, -kTabSize.y / 2 + 14, 0});
+    eng::Node& mark = PictureChild(holder, "Badge", "Dialogs/button_round_normal", {40, 42}, {0, 0}, 4);
+    mark.getComponent<eng::Sprite>()->color = kBadgeRed;
+    eng::Label& sign = Text(mark, "Sign", "!", 26, {0, -2}, eng::Color::white(), 5);
+    sign.font = "Bold";
+    OutlineForField(sign, 2);
+    mark.setActive(false);
+    holder.addComponent<ArmyForSaleBadge>();
+}
+
+// The news of a level reached in the last match, over the main page as the menu opens; a tap sends it away.
+void LevelUpBanner(eng::Node& canvas) {
+    eng::Node& notice = canvas.createChild("LevelUpNotice");
+    notice.setLocalPosition({640, 300, 0});
+    notice.addComponent<eng::Panel>().depth = 6;
+    eng::Node& content = notice.createChild("Content");
+    eng::Node& panel = ButtonChild(content, "Panel", "Dialogs/panel_wide", {560, 170}, {0, 0}, 1);
+    PictureChild(content, "Star", "UI/ic_xp", {84, 84}, {-215, -6}, 3);
+    eng::Label& level =
+        KeyText(content, "Level", TextType::MainMenu_LevelReached, {30, -26}, kLevelUpGreen, 3);
+    level.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
+    level.text = "";
+    level.fitWidth = 400;
+    eng::Label& arena = KeyText(content, "Arena", TextType::Result_NewArena, {30, 24}, kPanelText, 3);
+    arena.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
+    arena.text = "";
+    auto& news = notice.addComponent<LevelUpNotice>();
+    news.moment = LevelUpNotice::Moment::OnMenuOpen;
+    news.levelText = TextType::MainMenu_LevelReached;
+    panel.getComponent<eng::Button>()->onClick.add([&news] { news.Hide(); });
+}
+
 void BuildTabBar(eng::Node& canvas, tabManager& tabs) {
     eng::Node& bar = canvas.createChild("TabBar");
     bar.setLocalPosition({640, kTabBarY, 0});
@@ -89,6 +129,9 @@ void BuildTabBar(eng::Node& canvas, tabManager& tabs) {
         label.outlineColor = kOutline;
         label.outlineWidth = 2;
         tabs.tabButtons[static_cast<size_t>(t.tab)] = button.getComponent<eng::Button>();
+        if (t.tab == tabManager::kArmyTab) {
+            ArmyBadge(button);
+        }
         const int tab = t.tab;
         button.getComponent<eng::Button>()->onClick.add([&tabs, tab] { tabs.goToTab(tab); });
     }
@@ -136,6 +179,7 @@ void build(eng::Scene& scene) {
     ArmyPage::Build(*menu.tabs->tabList[tabManager::kArmyTab], menu);
     BuildTabBar(menuRoot, *menu.tabs);
     MenuTopBar::Build(menu);
+    LevelUpBanner(menuRoot);
 
     root.createChild("ExitFromApp").addComponent<ExitFromApp>();
     // The daily reward is offered each time the menu opens: the play button's changeScene asks the start-up

@@ -4,6 +4,7 @@
 #include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/TapArea.h"
+#include "platform/render/FillSprite.h"
 #include "platform/render/Label.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -16,9 +17,111 @@
 #include "shell/VolumeSwitcher.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
+#include "ui/LevelUpNotice.h"
+#include "ui/MatchDecisionText.h"
 #include "ui/SetLanguageText.h"
 
 using namespace ui_kit;
+
+namespace {
+
+constexpr eng::Vec2 kResultPanel{680, 600};
+constexpr float kResultBannerY = -285;
+constexpr eng::Vec2 kHealthBarSize{200, 26};
+constexpr eng::Vec2 kXPBarSize{400, 34};
+const eng::Color kLevelUpText = eng::Color::fromBytes(0x2E, 0x7D, 0x32);
+
+eng::FillSprite& FillBar(eng::Node& parent, const std::string& name, eng::Vec2 size, eng::Vec2 at,
+                         eng::Color colour) {
+    PictureChild(parent, name + "Back", "HUD/progressBar_back", size, at, 2);
+    eng::Node& fill = parent.createChild(name);
+    fill.setLocalPosition({at.x, at.y, 0});
+    auto& bar = fill.addComponent<eng::FillSprite>();
+    bar.picture = "HUD/progressBar_fill";
+    bar.size = {size.x - 12, size.y - 10};
+    bar.color = colour;
+    bar.fillAmount = 0;
+    bar.sortingOrder = 3;
+    return bar;
+}
+
+// Each side's castle health left, as a bar coloured by the result and a percentage; under it, when the
+// shares decided the match, the line that says so.
+void ResultCastleHealth(eng::Node& panel) {
+    eng::Node& row = panel.createChild("CastleHealth");
+    row.setLocalPosition({0, -165, 0});
+    PictureChild(row, "Icon", "UI/ic_health", {40, 40}, {0, 14}, 2);
+    for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
+        const bool mine = side == PlayersSide::PlayerOne;
+        const float x = mine ? -165 : 165;
+        eng::Node& half = row.createChild(mine ? "PlayerOne" : "PlayerTwo");
+        half.setLocalPosition({x, 0, 0});
+        eng::Label& name = Text(half, "Name", "", 22, {0, -6}, kPanelText, 2);
+        name.font = "Bold";
+        name.fitWidth = 260;
+        ShowPlayerValue(name.node(), PlayerUIItems::nickname, side);
+        ShowPlayerValue(FillBar(half, "Bar", kHealthBarSize, {-30, 26}, kPanelText).node(),
+                        PlayerUIItems::CastleHealthProgressWithColor, side);
+        eng::Label& percent = Text(half, "Percent", "", 24, {110, 24}, kPanelText, 3);
+        percent.font = "Bold";
+        OutlineForField(percent, 2);
+        ShowPlayerValue(percent.node(), PlayerUIItems::CastleHealthPercent, side);
+    }
+    eng::Label& decided =
+        KeyText(panel, "Decision", TextType::Result_DecidedByHealth, {0, -108}, kPanelText, 2);
+    decided.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
+    decided.text = "";
+    decided.fitWidth = 620;
+    decided.node().addComponent<MatchDecisionText>();
+}
+
+// The XP bar after the match: the level in its star, "XP / required" over the bar. The labels come
+// before the bar, so that they listen when the bar starts them.
+void ResultXPBar(eng::Node& panel) {
+    eng::Node& xp = panel.createChild("XPProgress");
+    xp.setLocalPosition({0, 18, 0});
+    eng::Node& badge = PictureChild(xp, "LevelBadge", "UI/ic_xp", {70, 70}, {-235, 0}, 4);
+    eng::Label& level = Text(badge, "Level", "0", 26, {0, 3}, eng::Color::white(), 5);
+    level.font = "Bold";
+    OutlineForField(level, 2);
+    ShowPlayerValue(level.node(), PlayerUIItems::LevelWithXPProgress);
+    const auto count = [&xp](const std::string& name, float x, eng::TextAlign align) -> eng::Label& {
+        eng::Label& label = Text(xp, name, "0", 20, {x, 0}, eng::Color::white(), 5);
+        label.font = "Bold";
+        label.align = align;
+        OutlineForField(label, 2);
+        return label;
+    };
+    ShowPlayerValue(count("XP", 14, eng::TextAlign::Right).node(), PlayerUIItems::XPWithProgress);
+    count("Slash", 20, eng::TextAlign::Center).text = "/";
+    ShowPlayerValue(count("RequiredXP", 26, eng::TextAlign::Left).node(),
+                    PlayerUIItems::RequiredXPWithXPProgress);
+    ShowPlayerValue(FillBar(xp, "Bar", kXPBarSize, {20, 0}, eng::Color::fromBytes(0x4A, 0x6C, 0xF0)).node(),
+                    PlayerUIItems::XPProgress);
+}
+
+// The news of the match: a level reached with its new arena, and an army waiting to be bought.
+void ResultNews(eng::Node& panel) {
+    eng::Node& levelUp = panel.createChild("LevelUp");
+    levelUp.setLocalPosition({0, 82, 0});
+    eng::Node& content = levelUp.createChild("Content");
+    eng::Label& level = KeyText(content, "Level", TextType::Result_LevelUp, {0, 0}, kLevelUpText, 3);
+    level.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
+    level.text = "";
+    eng::Label& arena = KeyText(content, "Arena", TextType::Result_NewArena, {0, 34}, kPanelText, 3);
+    arena.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
+    arena.text = "";
+    levelUp.addComponent<LevelUpNotice>();
+
+    eng::Node& army = panel.createChild("NewArmy");
+    army.setLocalPosition({0, 150, 0});
+    PictureChild(army, "Icon", "UI/ic_army", {36, 36}, {-250, 0}, 3);
+    eng::Label& hint = KeyText(army, "Label", TextType::Result_NewArmyAvailable, {20, 0}, kPanelText, 3);
+    hint.fitWidth = 480;
+    ShowPlayerValue(army, PlayerUIItems::NewArmyAvailable);
+}
+
+}  // namespace
 
 DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
     switch (dialog) {
@@ -72,9 +175,18 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         auto t = Frame("StarterPlayer", "Dialogs/panel_wide", {720, 200});
         eng::Node& p = Panel(*t);
         PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -110}, 1);
-        KeyText(p, "YouStart", TextType::Dialog_StarterPlayer_YouStart, {0, 10}, kPanelText, 2);
-        KeyText(p, "OpponentWillStart", TextType::Dialog_StarterPlayer_OpponentWillStart, {0, 10}, kPanelText,
-                2);
+        // Each side's text sits under a binding that shows it when that side moves first.
+        for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
+            const bool mine = side == PlayersSide::PlayerOne;
+            eng::Node& starter = p.createChild(mine ? "PlayerOneStarts" : "PlayerTwoStarts");
+            KeyText(starter, mine ? "YouStart" : "OpponentWillStart",
+                    mine ? TextType::Dialog_StarterPlayer_YouStart
+                         : TextType::Dialog_StarterPlayer_OpponentWillStart,
+                    {0, 10}, kPanelText, 2)
+                .node()
+                .setActive(false);
+            ShowPlayerValue(starter, PlayerUIItems::StarterPlayer, side);
+        }
         Dialog& d = manager.AddDialog(Record(DialogTypes::StarterPlayer, self.Keep(std::move(t)), 30));
         d.OpenSFX = "";
         d.CloseSFX = "";
@@ -85,23 +197,15 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
                                          .duration = 0.5f,
                                          .delay = 0.15f,
                                          .easeType = eng::Ease::OutBack});
-        Dialog* record = &d;
-        d.OnDialogOpened.add([record] {
-            const bool humanStarts =
-                GameplayManager::instance == nullptr ||
-                GameplayManager::instance->GetCurrentPlayerSide() == PlayersSide::PlayerOne;
-            eng::Node& panel = *record->_instantiatedGO->find("Panel");
-            panel.find("YouStart")->setActive(humanStarts);
-            panel.find("OpponentWillStart")->setActive(!humanStarts);
-        });
     }
 
-    // Results: a banner, the title, and the way on.
+    // Results: a banner with the title, both castles' health left, the rewards, the XP bar with the
+    // level, the news of a level-up or a new army, and the way on.
     for (bool won : {true, false}) {
-        auto t = Frame(won ? "WinDialog" : "LooseDialog", "Dialogs/panel_medium", {600, 400});
+        auto t = Frame(won ? "WinDialog" : "LooseDialog", "Dialogs/panel_medium", kResultPanel);
         eng::Node& p = Panel(*t);
         eng::Node& banner = PictureChild(p, "Banner", won ? "Dialogs/banner_win" : "Dialogs/banner_lose",
-                                         {500, 196}, {0, -190}, 1);
+                                         {500, 196}, {0, kResultBannerY}, 1);
         // The result is written on the banner's ribbon (its band lies 23 pixels below the banner's
         // centre) and moves in with it.
         eng::Label& title =
@@ -111,9 +215,10 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         title.outlineColor = kOutline;
         title.outlineWidth = 3;
         title.fitWidth = 340;
+        ResultCastleHealth(p);
         // What the match brought: coins and XP.
         eng::Node& rewards = p.createChild("Rewards");
-        rewards.setLocalPosition({0, 0, 0});
+        rewards.setLocalPosition({0, -50, 0});
         PictureChild(rewards, "CoinIcon", "UI/ic_coin", {48, 48}, {-150, 0}, 2);
         eng::Label& coins = Text(rewards, "CoinText", "", 34, {-85, 0}, kPanelText, 2);
         coins.font = "Bold";
@@ -122,7 +227,9 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& xp = Text(rewards, "XPText", "", 34, {105, 0}, kPanelText, 2);
         xp.font = "Bold";
         ShowPlayerValue(xp.node(), PlayerUIItems::GainedXP);
-        KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 115});
+        ResultXPBar(p);
+        ResultNews(p);
+        KeyButton(p, "ConfirmButton", won ? "green" : "gold", TextType::Button_ToHome, {0, 228});
         Dialog& d = manager.AddDialog(
             Record(won ? DialogTypes::WinDialog : DialogTypes::LooseDialog, self.Keep(std::move(t)), 40));
         d.WithBackground = true;
@@ -135,9 +242,17 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
                                          .duration = 0.5f,
                                          .delay = 0.5f,
                                          .easeType = eng::Ease::OutBack});
+        // The army news comes in after its binding has decided whether it shows.
+        d.dialogElementTweens.push_back({.elementName = "NewArmy",
+                                         .start = {0, 0, 0},
+                                         .end = {1, 1, 1},
+                                         .tweenType = TweenType::Scale,
+                                         .duration = 0.4f,
+                                         .delay = 0.6f,
+                                         .easeType = eng::Ease::OutBack});
         d.dialogElementTweens.push_back({.elementName = "Banner",
-                                         .start = {0, -260, 0},
-                                         .end = {0, -190, 0},
+                                         .start = {0, kResultBannerY - 70, 0},
+                                         .end = {0, kResultBannerY, 0},
                                          .tweenType = TweenType::Position,
                                          .duration = 0.6f,
                                          .delay = 0.2f,

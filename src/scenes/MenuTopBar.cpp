@@ -23,6 +23,7 @@ constexpr float kBarY = 50;
 constexpr eng::Vec2 kFlagAt{66, kBarY};
 constexpr eng::Vec2 kNameAt{124, 30};
 constexpr eng::Vec2 kRenameAt{406, 30};
+constexpr eng::Vec2 kProfileIconAt{400, 74};
 constexpr eng::Vec2 kXPBarAt{250, 72};
 constexpr eng::Vec2 kXPBarSize{230, 26};
 constexpr eng::Vec2 kLevelBadgeAt{128, 72};
@@ -68,6 +69,9 @@ void Profile(eng::Node& bar, DialogManager& dialogs) {
     // The pencil beside the name plate changes the nickname.
     eng::Node& rename = ButtonChild(bar, "ChangeNameButton", "UI/ic_edit", {44, 44}, kRenameAt, 5);
     OpensDialog(rename, dialogs, DialogTypes::ChangeNeme);
+    // The name plate opens the profile; the profile's own icon at the bar's end says so.
+    eng::Node& profileIcon = ButtonChild(bar, "ProfileIcon", "UI/ic_profile", {38, 38}, kProfileIconAt, 5);
+    OpensDialog(profileIcon, dialogs, DialogTypes::Profile);
 
     PictureChild(bar, "XPBarBack", "HUD/progressBar_back", kXPBarSize, kXPBarAt, 2);
     eng::Node& fill = bar.createChild("XPBar");

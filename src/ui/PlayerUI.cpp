@@ -77,7 +77,7 @@ void PlayerUI::onDisable() {
 }
 
 void PlayerUI::onDestroy() {
-    Unsubscribe();
+    subscriptions_.Clear();
 }
 
 void PlayerUI::BindAndRefresh() {
@@ -99,7 +99,8 @@ void PlayerUI::WatchPlayersRebuilt() {
 
 void PlayerUI::Rebind() {
     cancelTween(lastTweenIndex);
-    Unsubscribe();
+    subscriptions_.ForgetPlayers();
+    subscriptions_.Clear();
     bound_ = false;
     watchingRebuild_ = false;
     player = nullptr;
@@ -109,33 +110,7 @@ void PlayerUI::Rebind() {
 // ---- subscriptions -------------------------------------------------------------------------------------
 
 void PlayerUI::Subscribe(eng::Event<>& event, const void* owner, void (PlayerUI::*handler)()) {
-    subscriptions_.push_back({&event, event.add([this, handler] { (this->*handler)(); }), owner});
-}
-
-// A player replaced by the next match's set-up, or a manager gone at shutdown, has taken its events along.
-bool PlayerUI::OwnerAlive(const void* owner) const {
-    GameplayManager* gameplay = GameplayManager::instance;
-    if (owner == gameplay || owner == EnergyManager::instance || owner == LanguageManager::instance) {
-        return owner != nullptr;
-    }
-    if (gameplay == nullptr) {
-        return false;
-    }
-    for (const auto& p : gameplay->players) {
-        if (p.get() == owner) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void PlayerUI::Unsubscribe() {
-    for (const Subscription& s : subscriptions_) {
-        if (OwnerAlive(s.owner)) {
-            s.event->remove(s.id);
-        }
-    }
-    subscriptions_.clear();
+    subscriptions_.Add(event, owner, [this, handler] { (this->*handler)(); });
 }
 
 void PlayerUI::Bind() {

@@ -10,6 +10,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Tween.h"
 #include "platform/scene/Component.h"
+#include "ui/PlayerSubscriptions.h"
 #include "ui/PlayerUIItems.h"
 
 namespace eng {
@@ -57,20 +58,12 @@ public:
     static std::string HealthPercent(float current, float total);
 
 private:
-    struct Subscription {
-        eng::Event<>* event;
-        eng::ListenerId id;
-        const void* owner;  // whose event it is: the player or a manager, checked before leaving
-    };
-
     void Bind();
     // The match controller built new players (the tutorial's opponent, the match after it): the old
     // ones are gone, so the binding starts again on the new one.
     void Rebind();
     void WatchPlayersRebuilt();
     void Subscribe(eng::Event<>& event, const void* owner, void (PlayerUI::*handler)());
-    void Unsubscribe();
-    bool OwnerAlive(const void* owner) const;
 
     // Counting labels and bars, from what the widget shows now.
     void CountTo(float target, float duration, eng::Ease ease);
@@ -97,7 +90,7 @@ private:
     eng::Sprite* sprite() const;
     eng::FillSprite* fill() const;
 
-    std::vector<Subscription> subscriptions_;
+    PlayerSubscriptions subscriptions_;
     bool bound_ = false;
     bool watchingRebuild_ = false;
 };

@@ -131,6 +131,12 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Dialog_FailedTalkingToServer_Title, "Dialog_FailedTalkingToServer_Title"},
     {TextType::Dialog_NotGoodName_Title, "Dialog_NotGoodName_Title"},
     {TextType::Dialog_Settings_FullScreen, "Dialog_Settings_FullScreen"},
+    {TextType::Result_LevelUp, "Result_LevelUp"},
+    {TextType::Result_NewArena, "Result_NewArena"},
+    {TextType::Result_NewArmyAvailable, "Result_NewArmyAvailable"},
+    {TextType::Result_DecidedByHealth, "Result_DecidedByHealth"},
+    {TextType::MainMenu_LevelReached, "MainMenu_LevelReached"},
+    {TextType::Economy_StrongestCastle, "Economy_StrongestCastle"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

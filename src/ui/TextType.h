@@ -125,6 +125,12 @@ enum class TextType {
     Dialog_FailedTalkingToServer_Title = 322,
     Dialog_NotGoodName_Title = 323,
     Dialog_Settings_FullScreen = 324,
+    Result_LevelUp = 400,
+    Result_NewArena = 401,
+    Result_NewArmyAvailable = 402,
+    Result_DecidedByHealth = 403,
+    MainMenu_LevelReached = 404,
+    Economy_StrongestCastle = 405,
 };
 
 // Every key, in the order of their values.
