@@ -115,9 +115,8 @@ void ResultNews(eng::Node& panel) {
 
     eng::Node& army = panel.createChild("NewArmy");
     army.setLocalPosition({0, 150, 0});
-    PictureChild(army, "Icon", "UI/ic_army", {36, 36}, {-250, 0}, 3);
-    eng::Label& hint = KeyText(army, "Label", TextType::Result_NewArmyAvailable, {20, 0}, kPanelText, 3);
-    hint.fitWidth = 480;
+    eng::Label& hint = KeyText(army, "Label", TextType::Result_NewArmyAvailable, {0, 0}, kPanelText, 3);
+    hint.fitWidth = 560;
     ShowPlayerValue(army, PlayerUIItems::NewArmyAvailable);
 }
 

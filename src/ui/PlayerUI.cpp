@@ -498,18 +498,29 @@ void PlayerUI::ShowXPBar() {
         from, firstTarget, kXPBarDuration, [f](float v) { f->fillAmount = v; }, std::move(options));
 }
 
+// After the bar ran to one end and started again from the other, the count starts again with it: from 0
+// after a level gained, from the lower level's requirement after a level lost.
 void PlayerUI::CountXPToCurrent() {
     cancelTween(lastTweenIndex);
-    CountTo(static_cast<float>(player->userProfile.XP), kXPBarDuration, eng::Ease::OutSine);
+    const UserProfile& u = player->userProfile;
+    if (xpCountRestart_ == XPCountRestart::FromZero) {
+        SetText("0");
+    } else if (xpCountRestart_ == XPCountRestart::FromRequirement) {
+        SetText(std::to_string(u.arena.requiredXP));
+    }
+    xpCountRestart_ = XPCountRestart::None;
+    CountTo(static_cast<float>(u.XP), kXPBarDuration, eng::Ease::OutSine);
 }
 
 void PlayerUI::CountXPToOldRequirement() {
     cancelTween(lastTweenIndex);
+    xpCountRestart_ = XPCountRestart::FromZero;
     CountTo(player->userProfile.oldRequiredXP, kXPBarDuration, eng::Ease::InSine);
 }
 
 void PlayerUI::CountXPToZero() {
     cancelTween(lastTweenIndex);
+    xpCountRestart_ = XPCountRestart::FromRequirement;
     CountTo(0, kXPBarDuration, eng::Ease::InSine);
 }
 

@@ -91,6 +91,9 @@ private:
     eng::FillSprite* fill() const;
 
     PlayerSubscriptions subscriptions_;
+    // Where the XP count starts again once the bar has run to its end: the bar's own restart.
+    enum class XPCountRestart { None, FromZero, FromRequirement };
+    XPCountRestart xpCountRestart_ = XPCountRestart::None;
     bool bound_ = false;
     bool watchingRebuild_ = false;
 };

@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                     XPCase{"level 3 to 4 is shown as 4 to 5", 3, 120, 20, 1, 16.0f / 148, "4", "5", "16"}),
     [](const testing::TestParamInfo<XPCase>& info) { return std::to_string(info.index); });
 
-TEST_F(PlayerUITest, AcrossALevelUpTheXPLabelRunsToTheOldRequirementBeforeCountingOn) {
+TEST_F(PlayerUITest, AcrossALevelUpTheXPLabelRunsToTheOldRequirementThenCountsUpFromZeroWithTheBar) {
     Player& p = one();
     p.userProfile.XP = 50;
     p.UpdateXP(20);
@@ -344,9 +344,25 @@ TEST_F(PlayerUITest, AcrossALevelUpTheXPLabelRunsToTheOldRequirementBeforeCounti
     EXPECT_EQ(Text(level), "1") << "the level waits for the full bar";
     h.advance(0.3);
     EXPECT_EQ(Text(level), "2");
-    EXPECT_LE(Number(xp), 60);
+    EXPECT_LE(Number(xp), 10) << "the bar starts again from empty, and so does the count";
     h.advance(1.0);
     EXPECT_EQ(Text(xp), "10");
+}
+
+TEST_F(PlayerUITest, AcrossALevelDownTheXPLabelRunsToZeroThenCountsFromTheLowerRequirementWithTheBar) {
+    Player& p = one();
+    p.SetLevel(1);
+    p.userProfile.XP = 3;
+    p.UpdateXP(-5);  // level 0 with 58 of 60
+    PlayerUI& xp = Bind(PlayerUIItems::XPWithProgress, "");
+    BindFill(PlayerUIItems::XPProgress);
+    Settle();
+    h.advance(0.95);
+    EXPECT_LE(Number(xp), 1) << "to 0 while the bar empties";
+    h.advance(0.2);
+    EXPECT_GE(Number(xp), 58) << "the bar starts again from full, and so does the count";
+    h.advance(1.0);
+    EXPECT_EQ(Text(xp), "58");
 }
 
 TEST_F(PlayerUITest, CastleFiguresShowTheCurrentNextAndLastCastle) {
