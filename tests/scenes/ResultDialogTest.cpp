@@ -3,11 +3,14 @@
 // both castles' health left and the line that explains a win by the larger share of it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "MainGameFixture.h"
 #include "battle/CastleObject.h"
 #include "data/Player.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/FillSprite.h"
 #include "platform/render/Label.h"
 #include "ui/Dialog.h"
@@ -175,6 +178,43 @@ TEST(ResultDialog, AWinByTheLargerShareOfCastleHealthShowsBothShares) {
         eng::Node& panel = r.Finish(c.resigned ? PlayersSide::PlayerTwo : PlayersSide::PlayerOne, c.resigned);
         r.f.harness().advance(0.3);
         EXPECT_EQ(TextOf(panel, "Decision"), PersianShaper::Shape(c.decided));
+    }
+}
+
+// Drawn by the software renderer in both languages (saved under DC_SCREENSHOT_DIR when it is set): the
+// line of the shares is among the drawn texts, on the panel.
+TEST(ResultDialog, TheSharesLineIsDrawnOnTheDialogInBothLanguages) {
+    for (Languages language : {Languages::English, Languages::Persian}) {
+        MainGameFixture f(7, true);
+        LanguageManager::Get().SetCurrentLanguage(language);
+        ASSERT_TRUE(f.harness().advanceUntil(
+            [&] {
+                return f.gameplay().GetPlayer(PlayersSide::PlayerTwo)->userProfile.castleObject != nullptr;
+            },
+            5));
+        // 70 % of the player's castle against 64.5 % of the opponent's, of their own castles' health.
+        for (auto [side, share] :
+             {std::pair{PlayersSide::PlayerOne, 0.7f}, std::pair{PlayersSide::PlayerTwo, 0.645f}}) {
+            CastleObject& castle = *f.gameplay().GetPlayer(side)->userProfile.castleObject;
+            castle.currentHealth = share * castle.totalHealth;
+            f.gameplay().GetPlayer(side)->CastleHealthChanged();
+        }
+        f.gameplay().BattleFinished(PlayersSide::PlayerOne, false);
+        f.harness().advance(3.0);
+        eng::DrawList list;
+        list.collect(f.engine().scenes().persistentRoot(), &f.engine().scenes().activeScene()->root());
+        bool drawn = false;
+        for (const eng::CanvasLayer& layer : list.canvases()) {
+            for (const eng::DrawItem& item : layer.items) {
+                drawn = drawn || (item.label != nullptr && item.node->name() == "Decision" &&
+                                  !item.label->text.empty());
+            }
+        }
+        EXPECT_TRUE(drawn) << static_cast<int>(language);
+        if (const char* dir = std::getenv("DC_SCREENSHOT_DIR")) {
+            const std::string name = language == Languages::English ? "en" : "fa";
+            EXPECT_TRUE(f.Screenshot(std::string(dir) + "/results-won-by-share-" + name + ".png"));
+        }
     }
 }
 
