@@ -30,7 +30,10 @@ struct EnergyStore {
         one = &item(page, "One", StoreType::Life, 100, 1);
         five = &item(page, "Five", StoreType::Life, 400, 5);
         advert = &item(page, "Advert", StoreType::RewardAD, 0, 0);
-        advert->showRewardAD = [this] { ++advertsShown; };
+        advert->showRewardAD = [this] {
+            ++advertsShown;
+            return true;
+        };
         menu.harness.advanceFrames(1);
     }
 
