@@ -50,7 +50,7 @@ void StoreItem::Initialize() {
 
 void StoreItem::OnClick() {
     if (type == StoreType::RewardAD && showRewardAD) {
-        // A tap that finds no video used to do nothing at all; the player is told why instead.
+        // Without a ready video the tap would seem to do nothing: the player is told why.
         ShowNotReady(!showRewardAD());
     }
 }
