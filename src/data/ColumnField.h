@@ -5,8 +5,9 @@ class SqlStatement;
 
 // Reads the result column `name` (matched without regard to case) of the current row into one member
 // of record type R. Tables of these are built with column<&R::member>("name") from RecordColumns.h.
+// `read` returns false when the stored value did not fit the member and was brought into its range.
 template <class R>
 struct ColumnField {
     const char* name;
-    void (*read)(R& record, const SqlStatement& row, int column);
+    bool (*read)(R& record, const SqlStatement& row, int column);
 };

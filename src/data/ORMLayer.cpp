@@ -3,12 +3,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
 #include "data/DataOutOfRange.h"
 #include "data/SqlConnection.h"
 #include "data/SqlError.h"
+#include "data/UserProfileRanges.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
@@ -100,6 +102,14 @@ ORMLayer::ORMLayer(SqlConnection& dbManager) : dbManager_(dbManager) {
     if (rc != SQLITE_OK) {
         throw SqlError(rc, sqlite3_errmsg(dbManager_.handle()));
     }
+    try {
+        if (auto top = firstRow<Arena>(dbManager_, "select * from Arena order by idx desc limit 1")) {
+            topLevel_ = top->idx;
+        }
+    } catch (const SqlError& error) {
+        eng::Log::warning("ORMLayer: the arenas cannot be read, stored levels are not checked: ",
+                          error.what());
+    }
 }
 
 ORMLayer::~ORMLayer() {
@@ -114,11 +124,62 @@ std::optional<UserProfile> ORMLayer::GetProfile(bool refreshData) {
     if (!refreshData && cachedUserProfile_) {
         return cachedUserProfile_;
     }
-    std::optional<UserProfile> profile = firstRow<UserProfile>(dbManager_, "select * from userProfile");
+    std::optional<UserProfile> profile = ReadProfileRow();
     if (profile) {
         cachedUserProfile_ = profile;
     }
     return profile;
+}
+
+std::optional<UserProfile> ORMLayer::ReadProfileRow() {
+    SqlStatement& statement = dbManager_.cached("select * from userProfile");
+    statement.bindAll();
+    std::optional<UserProfile> profile;
+    bool allFit = true;
+    try {
+        if (statement.step()) {
+            profile = statement.readRecord<UserProfile>(&allFit);
+        }
+    } catch (...) {
+        statement.reset();
+        throw;
+    }
+    statement.reset();
+    if (!profile) {
+        return profile;
+    }
+    ProfileBounds bounds{.topLevel = topLevel_, .maxOfflineEnergy = maxOfflineEnergy_};
+    if (eng::Engine::exists()) {
+        bounds.now = eng::Engine::current().wallClock().nowTicks();
+    }
+    const std::vector<std::string> repaired = UserProfileRanges::Repair(*profile, bounds);
+    if (std::find(repaired.begin(), repaired.end(), "level") != repaired.end()) {
+        // The arena goes with the level it describes.
+        if (std::optional<Arena> arena = FindArenaByLevel(profile->level)) {
+            profile->currentArenaId = arena->id;
+        }
+    }
+    if (!allFit || !repaired.empty()) {
+        StoreRepairedProfile(*profile);
+    }
+    return profile;
+}
+
+void ORMLayer::StoreRepairedProfile(const UserProfile& p) {
+    try {
+        run(dbManager_,
+            "UPDATE UserProfile SET dailyRewardClaimedTime = ?, coin = ?, XP = ?, level = ?, currentArenaId "
+            "= ?, "
+            "offlineEnergy = ?, offlineRefillEnergyCheckPoint = ?, maxScore = ?, totalScore = ?, "
+            "totalPlayedTime = ?, totalPlayedCount = ?, totalSessionCount = ?, totalFilledBoxes = ?, "
+            "totalWinedCount = ?, totalLoosedCount = ? where id = 1",
+            p.dailyRewardClaimedTime, p.coin, p.XP, p.level, p.currentArenaId, p.offlineEnergy,
+            p.offlineRefillEnergyCheckPoint, p.maxScore, p.totalScore, p.totalPlayedTime, p.totalPlayedCount,
+            p.totalSessionCount, p.totalFilledBoxes, p.totalWinedCount, p.totalLoosedCount);
+    } catch (const std::exception& error) {
+        // A file that refuses writes is reported by the write that matters; the values read stay repaired.
+        eng::Log::warning("ORMLayer: the repaired profile could not be stored: ", error.what());
+    }
 }
 
 UserProfile ORMLayer::requireFreshProfile() {
@@ -186,7 +247,8 @@ void ORMLayer::SaveMatchEnd(const UserProfile& userProfile, bool takeLife) {
 }
 
 void ORMLayer::UpdateCoin(int amount) {
-    updateProfile("UPDATE UserProfile SET coin = ? where id = 1", GetUserCoin() + amount);
+    updateProfile("UPDATE UserProfile SET coin = ? where id = 1",
+                  UserProfileRanges::AddWithinIntRange(GetUserCoin(), amount));
 }
 
 void ORMLayer::UpdateXP(int value) {
@@ -194,12 +256,12 @@ void ORMLayer::UpdateXP(int value) {
 }
 
 void ORMLayer::IncreaseTotalPlayedCount() {
-    const int count = requireFreshProfile().totalPlayedCount + 1;
+    const int count = UserProfileRanges::AddWithinIntRange(requireFreshProfile().totalPlayedCount, 1);
     updateProfile("UPDATE UserProfile SET totalPlayedCount = ? where id = 1", count);
 }
 
 void ORMLayer::IncreaseTotalSessionCount() {
-    const int count = requireFreshProfile().totalSessionCount + 1;
+    const int count = UserProfileRanges::AddWithinIntRange(requireFreshProfile().totalSessionCount, 1);
     updateProfile("UPDATE UserProfile SET totalSessionCount = ? where id = 1", count);
 }
 

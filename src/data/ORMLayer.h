@@ -39,7 +39,12 @@ public:
     // Profile reads. GetProfile(false) returns the cache when there is one, without touching the
     // database; otherwise the row is read and replaces the cache. None when the row is missing (the
     // cache then stays as it was). The getters below read fresh and throw DataOutOfRange without a row.
+    // A fresh read brings the stored values into their ranges (UserProfileRanges, each repair logged)
+    // and stores the repaired row once, so a damaged save is mended and not warned about at every read;
+    // when the file refuses that write the repaired values are still what is returned.
     std::optional<UserProfile> GetProfile(bool refreshData);
+    // The energy system's maximum, which profile reads hold the stored energy under from then on.
+    void SetMaxOfflineEnergy(int maxOfflineEnergy) { maxOfflineEnergy_ = maxOfflineEnergy; }
     std::int64_t GetLastDailyRewardClaimTime();
     int GetUserCoin();
     std::string GetUserNickName();
@@ -56,7 +61,8 @@ public:
     // when takeLife, one life as ReduceOfflineEnergy takes it. Both are stored or neither (the error is
     // thrown and nothing of the match is in the file), so a retry after a failure is always safe.
     void SaveMatchEnd(const UserProfile& userProfile, bool takeLife);
-    void UpdateCoin(int amount);  // stored coins + amount; negative results are stored as they are
+    // Stored coins + amount, held at the int range's ends; negative results are stored as they are.
+    void UpdateCoin(int amount);
     void UpdateXP(int value);
     void IncreaseTotalPlayedCount();
     void IncreaseTotalSessionCount();  // once per start of the game
@@ -116,6 +122,8 @@ public:
 
 private:
     UserProfile requireFreshProfile();
+    std::optional<UserProfile> ReadProfileRow();
+    void StoreRepairedProfile(const UserProfile& profile);
     // The profile's castle; the first castle (with a warning) when its id names no row.
     Castle CurrentCastle();
     template <class T>
@@ -123,4 +131,6 @@ private:
 
     SqlConnection& dbManager_;
     std::optional<UserProfile> cachedUserProfile_;
+    std::optional<int> topLevel_;  // the highest arena idx, read once: the content does not change
+    std::optional<int> maxOfflineEnergy_;
 };

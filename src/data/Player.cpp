@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/ORMLayer.h"
+#include "data/UserProfileRanges.h"
 
 Player::Player(UserProfile profile, eng::Color color, PlayersSide playerSide, const std::string& nickname,
                Flag flag, int xp, int level, Castle castle, ArmyType armyType, Arena arena, int currentAttack)
@@ -43,7 +44,7 @@ void Player::SetXP(int value) {
 
 void Player::UpdateXP(int amount) {
     userProfile.xpChangeAmount = static_cast<float>(amount);
-    SetXP(userProfile.XP + amount);
+    SetXP(UserProfileRanges::AddWithinIntRange(userProfile.XP, amount));
 }
 
 void Player::AdaptArenaAndLevelBasedOnXP() {
@@ -98,11 +99,11 @@ void Player::SetCoin(int amount) {
 }
 
 void Player::UpdateCoin(int amount, bool alsoOnDB) {
-    ORMLayer* database = alsoOnDB ? &orm() : nullptr;  // check first, so a refusal changes nothing
-    SetCoin(userProfile.coin + amount);
-    if (database) {
-        database->UpdateCoin(amount);
+    // Stored first: memory and the coin event follow the file, so a refused write changes nothing.
+    if (alsoOnDB) {
+        orm().UpdateCoin(amount);
     }
+    SetCoin(UserProfileRanges::AddWithinIntRange(userProfile.coin, amount));
 }
 
 void Player::UpgradeCastle() {
@@ -116,7 +117,7 @@ void Player::BuyNextCastle(int price) {
         database.UpdateCoin(-price);
         database.UpgradeCastleOneLevel();
     });
-    SetCoin(userProfile.coin - price);
+    SetCoin(UserProfileRanges::AddWithinIntRange(userProfile.coin, -price));
     TakeStoredCastle();
 }
 
@@ -136,9 +137,8 @@ void Player::CastleHealthChanged() {
 }
 
 void Player::AddTotalPlayedCount(bool withSave) {
-    ORMLayer* database = withSave ? &orm() : nullptr;
-    userProfile.totalPlayedCount += 1;
-    if (database) {
-        database->IncreaseTotalPlayedCount();
+    if (withSave) {
+        orm().IncreaseTotalPlayedCount();
     }
+    userProfile.totalPlayedCount = UserProfileRanges::AddWithinIntRange(userProfile.totalPlayedCount, 1);
 }

@@ -70,7 +70,9 @@ public:
     void CheckForArmyTypeUnlock(int level);
 
     void SetCoin(int amount);
-    // Adds to the in-memory coins; with alsoOnDB also adds the same amount to the stored coins.
+    // Adds to the in-memory coins (held at the int range's ends); with alsoOnDB the stored coins get the
+    // same amount first, and only once that write is done do memory and onCoinChanged follow: a
+    // refused write changes nothing and the error passes on.
     void UpdateCoin(int amount, bool alsoOnDB);
 
     // Buys the next castle in the database and takes it as the profile's castle. Only when a next

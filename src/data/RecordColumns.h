@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
 #include "data/ColumnField.h"
 #include "data/SqlStatement.h"
+#include "platform/core/Log.h"
 
 template <class T>
 struct MemberOf;
@@ -17,8 +19,24 @@ struct MemberOf<T R::*> {
     using Value = T;
 };
 
+// A stored integer too wide for its member (a damaged or hand-edited file) is read as the nearest value
+// the member holds, with a warning, instead of wrapping round to an unrelated one.
+template <class T>
+bool fitInteger(std::int64_t stored, T& member, const SqlStatement& row, int column) {
+    constexpr std::int64_t lowest = std::numeric_limits<T>::min();
+    constexpr std::int64_t highest = std::numeric_limits<T>::max();
+    const std::int64_t fitted = stored < lowest ? lowest : stored > highest ? highest : stored;
+    member = static_cast<T>(fitted);
+    if (fitted == stored) {
+        return true;
+    }
+    eng::Log::warning("data: column ", row.columnName(column), " holds ", stored,
+                      ", outside the range of its field; read as ", fitted);
+    return false;
+}
+
 template <auto Member>
-void readColumn(typename MemberOf<decltype(Member)>::Record& record, const SqlStatement& row, int column) {
+bool readColumn(typename MemberOf<decltype(Member)>::Record& record, const SqlStatement& row, int column) {
     using T = typename MemberOf<decltype(Member)>::Value;
     if constexpr (std::is_same_v<T, std::string>) {
         record.*Member = row.textAt(column);
@@ -27,9 +45,11 @@ void readColumn(typename MemberOf<decltype(Member)>::Record& record, const SqlSt
     } else if constexpr (std::is_same_v<T, bool>) {
         record.*Member = row.int64At(column) != 0;
     } else {
-        static_assert(std::is_integral_v<T>, "record columns are integers, booleans, double or text");
-        record.*Member = static_cast<T>(row.int64At(column));
+        static_assert(std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) <= sizeof(std::int64_t),
+                      "record columns are signed integers, booleans, double or text");
+        return fitInteger(row.int64At(column), record.*Member, row, column);
     }
+    return true;
 }
 
 template <auto Member>

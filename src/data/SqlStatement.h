@@ -70,15 +70,21 @@ public:
     // Builds a record from the current row: every result column whose name (any case) is one of the
     // record's columns sets that member; other columns are ignored and members without a column keep
     // their defaults. The column-to-member match is worked out once per statement and record type.
+    // An integer too wide for its member is read as the nearest value it holds (logged); `allFit`, when
+    // given, tells whether every value was read as stored.
     template <class R>
-    R readRecord() {
+    R readRecord(bool* allFit = nullptr) {
         R record{};
         const std::span<const ColumnField<R>> fields = R::columns();
         const std::vector<int>& match = matchColumns(fields);
+        bool fit = true;
         for (int column = 0; column < static_cast<int>(match.size()); ++column) {
             if (match[column] >= 0) {
-                fields[match[column]].read(record, *this, column);
+                fit = fields[match[column]].read(record, *this, column) && fit;
             }
+        }
+        if (allFit != nullptr) {
+            *allFit = fit;
         }
         return record;
     }

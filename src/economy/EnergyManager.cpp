@@ -77,6 +77,8 @@ void EnergyManager::start() {
         }
     }
     offlineEnergyTimer = engine().wallClock().nowTicks();
+    // From here on the stored energy is read within 0..maxOfflineEnergy (a damaged save is mended).
+    orm().SetMaxOfflineEnergy(maxOfflineEnergy);
     lastOfflineEnergyCheckPoint = orm().GetOfflineRefillEnergyCheckPoint();
     if (lastOfflineEnergyCheckPoint == 0) {
         // First start: the refill clock begins now.
@@ -126,7 +128,15 @@ void EnergyManager::IncreaseOfflineEnergy(int amount) {
     }
     // Stored first: a refused write must not leave lives in memory that the next start takes away.
     orm().IncreaseOfflineEnergy(amount, maxOfflineEnergy);
-    currentOfflineEnergy = std::min(currentOfflineEnergy + amount, maxOfflineEnergy);
+    LivesAddedOnDisk(amount);
+}
+
+void EnergyManager::LivesAddedOnDisk(int amount) {
+    if (currentOfflineEnergy >= maxOfflineEnergy) {
+        return;
+    }
+    currentOfflineEnergy =
+        std::min(currentOfflineEnergy + std::clamp(amount, 0, maxOfflineEnergy), maxOfflineEnergy);
     SetPlayerOneEnergy();
     onEnergyChanged.raise();
     // The reminder says energy is full: asked for when it has just become full.

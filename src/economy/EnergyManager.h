@@ -39,6 +39,9 @@ public:
     void CheckForAddingOfflineEnergy();
     // Adds up to maxOfflineEnergy; at the maximum nothing changes and no event fires.
     void IncreaseOfflineEnergy(int amount);
+    // The same in memory only, for lives already stored by a caller's own transaction (the energy store
+    // pays and gives in one): call it once that transaction is committed.
+    void LivesAddedOnDisk(int amount);
     // One life less, never below 0; the event fires even at 0.
     void ReduceOfflineEnergy();
     // The same in memory only, for a life already taken in the file by the match end's own transaction.

@@ -86,7 +86,9 @@ void Store::ConvertCoinToLife(int neededCoinAmount, int life) {
         // and the price is still taken: the page tells the player while energy is below its maximum.
         database->RunInTransaction([&] {
             database->UpdateCoin(-neededCoinAmount);
-            energy->IncreaseOfflineEnergy(life);
+            if (!energy->OfflineEnergyIsMax()) {
+                database->IncreaseOfflineEnergy(life, energy->maxOfflineEnergy);
+            }
         });
     } catch (const std::exception& error) {
         eng::Log::error("Store: the purchase was not stored, nothing was paid: ", error.what());
@@ -94,6 +96,8 @@ void Store::ConvertCoinToLife(int neededCoinAmount, int life) {
         onPurchaseFailed.raise();
         return;
     }
+    // Memory and the screens follow only what the committed transaction stored.
+    energy->LivesAddedOnDisk(life);
     playerOne->UpdateCoin(-neededCoinAmount, false);
 }
 

@@ -26,6 +26,18 @@ void StoreItem::start() {
 void StoreItem::onEnable() {
     Initialize();
     CheckActiveness();
+    if (type == StoreType::RewardAD) {
+        ShowNotReady(false);
+        if (loadRewardAD) {
+            loadRewardAD();
+        }
+    }
+}
+
+void StoreItem::update() {
+    if (NotReadyShown() && rewardADReady && rewardADReady()) {
+        ShowNotReady(false);
+    }
 }
 
 void StoreItem::Initialize() {
@@ -38,7 +50,29 @@ void StoreItem::Initialize() {
 
 void StoreItem::OnClick() {
     if (type == StoreType::RewardAD && showRewardAD) {
-        showRewardAD();
+        // Without a ready video the tap would seem to do nothing: the player is told why.
+        ShowNotReady(!showRewardAD());
+    }
+}
+
+bool StoreItem::NotReadyShown() const {
+    return notReadyText != nullptr && notReadyText->activeSelf();
+}
+
+void StoreItem::ShowNotReady(bool notReady) {
+    // Found on first use: the item may be enabled before its dialog's other parts are copied.
+    eng::Node* page = node().parent();
+    if (notReadyText == nullptr && page != nullptr) {
+        notReadyText = page->find(notReadyTextName);
+    }
+    if (caption == nullptr && page != nullptr) {
+        caption = page->find(captionName);
+    }
+    if (notReadyText != nullptr) {
+        notReadyText->setActive(notReady);
+    }
+    if (caption != nullptr) {
+        caption->setActive(!notReady);
     }
 }
 

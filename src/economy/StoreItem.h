@@ -3,14 +3,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "economy/StoreType.h"
 #include "platform/scene/Component.h"
 
 class Player;
 namespace eng {
+class Node;
 class TapArea;
-}
+}  // namespace eng
 
 class StoreItem : public eng::Cloneable<StoreItem> {
 public:
@@ -18,18 +20,31 @@ public:
     StoreType type = StoreType::Life;
     int neededCoin = 0;  // price of a Life item
     int gainAmount = 0;  // energy points of a Life item
-    // Shows the rewarded advert (the advert manager); called by a RewardAD item's tap.
-    std::function<void()> showRewardAD;
+    // A RewardAD item's hooks into the advert manager: show the advert (false when none is ready yet),
+    // ask for one to load (each time the item shows), and whether one is ready.
+    std::function<bool()> showRewardAD;
+    std::function<void()> loadRewardAD;
+    std::function<bool()> rewardADReady;
+    // A RewardAD item's message that the video is not ready yet, shown after a tap that found none in
+    // place of the caption, until one is ready or the item shows again. Both are found by name among
+    // the item's siblings (the item is copied with its dialog); either may be missing.
+    std::string notReadyTextName = "NotReady";
+    std::string captionName = "Caption";
+    eng::Node* notReadyText = nullptr;
+    eng::Node* caption = nullptr;
 
     eng::TapArea* boxCollider = nullptr;
     bool initialized = false;
 
     void onEnable() override;
     void start() override;
+    void update() override;
 
     void Initialize();
-    // A RewardAD item: shows the advert; other kinds do nothing (their page buys them).
+    // A RewardAD item: shows the advert, or says that it is not ready yet; other kinds do nothing
+    // (their page buys them).
     void OnClick();
+    bool NotReadyShown() const;
     // Throws std::out_of_range for a kind outside StoreType.
     void CheckActiveness();
     void SetActivenessMode(bool activeOrDeActive);
@@ -37,4 +52,5 @@ public:
 
 private:
     static Player* PlayerOne();
+    void ShowNotReady(bool notReady);
 };

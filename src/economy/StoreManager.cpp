@@ -35,7 +35,8 @@ bool StoreManager::CanClaimDailyRewardForToday() const {
     try {
         const std::int64_t last = ORMLayer::instance->GetLastDailyRewardClaimTime();
         const std::int64_t now = eng::Engine::current().wallClock().nowTicks();
-        return now >= last + eng::Ticks::perDay;
+        // As a difference: a stored claim near the end of the tick range must not wrap round to "due".
+        return now - last >= eng::Ticks::perDay;
     } catch (const std::exception& error) {
         eng::Log::warning("StoreManager: the last claim cannot be read, no daily reward now: ", error.what());
         return false;

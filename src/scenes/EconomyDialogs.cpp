@@ -29,6 +29,8 @@ struct EnergyOffer {
 };
 constexpr EnergyOffer kEnergyOffers[] = {{50, 1}, {130, 3}, {200, 5}};
 constexpr int kAdvertCoins = 25;  // what the advert manager grants; shown on the item
+const eng::Color kNotReadyText =
+    eng::Color::fromBytes(0x9E, 0x29, 0x14);  // red-brown: a notice, not an error
 
 eng::Label& RibbonTitle(eng::Node& panel, TextType key, float y) {
     PictureChild(panel, "Ribbon", "Dialogs/titleRibbon", {560, 92}, {0, y}, 1);
@@ -137,12 +139,18 @@ std::unique_ptr<eng::Node> CoinStoreTemplate(const EconomyDialogs::Adverts& adve
     amount.outlineWidth = 2;
     CoinBoard(p, {-200, -20});
     KeyText(p, "Caption", TextType::Store_CoinsTitle, {0, 100}, kPanelText, 2, 0.9f);
+    // In the caption's place after a tap that found no video, until one is ready.
+    KeyText(p, "NotReady", TextType::Store_VideoNotReady, {0, 100}, kNotReadyText, 2, 0.9f)
+        .node()
+        .setActive(false);
     eng::Node& watch = KeyButton(p, "AdvertItem", "green", TextType::Store_WatchAdvert, {0, 160}, {300, 80});
     watch.find("Label")->setLocalPosition({24, -4, 0});
     PictureChild(watch, "Icon", "UI/ic_advert", {44, 44}, {-110, -4}, 3);
     auto& item = watch.addComponent<StoreItem>();
     item.type = StoreType::RewardAD;
     item.showRewardAD = adverts.showRewardAD;
+    item.loadRewardAD = adverts.loadRewardAD;
+    item.rewardADReady = adverts.rewardADReady;
     CloseButton(p, {265, -175});
     return t;
 }

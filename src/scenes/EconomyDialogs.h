@@ -9,8 +9,11 @@ class MenuDialogs;
 
 namespace EconomyDialogs {
 
+// The coin store's advert item's hooks into the advert manager (see StoreItem).
 struct Adverts {
-    std::function<void()> showRewardAD;  // the coin store's advert item
+    std::function<bool()> showRewardAD;  // false when no advert is ready yet
+    std::function<void()> loadRewardAD;  // each time the coin store shows
+    std::function<bool()> rewardADReady;
 };
 
 // Builds the templates (kept by the menu's template keeper) and their records on `manager`.

@@ -137,6 +137,20 @@ void BuildTabBar(eng::Node& canvas, tabManager& tabs) {
     }
 }
 
+// The coin store's advert item reaches the run's advert manager, whichever scene created it.
+EconomyDialogs::Adverts AdvertHooks() {
+    return {
+        .showRewardAD = [] { return ADManager::instance == nullptr || ADManager::instance->ShowRewardAD(); },
+        .loadRewardAD =
+            [] {
+                if (ADManager::instance != nullptr) {
+                    ADManager::instance->LoadRewardAD();
+                }
+            },
+        .rewardADReady =
+            [] { return ADManager::instance != nullptr && ADManager::instance->IsRewardADReady(); }};
+}
+
 }  // namespace
 
 namespace MainMenuScene {
@@ -166,11 +180,7 @@ void build(eng::Scene& scene) {
     menu.dialogRoot = &uiRoot;
     menu.dialogs = &dialogManager;
     menu.templates = &MenuDialogs::Build(uiRoot, dialogManager);
-    EconomyDialogs::Build(*menu.templates, dialogManager, {.showRewardAD = [] {
-        if (ADManager::instance != nullptr) {
-            ADManager::instance->ShowRewardAD();
-        }
-    }});
+    EconomyDialogs::Build(*menu.templates, dialogManager, AdvertHooks());
     FlagPickerDialog::Build(uiRoot, dialogManager);
     NameDialogs::Build(menu);
     menu.tabs = &BuildPager(menuRoot);

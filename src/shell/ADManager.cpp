@@ -1,9 +1,12 @@
 // The game's adverts over the adverts layer.
 #include "shell/ADManager.h"
 
+#include <exception>
+
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "shell/musicManager.h"
+#include "ui/DialogManager.h"
 
 void ADManager::awake() {
     claimInstance(this);
@@ -37,6 +40,9 @@ void ADManager::RequestRewarded() {
     rewardedAd->reward = {"coins", kRewardedADCoins};
     rewardedAd->onUserEarnedReward.add(
         [this](const eng::AdReward& reward) { HandleUserEarnedReward(reward); });
+    // A shown advert is spent. The store button stays on screen under the coin store, so waiting for it
+    // to show again would leave "Watch a video" dead until the menu loads anew.
+    rewardedAd->onAdClosed.add([this] { LoadRewardAD(); });
 }
 
 void ADManager::WireAdvert(eng::Advert& advert, const std::string& unitId) {
@@ -67,13 +73,20 @@ void ADManager::LoadRewardAD() {
     rewardedAd->load(_ADRequest);
 }
 
-void ADManager::ShowRewardAD() {
+bool ADManager::ShowRewardAD() {
     if (!IsGooglePlayMode() || rewardedAd == nullptr) {
-        return;
+        return true;
     }
-    if (!rewardedAd->show()) {
-        eng::Log::info("ADManager: the rewarded advert has not loaded yet");
+    if (rewardedAd->show()) {
+        return true;
     }
+    eng::Log::info("ADManager: the rewarded advert has not loaded yet");
+    LoadRewardAD();  // after a failed load nothing else would ask again
+    return false;
+}
+
+bool ADManager::IsRewardADReady() const {
+    return rewardedAd != nullptr && rewardedAd->isLoaded();
 }
 
 void ADManager::HandleUserEarnedReward(const eng::AdReward& reward) {
@@ -86,7 +99,13 @@ void ADManager::ClaimRewardedADReward() {
         eng::Log::error("ADManager: no GameplayManager to credit the advert's coins to");
         return;
     }
-    GameplayManager::instance->AddCoinToMainPlayer(kRewardedADCoins);
+    try {
+        GameplayManager::instance->AddCoinToMainPlayer(kRewardedADCoins);
+    } catch (const std::exception& error) {
+        // Nothing was credited (the coins follow the file); the player is told instead of the game ending.
+        eng::Log::error("ADManager: the advert's coins could not be stored: ", error.what());
+        DialogManager::Instance().showDialog(DialogTypes::errorDialog, true);
+    }
 }
 
 void ADManager::HandleOnAdLoaded() {

@@ -31,13 +31,18 @@ public:
     void start() override;
     void onDestroy() override;
 
+    // Wires the rewarded advert; after each showing (watched or closed early) the next one loads at once.
     void RequestRewarded();
     bool IsGooglePlayMode() const;
-    // The store button, each time it becomes visible.
+    // The store button and the coin store's advert item, each time they become visible; ignored while an
+    // advert is loading, loaded or showing.
     void LoadRewardAD();
-    // The coin store's advert item: shows the advert if it has loaded, else only a log line.
-    void ShowRewardAD();
+    // The coin store's advert item: shows the advert if it has loaded. False when this edition offers
+    // adverts and none is ready yet (a load is then started), so the store can tell the player.
+    bool ShowRewardAD();
+    bool IsRewardADReady() const;
     void HandleUserEarnedReward(const eng::AdReward& reward);
+    // Credits and stores the 25 coins; a refused write is logged and shown as the error dialog.
     void ClaimRewardedADReward();
     void HandleOnAdLoaded();
     void HandleOnAdFailedToLoad(const std::string& reason);

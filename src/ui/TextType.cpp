@@ -122,6 +122,7 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Store_EnergyFull, "Store_EnergyFull"},
     {TextType::Dialog_NotStored, "Dialog_NotStored"},
     {TextType::Store_CoinsTitle, "Store_CoinsTitle"},
+    {TextType::Store_VideoNotReady, "Store_VideoNotReady"},
     {TextType::Dialog_SaveFailed_Title, "Dialog_SaveFailed_Title"},
     {TextType::Dialog_SaveFailed_DiskFull, "Dialog_SaveFailed_DiskFull"},
     {TextType::Dialog_SaveFailed_ReadOnly, "Dialog_SaveFailed_ReadOnly"},

@@ -116,6 +116,7 @@ enum class TextType {
     Store_EnergyFull = 209,
     Dialog_NotStored = 210,
     Store_CoinsTitle = 211,
+    Store_VideoNotReady = 212,
     Dialog_SaveFailed_Title = 300,
     Dialog_SaveFailed_DiskFull = 301,
     Dialog_SaveFailed_ReadOnly = 302,

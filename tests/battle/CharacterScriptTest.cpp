@@ -1,9 +1,13 @@
-// Soldiers on real bodies, colliders, triggers and rays: duels, sprinting, waiting, fight steps, and
-// freezing at the end of the battle.
+// Soldiers on real bodies, colliders, triggers and rays: duels, sprinting, waiting, fight steps,
+// freezing at the end of the battle, and the timing of their decisions.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "BattleFixture.h"
 #include "battle/CharacterHealthBar.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -233,6 +237,48 @@ TEST_F(CharacterScriptTest, SoldierThatLosesWhileStillLandingKeepsItsLoseAnimati
     h.advance(3.0);
     EXPECT_EQ(s.characterState, CharacterState::Loose);
     EXPECT_EQ(s.currentAnimation(), "lose_PlayerOne");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterScriptTest, TheTickStartsAfterTheSeededDelayAndRepeatsWithTheSeededPeriod) {
+    // Drawn once per soldier when the battle starts: the period in [0.07, 0.12] s, then the delay before
+    // the first run in [0.1, 1.0] s. Replayed from each seed with the rule's own bounds.
+    const double frame = dc::test::HeadlessHarness::kFrame;
+    const uint64_t seeds[] = {2, 11, 31};
+    for (int row = 0; row < 3; ++row) {
+        const uint64_t seed = seeds[row];
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CharacterScript& s = Spawn(P::PlayerOne, 1, {0, row});  // alone in its row: every tick sprints
+        h.advance(3.0);
+        const std::string cry = "test/tick-" + std::to_string(seed) + ".ogg";
+        s.rushCryAudioClips = {cry};  // one cry per tick
+        eng::Random::Seed(seed);
+        const double period = eng::Random::Range(0.07f, 0.12f);
+        const double delay = eng::Random::Range(0.1f, 1.0f);
+        eng::Random::Seed(seed);
+        const double start = h.engine().clock().time();
+        s.StartBattle();
+        std::vector<double> ticks;
+        while (ticks.size() < 12 && h.engine().clock().time() - start < 3) {
+            h.advanceFrames(1);
+            while (static_cast<int>(ticks.size()) < h.audio().timesPlayed(cry)) {
+                ticks.push_back(h.engine().clock().time() - start);
+            }
+        }
+        ASSERT_EQ(ticks.size(), 12u);
+        // The run and the first tick come on the first frame at or after the delay; each later tick on the
+        // first frame at or after one more period from there.
+        EXPECT_GE(ticks[0], delay - 1e-6);
+        EXPECT_LT(ticks[0], delay + frame + 1e-6);
+        for (size_t k = 1; k < ticks.size(); ++k) {
+            const double due = ticks[0] + static_cast<double>(k) * period;
+            EXPECT_GE(ticks[k], due - 1e-6) << "tick " << k;
+            EXPECT_LT(ticks[k], due + frame + 1e-6) << "tick " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -99,6 +100,18 @@ TEST(AIManagerChances, AMistakeIsMadeWhenTheDrawIsAtMostTheChance) {
     EXPECT_EQ(never, 0);
 }
 
+TEST(AIManagerChances, ADrawEqualToTheChanceIsAMistakeAndTheChanceJustBelowItIsNot) {
+    // The draw of each seed, replayed: the rule is r <= chance, so equality makes the mistake.
+    for (uint64_t seed : {3u, 17u, 29u, 101u}) {
+        eng::Random::Seed(seed);
+        const float r = static_cast<float>(eng::Random::Range(0, 100));
+        eng::Random::Seed(seed);
+        EXPECT_TRUE(AIManager::MistakeChanced(r)) << "seed " << seed << ", r " << r;
+        eng::Random::Seed(seed);
+        EXPECT_FALSE(AIManager::MistakeChanced(r - 0.01f)) << "seed " << seed << ", r " << r;
+    }
+}
+
 TEST(AIManagerChances, AHardnessBelowTheMinimumCountsAsTheMinimum) {
     MatchScene scene;
     scene.ai().SetHardness(5);
@@ -124,6 +137,18 @@ TEST(AIManagerSacrifice, TheWorkedExamplePicksByHardness) {
         EXPECT_EQ(rescaled, (std::vector<int>{0, 33, 99, 99})) << "integer division: 100 / 3 = 33";
         EXPECT_EQ(index, c.index) << c.hardness;
         EXPECT_EQ(results[static_cast<size_t>(index)].howManyWillBeGain, c.rescaledGain);
+    }
+}
+
+TEST(AIManagerSacrifice, HardnessFiftyStillPicksLikeAnEasyOpponentAndFiftyOneLikeAHardOne) {
+    // Gains 0, 1, 3, 3 rescale to 0, 33, 99, 99; both picks are single choices, so no draw decides them.
+    struct Case {
+        int hardness;
+        int index;
+    };
+    for (const Case& c : {Case{50, 2}, Case{51, 0}}) {
+        std::vector<VirtualSearchResult> results = Results({3, 0, 3, 1});
+        EXPECT_EQ(AIManager::ChooseSacrificeIndex(results, c.hardness), c.index) << c.hardness;
     }
 }
 
@@ -359,6 +384,34 @@ TEST_F(AIManagerTest, TheThinkDelayIsOneToThreeSecondsAndAnExtraMoveOneToThreeTe
     for (double t : prize) {
         EXPECT_GE(t, 0.1 - 1e-9);
         EXPECT_LE(t, 0.3 + frame + 1e-9);
+    }
+}
+
+TEST_F(AIManagerTest, TheThinkDelayIsExactlyTheSeededDrawFromItsRange) {
+    // The draw is replayed from the seed with the rule's own bounds, so a changed bound moves the move.
+    struct Case {
+        bool isPrize;
+        float low, high;  // seconds
+    };
+    const double frame = dc::test::HeadlessHarness::kFrame;
+    for (const Case& c : {Case{false, 1.0f, 3.0f}, Case{true, 0.1f, 0.3f}}) {
+        for (uint64_t seed : {4u, 9u, 23u}) {
+            SCOPED_TRACE((c.isPrize ? "extra move, seed " : "normal move, seed ") + std::to_string(seed));
+            scene_.reset();
+            scene_ = std::make_unique<MatchScene>(MatchScene::Options{3, 3, 1, false});
+            scene_->StartMatch(kOne);  // nothing asks the computer to move by itself
+            gameplay().currentPlayerSide = kTwo;
+            ai().SetHardness(85);
+            eng::Random::Seed(seed);
+            const double expected = eng::Random::Range(c.low, c.high);
+            eng::Random::Seed(seed);
+            const double start = scene_->Now();
+            ai().DoAIActionWithDelay(c.isPrize);
+            ASSERT_TRUE(scene_->harness().advanceUntil([&] { return gameplay().stats.lines == 1; }, 4));
+            const double waited = scene_->Now() - start;
+            EXPECT_GE(waited, expected - 1e-6);
+            EXPECT_LT(waited, expected + frame + 1e-6);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
 #include "data/Player.h"
+#include "data/SqlError.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
 
@@ -190,6 +191,35 @@ TEST_F(PlayerTest, CoinsChangeInMemoryAndOnlyOnRequestInTheDatabase) {
     EXPECT_EQ(player->GetCoin(), 370);
     EXPECT_EQ(db.value("select coin from UserProfile"), 250);
     EXPECT_EQ(events.raised, (std::vector<std::string>{"coin", "coin"}));
+}
+
+TEST_F(PlayerTest, ARefusedStoreOfCoinsOrPlayedCountLeavesMemoryAndEventsAsTheFileIs) {
+    db.exec("update UserProfile set coin = 300, totalPlayedCount = 7");
+    auto player = playerOneAt(0, 0);
+    db.exec(
+        "create trigger refuse before update on UserProfile begin select raise(abort, 'disk refused'); end");
+    EXPECT_THROW(player->UpdateCoin(25, true), SqlError);
+    EXPECT_EQ(player->GetCoin(), 300);
+    EXPECT_EQ(db.value("select coin from UserProfile"), 300);
+    EXPECT_THROW(player->AddTotalPlayedCount(true), SqlError);
+    EXPECT_EQ(player->userProfile.totalPlayedCount, 7);
+    EXPECT_TRUE(events.raised.empty()) << "no screen heard of coins that were not stored";
+    db.exec("drop trigger refuse");
+    player->UpdateCoin(25, true);
+    EXPECT_EQ(player->GetCoin(), 325);
+    EXPECT_EQ(db.value("select coin from UserProfile"), 325);
+    EXPECT_EQ(events.raised, (std::vector<std::string>{"coin"}));
+}
+
+TEST_F(PlayerTest, CoinsAndXPNearTheTopOfTheRangeStopThereInsteadOfWrappingRound) {
+    db.exec("update UserProfile set coin = 2147483600");
+    auto player = playerOneAt(0, 0);
+    player->UpdateCoin(100, true);
+    EXPECT_EQ(player->GetCoin(), 2147483647);
+    EXPECT_EQ(db.value("select coin from UserProfile"), 2147483647);
+    player->userProfile.XP = 2147483640;
+    player->UpdateXP(100);
+    EXPECT_GT(player->GetXP(), 0);
 }
 
 TEST_F(PlayerTest, UpgradeCastleTakesTheNextCastleFromTheDatabase) {

@@ -3,6 +3,7 @@
 // refused write.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "economy/DailyRewardDialog.h"
@@ -106,6 +107,21 @@ TEST_F(DailyReward, SettingTheClockBackMakesThePlayerWaitLongerAndForwardSooner)
     lastClaim(claim);
     menu.harness.setWallTicks(claim + perHour + 24 * perHour);
     EXPECT_TRUE(menu.store->CanClaimDailyRewardForToday());
+}
+
+TEST_F(DailyReward, AClaimFarInTheFutureOfADamagedSaveCountsAsMadeNowAndTheNextComesADayLater) {
+    for (int64_t claim : {std::numeric_limits<int64_t>::max(), now() + 30 * 24 * perHour}) {
+        SCOPED_TRACE(claim);
+        const int64_t readAt = now();
+        lastClaim(claim);
+        menu.store->CheckForDailyReward();
+        EXPECT_FALSE(menu.isOpen(DialogTypes::dailyReward));
+        EXPECT_EQ(storedClaim(), readAt) << "the save is mended";
+        menu.harness.setWallTicks(readAt + 24 * perHour - perMinute);
+        EXPECT_FALSE(menu.store->CanClaimDailyRewardForToday());
+        menu.harness.setWallTicks(readAt + 24 * perHour);
+        EXPECT_TRUE(menu.store->CanClaimDailyRewardForToday());
+    }
 }
 
 TEST_F(DailyReward, TheMenuOffersTheDialogOnlyWhenTheRewardIsDue) {

@@ -2,6 +2,8 @@
 // life per check while catching up, the caps and events, the stored checkpoint and the reminder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,4 +305,37 @@ TEST_F(EnergyManagerTest, ALifeLostWhileTheGameIsHiddenMovesTheReminderToTheNewM
     harness.advance(EnergyManager::kCheckPeriod);
     EXPECT_EQ(energy->currentOfflineEnergy, 4);
     EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(EnergyManagerTest, ADamagedSaveStartsWithEnergyAndCheckpointInsideTheirRanges) {
+    const int64_t period = 20 * perMinute + 5 * perSecond;
+    struct Case {
+        const char* what;
+        int storedEnergy;
+        int64_t storedCheckpoint;
+        int energyAfterStart;  // after the first check, which comes at once
+        bool checkpointOnePeriodAhead;
+    };
+    const std::vector<Case> cases = {
+        {"energy above the maximum", 99, 0, 5, true},
+        {"energy below zero", -3, 0, 0, true},
+        {"a checkpoint before the calendar starts", 2, -7, 2, true},
+        {"a checkpoint at the end of the tick range", 2, std::numeric_limits<int64_t>::max(), 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.storedEnergy, c.storedCheckpoint);
+        startManager();
+        EXPECT_EQ(energy->currentOfflineEnergy, c.energyAfterStart);
+        EXPECT_EQ(storedEnergy(), c.energyAfterStart);
+        EXPECT_GT(energy->lastOfflineEnergyCheckPoint, now());
+        EXPECT_LE(energy->lastOfflineEnergyCheckPoint, now() + period);
+        EXPECT_EQ(storedCheckpoint(), energy->lastOfflineEnergyCheckPoint);
+        // One more life arrives within one period; a full bar stays full.
+        harness.wallClock().jumpSeconds(eng::Ticks::toSeconds(period));
+        harness.advance(EnergyManager::kCheckPeriod);
+        EXPECT_EQ(energy->currentOfflineEnergy, std::min(c.energyAfterStart + 1, 5));
+        energy->node().destroy();
+        harness.advanceFrames(1);
+    }
 }

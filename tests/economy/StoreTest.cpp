@@ -30,7 +30,10 @@ struct EnergyStore {
         one = &item(page, "One", StoreType::Life, 100, 1);
         five = &item(page, "Five", StoreType::Life, 400, 5);
         advert = &item(page, "Advert", StoreType::RewardAD, 0, 0);
-        advert->showRewardAD = [this] { ++advertsShown; };
+        advert->showRewardAD = [this] {
+            ++advertsShown;
+            return true;
+        };
         menu.harness.advanceFrames(1);
     }
 
@@ -136,6 +139,39 @@ TEST(StoreTest, ARefusedPurchaseLeavesCoinsAndEnergyUnchangedAndTellsThePlayer) 
     EXPECT_EQ(shop.menu.playerOne().GetCoin(), 500);
     EXPECT_EQ(shop.storedEnergy(), 2);
     EXPECT_EQ(shop.menu.energy->currentOfflineEnergy, 2);
+}
+
+TEST(StoreTest, ACommitRefusedAtTheEndLeavesMemoryAndScreensAsTheFileIs) {
+    EnergyStore shop(Profile(500, 2));
+    int energyEvents = 0, coinEvents = 0;
+    shop.menu.energy->onEnergyChanged.add([&] { ++energyEvents; });
+    shop.menu.playerOne().onCoinChanged.add([&] { ++coinEvents; });
+    shop.menu.failCommits(true);
+    shop.tap(*shop.one);
+    EXPECT_TRUE(shop.menu.isOpen(DialogTypes::errorDialog));
+    EXPECT_EQ(shop.menu.storedCoin(), 500);
+    EXPECT_EQ(shop.storedEnergy(), 2);
+    EXPECT_EQ(shop.menu.energy->currentOfflineEnergy, 2) << "memory is not ahead of the file";
+    EXPECT_EQ(shop.menu.playerOne().userProfile.offlineEnergy, 2);
+    EXPECT_EQ(shop.menu.playerOne().GetCoin(), 500);
+    EXPECT_EQ(energyEvents, 0);
+    EXPECT_EQ(coinEvents, 0);
+    shop.menu.failCommits(false);
+    shop.tap(*shop.one);
+    EXPECT_EQ(shop.menu.energy->currentOfflineEnergy, 3);
+    EXPECT_EQ(shop.storedEnergy(), 3);
+    EXPECT_EQ(energyEvents, 1);
+    EXPECT_EQ(coinEvents, 1);
+}
+
+TEST(StoreTest, ALifeBoughtOnASaveWithEnergyBelowZeroLetsThePlayerPlay) {
+    EnergyStore shop(Profile(500, -3));
+    EXPECT_EQ(shop.menu.energy->currentOfflineEnergy, 0);
+    shop.tap(*shop.one);
+    EXPECT_EQ(shop.menu.energy->currentOfflineEnergy, 1);
+    EXPECT_TRUE(shop.menu.energy->OfflineEnergyLeft());
+    EXPECT_EQ(shop.storedEnergy(), 1);
+    EXPECT_EQ(shop.menu.storedCoin(), 400);
 }
 
 TEST(StoreTest, TheAdvertItemIsAlwaysActiveAndShowsTheAdvert) {

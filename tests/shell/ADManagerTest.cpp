@@ -98,16 +98,56 @@ TEST_F(ADManagerTest, ATapBeforeTheAdvertHasLoadedDoesNothingAndOneTapAfterwards
     EXPECT_EQ(storedCoins(), 125);
 }
 
-TEST_F(ADManagerTest, AShownAdvertIsSpentUntilTheStoreButtonLoadsTheNextOne) {
+TEST_F(ADManagerTest, AShownAdvertIsSpentAndTheNextOneLoadsAsSoonAsItCloses) {
+    // The store button stays on screen under the coin store, so nothing else would ask for the next one.
+    struct Case {
+        const char* how;
+        bool watchedToTheEnd;
+        int64_t coinsAfter;
+    };
+    Open();
+    for (const Case& c : {Case{"watched to its end", true, 125}, Case{"closed early", false, 125}}) {
+        SCOPED_TRACE(c.how);
+        LoadAndWait();
+        ASSERT_TRUE(ads->ShowRewardAD());
+        if (c.watchedToTheEnd) {
+            ASSERT_TRUE(harness.advanceUntil([&] { return !shown(rewarded()); }, 16));
+        } else {
+            CloseButton(rewarded());
+        }
+        EXPECT_FALSE(ads->ShowRewardAD()) << "spent: the next one is still loading";
+        EXPECT_FALSE(shown(rewarded()));
+        ASSERT_TRUE(harness.advanceUntil([&] { return ads->IsRewardADReady(); }, 5));
+        EXPECT_TRUE(ads->ShowRewardAD());
+        EXPECT_TRUE(shown(rewarded()));
+        CloseButton(rewarded());
+        EXPECT_EQ(storedCoins(), c.coinsAfter);
+    }
+}
+
+TEST_F(ADManagerTest, ATapThatFindsNoAdvertReportsItAndAsksForOneAfterAFailedLoad) {
+    Open();
+    network = false;
+    ads->LoadRewardAD();
+    harness.advance(3);
+    ASSERT_EQ(rewarded().state(), eng::Advert::State::NotLoaded);
+    network = true;
+    EXPECT_FALSE(ads->ShowRewardAD());
+    EXPECT_EQ(rewarded().state(), eng::Advert::State::Loading);
+    ASSERT_TRUE(harness.advanceUntil([&] { return ads->IsRewardADReady(); }, 5));
+    EXPECT_TRUE(ads->ShowRewardAD());
+}
+
+TEST_F(ADManagerTest, ARewardTheFileRefusesToStoreCreditsNothingAndKeepsTheGameRunning) {
     Open();
     LoadAndWait();
+    db.exec("create trigger refuse before update on UserProfile begin select raise(abort, 'disk refused'); end");
+    dc::test::LogCapture log;
     ads->ShowRewardAD();
-    CloseButton(rewarded());
-    ads->ShowRewardAD();
-    EXPECT_FALSE(shown(rewarded()));
-    LoadAndWait();
-    ads->ShowRewardAD();
-    EXPECT_TRUE(shown(rewarded()));
+    ASSERT_TRUE(harness.advanceUntil([&] { return !shown(rewarded()); }, 16));
+    EXPECT_TRUE(log.Contains("could not be stored: disk refused"));
+    EXPECT_EQ(storedCoins(), 100);
+    EXPECT_EQ(memoryCoins(), 100);
 }
 
 TEST_F(ADManagerTest, TheCountDownRunsInRealTimeWhileTheGameIsPaused) {

@@ -1,6 +1,8 @@
 // The managers around the menu's economy screens, headless.
 #include "support/MenuEconomy.h"
 
+#include <sqlite3.h>
+
 #include <memory>
 
 #include "platform/render/Label.h"
@@ -48,6 +50,11 @@ std::vector<DialogTypes> MenuEconomy::openDialogs() const {
 void MenuEconomy::refuseUpdatesOf(const std::string& table) {
     db.exec("create trigger refuse_" + table + " before update on " + table +
             " begin select raise(abort, 'disk refused'); end");
+}
+
+void MenuEconomy::failCommits(bool fail) {
+    int (*refuse)(void*) = [](void*) { return 1; };
+    sqlite3_commit_hook(db.dbManager().dynamicDB().handle(), fail ? refuse : nullptr, nullptr);
 }
 
 void MenuEconomy::acceptUpdatesOf(const std::string& table) {

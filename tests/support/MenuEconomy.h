@@ -40,6 +40,9 @@ public:
     // Makes SQLite refuse every update of the table (a locked or failing file).
     void refuseUpdatesOf(const std::string& table);
     void acceptUpdatesOf(const std::string& table);
+    // Makes every commit on the game's connection fail (and roll back), as a file that refuses a
+    // transaction at its very end does: each statement inside it still succeeds until then.
+    void failCommits(bool fail);
 };
 
 }  // namespace dc::test

@@ -17,11 +17,12 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Dialog_Shop), 77);
     EXPECT_EQ(static_cast<int>(TextType::Into_LetsGoFight), 82);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_InGamePauseMenu_MatchGoesOn), 83);
+    EXPECT_EQ(static_cast<int>(TextType::Store_VideoNotReady), 212);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_SaveFailed_Other), 303);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_NotGoodName_Title), 323);
     EXPECT_EQ(static_cast<int>(TextType::Result_LevelUp), 400);
     EXPECT_EQ(static_cast<int>(TextType::Economy_StrongestCastle), 405);
-    EXPECT_EQ(AllTextTypes().size(), 125u);
+    EXPECT_EQ(AllTextTypes().size(), 126u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {
