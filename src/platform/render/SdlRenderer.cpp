@@ -625,6 +625,14 @@ SDL_Rect SdlRenderer::outputRect(const SDL_Rect& logical, int outW, int outH) co
             std::min(outH, y1) - std::max(0, y0)};
 }
 
+SDL_FRect SdlRenderer::wholePixelFill(const SDL_FRect& logical) const {
+    const float s = outputScale_;
+    const float x0 = std::round(logical.x * s), x1 = std::round((logical.x + logical.w) * s);
+    const float y0 = std::round(logical.y * s), y1 = std::round((logical.y + logical.h) * s);
+    // Half a pixel in: the cut-down values are then the rounded edges whatever the float error.
+    return {(x0 + 0.5f) / s, (y0 + 0.5f) / s, (x1 - x0 + 0.5f) / s, (y1 - y0 + 0.5f) / s};
+}
+
 bool SdlRenderer::findDamage(int outW, int outH) {
     std::unordered_map<const void*, Shown> now;
     now.reserve(shown_.size() + 16);
@@ -872,6 +880,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     if (!texture && r.angle == 0) {
         const SDL_FPoint tl = corner(r, pivot, u0, v0);
         SDL_FRect dst{tl.x, tl.y, (u1 - u0) * r.width, (v1 - v0) * r.height};
+        if (software_) {
+            dst = wholePixelFill(dst);
+        }
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);

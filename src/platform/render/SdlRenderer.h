@@ -137,6 +137,10 @@ private:
                             : static_cast<const void*>(item.particles);
     }
     SDL_Rect outputRect(const SDL_Rect& logical, int outW, int outH) const;  // logical to output pixels
+    // A colour fill (logical pixels) moved so that the software renderer, which cuts the scaled left edge
+    // and the scaled width down to whole pixels each on its own, fills exactly the output pixels between
+    // its rounded edges: two fills that share an edge then meet without a gap.
+    SDL_FRect wholePixelFill(const SDL_FRect& logical) const;
     SDL_Texture* dotTexture();
 
     SdlRendererOptions options_;
