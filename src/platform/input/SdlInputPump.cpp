@@ -320,6 +320,11 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
                     break;
             }
             break;
+        case SDL_DISPLAYEVENT:
+            if (renderer_) {
+                renderer_->displayChanged();
+            }
+            break;
         case SDL_KEYDOWN:
             handleKey(event, input);
             break;

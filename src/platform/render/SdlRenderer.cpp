@@ -19,6 +19,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/WindowManagerPresence.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Panel.h"
@@ -309,11 +310,12 @@ WindowPlacement SdlRenderer::placement() {
         return WindowPlacement{};
     }
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0) {
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0 &&
+        !coversDisplay_) {
         windowed_ = windowedPlacementNow();
     }
     WindowPlacement now = windowed_;
-    now.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    now.fullscreen = fullscreenNow();
     if (now.fullscreen) {
         now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     }
@@ -357,13 +359,29 @@ bool SdlRenderer::canSwitchFullscreen() const {
 
 void SdlRenderer::toggleFullscreen() {
     if (window_) {
-        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0);
+        setFullscreen(!fullscreenNow());
     }
+}
+
+bool SdlRenderer::fullscreenNow() const {
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlRenderer::setFullscreen(bool on) {
     if (on) {
         placement();  // the size and place to come back to
+    }
+    if (!windowManagerPresent(window_)) {
+        // SDL would take the window for display-sized while it stays as it is, and draw the picture for
+        // the display into it (its top-left part only): the window covers the display itself instead.
+        coversDisplay_ = on;
+        fullscreen_ = on;
+        if (on) {
+            coverDisplay();
+        } else {
+            applyWindowed(windowed_);
+        }
+        return;
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning("full screen switch failed: ", SDL_GetError());
@@ -374,6 +392,21 @@ void SdlRenderer::setFullscreen(bool on) {
         // Back to the size and place it had: a window system that never made the window full screen
         // (no window manager) would otherwise leave SDL believing it is still display-sized.
         applyWindowed(windowed_);
+    }
+}
+
+void SdlRenderer::coverDisplay() {
+    SDL_Rect area;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) == 0) {
+        SDL_SetWindowPosition(window_, area.x, area.y);
+        SDL_SetWindowSize(window_, area.w, area.h);
+    }
+}
+
+void SdlRenderer::displayChanged() {
+    redraw_ = true;
+    if (coversDisplay_) {
+        coverDisplay();  // the display took another size or place
     }
 }
 

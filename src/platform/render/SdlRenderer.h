@@ -103,10 +103,14 @@ public:
         ++windowEvents_;
     }
     unsigned long windowEvents() const { return windowEvents_; }
+    // A display was added, removed or changed its size: a window that covers one follows it.
+    void displayChanged();
 
 private:
     void openWindow();  // throws std::runtime_error with SDL's reason
     void setFullscreen(bool on);
+    bool fullscreenNow() const;
+    void coverDisplay();  // full screen without a window manager: the window sized and placed over it
     void applyWindowed(const WindowPlacement& fitted);  // size and place out of full screen
     // Size and place now of a window that is neither full screen, maximised nor minimised.
     WindowPlacement windowedPlacementNow() const;
@@ -156,7 +160,8 @@ private:
     const Panel* currentClip_ = nullptr;
     float outputScale_ = 1;
     bool fullscreen_ = false;
-    WindowPlacement windowed_;  // the last size and place out of full screen
+    bool coversDisplay_ = false;  // full screen made by sizing the window (no window manager)
+    WindowPlacement windowed_;    // the last size and place out of full screen
     unsigned long windowEvents_ = 0;
     bool software_ = false;
     bool keepLastFrame_ = false;
