@@ -356,6 +356,12 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
                                 {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.wheel({-event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 input.pointerMove(kMousePointer,
