@@ -131,6 +131,9 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Dialog_FailedTalkingToServer_Title, "Dialog_FailedTalkingToServer_Title"},
     {TextType::Dialog_NotGoodName_Title, "Dialog_NotGoodName_Title"},
     {TextType::Dialog_Settings_FullScreen, "Dialog_Settings_FullScreen"},
+    {TextType::Leaderboard_Empty, "Leaderboard_Empty"},
+    {TextType::Leaderboard_ScoresNotSent, "Leaderboard_ScoresNotSent"},
+    {TextType::Leaderboard_NotRankedYet, "Leaderboard_NotRankedYet"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

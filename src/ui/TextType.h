@@ -125,6 +125,9 @@ enum class TextType {
     Dialog_FailedTalkingToServer_Title = 322,
     Dialog_NotGoodName_Title = 323,
     Dialog_Settings_FullScreen = 324,
+    Leaderboard_Empty = 340,
+    Leaderboard_ScoresNotSent = 341,
+    Leaderboard_NotRankedYet = 342,
 };
 
 // Every key, in the order of their values.
