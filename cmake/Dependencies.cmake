@@ -18,3 +18,5 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg)
 # Desktop notifications through the freedesktop notification service (Linux only).
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+# Full screen on an X server without a window manager: the window covers the display itself.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)

@@ -10,7 +10,7 @@
 namespace {
 constexpr const char* kHighlightDelayed = "HighlightDelayed";
 constexpr float kHighlightDelay = 0.5f;  // seconds before a hint starts blinking
-constexpr float kBlinkPeriod = 0.7f;     // seconds from white to red
+constexpr float kBlinkPeriod = 0.7f;     // seconds from white to the hint colour
 }  // namespace
 
 void LineView::HoverAction() {
@@ -24,7 +24,7 @@ void LineView::HighLight() {
     invoke(kHighlightDelayed, kHighlightDelay, [this] {
         blinkShown_ = true;
         cancelTween(blinkTween_);
-        blinkTween_ = tweenColor(eng::Color::white(), eng::Color::red(), kBlinkPeriod,
+        blinkTween_ = tweenColor(eng::Color::white(), hintColor, kBlinkPeriod,
                                  [this](eng::Color c) { blinkColor_ = c; }, {.pingPongCycles = -1});
         blinkColor_ = eng::Color::white();
     });

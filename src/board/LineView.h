@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "board/BoardPalette.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 
@@ -32,7 +33,10 @@ public:
 
     // The hover marker arrived on this line.
     void HoverAction();
-    // Hint: starts blinking white-red 0.5 s from now, until StopHighLight().
+    // The colour the hint blinks to from white: the player's own, since the hint shows the player's line.
+    eng::Color hintColor = BoardPalette::LastLine(PlayersSide::PlayerOne);
+
+    // Hint: starts blinking between white and hintColor 0.5 s from now, until StopHighLight().
     void HighLight();
     void StopHighLight();
     bool isHighlighted() const { return highlighted_; }

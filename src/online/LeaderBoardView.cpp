@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 
+#include "data/Player.h"
+#include "match/GameplayManager.h"
 #include "online/LeaderBoardItemUI.h"
 #include "online/LeaderBoardManager.h"
+#include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Grid.h"
 
@@ -76,6 +79,36 @@ void LeaderBoardView::DrawLeaderBoardItems(const std::vector<LeaderBoardItemClas
         }
     }
     grid->reposition();
+    if (emptyBoardMessage)
+        emptyBoardMessage->setActive(items.empty());
+    ShowOwnStanding(items);
+}
+
+void LeaderBoardView::ShowOwnStanding(const std::vector<LeaderBoardItemClass>& items) {
+    const GameplayManager* gameplay = GameplayManager::instance;
+    const Player* self = gameplay ? gameplay->GetPlayer(PlayersSide::PlayerOne) : nullptr;
+    // The store edition posts no match scores, so its player is never on the board.
+    const bool posted = gameplay && gameplay->gameDownloadType != GameDownloadType::GooglePlay;
+    const LeaderBoardItemClass* own = nullptr;
+    if (posted && self && !self->userProfile.nickname.empty()) {
+        for (const LeaderBoardItemClass& item : items) {
+            if (item.nickname == self->userProfile.nickname) {
+                own = &item;
+                break;
+            }
+        }
+    }
+    auto show = [](eng::Node* node, bool shown) {
+        if (node)
+            node->setActive(shown);
+    };
+    show(ownScoresNotSent, !posted);
+    show(ownNotRanked, posted && !own);
+    show(ownStanding, own != nullptr);
+    if (own && ownRankLabel)
+        ownRankLabel->text = std::to_string(std::atoi(own->rank.c_str()) + 1);
+    if (own && ownScoreLabel)
+        ownScoreLabel->text = own->score;
 }
 
 void LeaderBoardView::ClearGrid(eng::Grid& gridP) {

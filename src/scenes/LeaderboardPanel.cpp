@@ -18,8 +18,9 @@ using namespace ui_kit;
 namespace {
 
 constexpr float kRowHeight = 52;
-constexpr float kFrameMargin = 22;   // the frame's border inside the panel's size
-constexpr float kRibbonHeight = 70;  // the title ribbon over the top edge
+constexpr float kFrameMargin = 22;     // the frame's border inside the panel's size
+constexpr float kRibbonHeight = 70;    // the title ribbon over the top edge
+constexpr float kStandingHeight = 28;  // the line with the player's own rank and score
 
 // One of the two error panels: an icon, the explanation and, when asked for, a retry button.
 eng::Node& MessagePanel(eng::Node& parent, const char* name, const std::string& icon, TextType text,
@@ -36,6 +37,36 @@ eng::Node& MessagePanel(eng::Node& parent, const char* name, const std::string& 
     }
     panel.setActive(false);
     return panel;
+}
+
+// The line over the player's own row: "Rank 4   Your score 120", or one of the two notes instead.
+void OwnStanding(eng::Node& self, LeaderBoardView& view, float rowWidth, float y) {
+    eng::Node& standing = self.createChild("Standing");
+    standing.setLocalPosition({0, y, 0});
+    const float quarter = rowWidth / 4;
+    eng::Label& rankCaption = KeyText(standing, "RankCaption", TextType::Leaderboard_State, {-quarter - 6, 0},
+                                      kPanelText, 3, 0.75f);
+    rankCaption.align = eng::TextAlign::Right;
+    eng::Label& rank = Text(standing, "Rank", "", 22, {-quarter + 4, 0}, kPanelText, 3);
+    rank.font = "Bold";
+    rank.align = eng::TextAlign::Left;
+    eng::Label& scoreCaption = KeyText(standing, "ScoreCaption", TextType::Leaderboard_YourScore,
+                                       {quarter + 14, 0}, kPanelText, 3, 0.75f);
+    scoreCaption.align = eng::TextAlign::Right;
+    eng::Label& score = Text(standing, "Score", "", 22, {quarter + 24, 0}, kPanelText, 3);
+    score.font = "Bold";
+    score.align = eng::TextAlign::Left;
+    standing.setActive(false);
+    view.ownStanding = &standing;
+    view.ownRankLabel = &rank;
+    view.ownScoreLabel = &score;
+    auto note = [&](const char* name, TextType key) {
+        eng::Node& n = KeyText(self, name, key, {0, y}, kPanelText, 3, 0.7f).node();
+        n.setActive(false);
+        return &n;
+    };
+    view.ownScoresNotSent = note("ScoresNotSent", TextType::Leaderboard_ScoresNotSent);
+    view.ownNotRanked = note("NotRanked", TextType::Leaderboard_NotRankedYet);
 }
 
 void OnClick(eng::Node& button, std::function<void()> action) {
@@ -76,7 +107,9 @@ LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::N
     const float rowWidth = size.x - 2 * kFrameMargin - 8;
     const float listTop = -size.y / 2 + kRibbonHeight / 2 + 30;
     const float selfY = size.y / 2 - kFrameMargin - kRowHeight / 2 - 6;
-    const float listHeight = selfY - kRowHeight / 2 - 10 - listTop;
+    // Between the list and the player's own row: the player's rank and score, or why there are none.
+    const float standingY = selfY - kRowHeight / 2 - kStandingHeight / 2 - 2;
+    const float listHeight = standingY - kStandingHeight / 2 - 6 - listTop;
 
     eng::Node& root = parent.createChild("Leaderboard");
     PictureChild(root, "Frame", "Dialogs/panel_medium", size, {0, 0}, 1);
@@ -109,6 +142,11 @@ LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::N
     grid.centred = false;
     view.leaderBoardPanel = &board;
     view.grid = &grid;
+    eng::Node& empty = KeyText(board, "Empty", TextType::Leaderboard_Empty, {0, listTop + listHeight / 2},
+                               kPanelText, 3, 0.85f)
+                           .node();
+    empty.setActive(false);
+    view.emptyBoardMessage = &empty;
     rowTemplateOwner = BuildRowTemplate(rowWidth);
     view.rowTemplate = rowTemplateOwner.get();
 
@@ -127,6 +165,7 @@ LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::N
     nickname.font = "Bold";
     ShowPlayerValue(nickname.node(), PlayerUIItems::nickname);
     view.leaderBoardPanelUser = &self;
+    OwnStanding(self, view, rowWidth, standingY - selfY);
 
     view.noLeaderBoardPanel_NoInternet =
         &MessagePanel(root, "NoInternet", "UI/ic_info", TextType::Leaderboard_NoInternet, true);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -129,15 +130,19 @@ eng::Node& DimOverlay(eng::Node& parent, const std::string& name, Rect window) {
     return dim;
 }
 
-// The screen window around a box of the tutorial board and the soldier standing on it.
-Rect BoxWindow(const eng::Camera& camera, const BoardManager& board, XY xy) {
+// The screen window around boxes `from` to `to` (top-left and bottom-right) of the tutorial board, the
+// lines around them and the soldiers standing on them, on whole pixels so the veil's four parts meet.
+Rect BoxWindow(const eng::Camera& camera, const BoardManager& board, XY from, XY to) {
     const eng::Vec3 a = board.groundSides_Tutorial[0], b = board.groundSides_Tutorial[1];
     const float bx = (b.x - a.x) / 3, bz = (b.z - a.z) / 3;
-    const float left = a.x + static_cast<float>(xy.x) * bx, top = b.z - static_cast<float>(xy.y) * bz;
+    const float left = a.x + static_cast<float>(from.x) * bx, top = b.z - static_cast<float>(from.y) * bz;
+    const float right = a.x + static_cast<float>(to.x + 1) * bx,
+                bottom = b.z - static_cast<float>(to.y + 1) * bz;
     const eng::Vec2 tl = camera.worldToScreen({left, 0, top});
-    const eng::Vec2 br = camera.worldToScreen({left + bx, 0, top - bz});
+    const eng::Vec2 br = camera.worldToScreen({right, 0, bottom});
     const float pad = 14, soldier = 45;
-    return {tl.x - pad, tl.y - pad - soldier, br.x + pad, br.y + pad};
+    return {std::round(tl.x - pad), std::round(tl.y - pad - soldier), std::round(br.x + pad),
+            std::round(br.y + pad)};
 }
 
 // The window around a castle and the squad before it, with the camera turned towards it by `look`.
@@ -285,9 +290,12 @@ TutorialManager& Build(const SceneParts& parts) {
     tutorial.dimScreenThisIsYourArmy =
         &DimOverlay(ui, "DimScreenThisIsYourArmy", CastleWindow(camera, castleOne, 1, -kLookAtCastle));
     tutorial.firstGroundAndSoldierDim =
-        &DimOverlay(ui, "FirstGroundAndSoldierDim", BoxWindow(camera, parts.board, {1, 1}));
-    tutorial.secondSoldierDim = &DimOverlay(ui, "SecondSoldierDim", BoxWindow(camera, parts.board, {0, 1}));
-    tutorial.thirdSoldierDim = &DimOverlay(ui, "ThirdSoldierDim", BoxWindow(camera, parts.board, {0, 0}));
+        &DimOverlay(ui, "FirstGroundAndSoldierDim", BoxWindow(camera, parts.board, {1, 1}, {1, 1}));
+    // The second soldier's box and the one above it: the line the player draws next is that box's top.
+    tutorial.secondSoldierDim =
+        &DimOverlay(ui, "SecondSoldierDim", BoxWindow(camera, parts.board, {0, 0}, {0, 1}));
+    tutorial.thirdSoldierDim =
+        &DimOverlay(ui, "ThirdSoldierDim", BoxWindow(camera, parts.board, {0, 0}, {0, 0}));
 
     // Tolmek at the lower left and his speech bubble beside him.
     eng::Node& mascot = ui.createChild("Tolmek");

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Moves and sizes the real program's window under Xvfb, closes it, starts it again and checks that it
 # opens at the same size and place; then the same for full screen (F11) and for a saved place that is
-# off the display. The placement is read back from the window system and from the working database.
+# off the display; then full screen from a small window. The placement is read back from the window
+# system and from the working database.
 #   gui-window.sh PROGRAM
 set -u
 program=$1
-for tool in Xvfb xdotool sqlite3; do
+for tool in Xvfb xdotool sqlite3 import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -67,5 +68,21 @@ quit_game
 sqlite3 "$database" "UPDATE windowSettings SET display = 3, x = 5000, y = -900, fullscreen = 0"
 start_game
 expect "off-screen place fitted" "460,240,1000x600" "$(geometry)"
+
+# Full screen with no window manager to make it so: the window covers the display itself, and the
+# picture fills it (the lower right corner is the menu's grass, not the black of an undrawn window).
+xdotool windowsize "$window" 640 360
+wait_for 5 test "$(geometry)" = "460,240,640x360" || expect "small window" "460,240,640x360" "$(geometry)"
+xdotool windowfocus --sync "$window"
+xdotool key F11
+wait_for 5 test "$(geometry)" = "0,0,1920x1080" || expect "full screen covers the display" "0,0,1920x1080" "$(geometry)"
+corner_lit() {
+    import -window root -crop 8x8+1900+1060 "$work/corner.png" 2>/dev/null || return 1
+    [ "$(convert "$work/corner.png" -format '%[fx:int(maxima.g*100)]' info: 2>/dev/null)" -gt 20 ]
+}
+wait_for 5 corner_lit || { echo "the full-screen picture does not reach the display's corner"; exit 1; }
+xdotool key F11
+wait_for 5 test "$(geometry)" = "460,240,640x360" || expect "back from full screen" "460,240,640x360" "$(geometry)"
 quit_game
-echo "window placement restored after a move, a resize and full screen; an off-screen place fitted"
+echo "window placement restored after a move, a resize and full screen; an off-screen place fitted;"
+echo "full screen without a window manager covers the display"

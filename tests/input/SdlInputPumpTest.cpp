@@ -83,6 +83,38 @@ TEST(SdlInputPump, MakesTheMouseAPointerAndSkipsMouseEventsMadeFromFingers) {
     EXPECT_EQ(input.pointers()[0].position, (eng::Vec2{100, 200}));
 }
 
+TEST(SdlInputPump, TurnsTheMouseWheelIntoNotchesTowardsTheStartOfAList) {
+    struct Case {
+        float x, y;
+        Uint32 direction;
+        Uint32 which;
+        eng::Vec2 notches;
+    };
+    const Case cases[] = {
+        {0, 1, SDL_MOUSEWHEEL_NORMAL, 0, {0, 1}},         // away from the user: up the list
+        {0, -2, SDL_MOUSEWHEEL_NORMAL, 0, {0, -2}},       // two notches towards the user
+        {1.5f, 0, SDL_MOUSEWHEEL_NORMAL, 0, {-1.5f, 0}},  // a touchpad to the right: on along the list
+        {0, 1, SDL_MOUSEWHEEL_FLIPPED, 0, {0, -1}},       // "natural" scrolling reports it the other way
+        {0, 1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, {0, 0}},  // made up from fingers: skipped
+    };
+    for (const Case& c : cases) {
+        dc::test::HeadlessHarness h;
+        eng::SdlInputPump pump(nullptr);
+        eng::Input& input = h.engine().input();
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = c.which;
+        e.wheel.preciseX = c.x;
+        e.wheel.preciseY = c.y;
+        e.wheel.direction = c.direction;
+        pump.handle(e, input);
+        input.dispatch();
+        EXPECT_EQ(input.wheelThisFrame(), c.notches) << c.x << ", " << c.y;
+        input.dispatch();
+        EXPECT_EQ(input.wheelThisFrame(), eng::Vec2{}) << "a turn lasts one frame";
+    }
+}
+
 TEST(SdlInputPump, PlacesFingersOnTheLogicalScreenAndGivesEachItsOwnPointer) {
     dc::test::HeadlessHarness h;
     eng::SdlInputPump pump(nullptr);

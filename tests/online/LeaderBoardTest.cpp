@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "LoopbackServers.h"
+#include "match/GameplayManager.h"
 #include "online/LeaderBoardItemUI.h"
 #include "online/LeaderBoardManager.h"
 #include "online/LeaderBoardView.h"
@@ -26,6 +28,7 @@
 #include "support/HeadlessHarness.h"
 #include "support/PngBytes.h"
 #include "support/TestDatabase.h"
+#include "ui/SetLanguageText.h"
 
 namespace {
 
@@ -116,13 +119,77 @@ TEST_F(LeaderBoardTest, FortyFiveEntriesShowThirtyRowsRankedFromOneWithMarkersOn
     EXPECT_LT(rows[0]->localPosition().y, rows[1]->localPosition().y);
 }
 
-TEST_F(LeaderBoardTest, AnEmptyWeekShowsTheBoardWithoutRows) {
+TEST_F(LeaderBoardTest, AnEmptyWeekShowsTheBoardWithoutRowsAndSaysSoUntilRowsCome) {
     AccountServerOnLoopback server;
     OpenBoard(server.baseUrl());
     Settle();
     EXPECT_TRUE(Shown(view_->leaderBoardPanel));
     EXPECT_TRUE(Rows().empty());
+    ASSERT_NE(view_->emptyBoardMessage, nullptr);
+    EXPECT_TRUE(view_->emptyBoardMessage->activeInHierarchy());
+    EXPECT_EQ(view_->emptyBoardMessage->getComponent<SetLanguageText>()->textType,
+              TextType::Leaderboard_Empty);
+    EXPECT_FALSE(view_->emptyBoardMessage->getComponent<eng::Label>()->text.empty());
+
+    server.addAccount("09100000", "First", 10);
+    view_->ShowXPScore();
+    Settle();
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_FALSE(view_->emptyBoardMessage->activeInHierarchy());
 }
+
+// What the player's own block says, by edition and by whether the player is among the rows.
+struct OwnStandingCase {
+    const char* name;
+    GameDownloadType edition;
+    const char* nickname;
+    std::optional<TextType> note;  // the note shown instead of a rank
+    const char* rank;              // with the score, when the player is on the board
+    const char* score;
+};
+
+class LeaderBoardOwnStanding : public LeaderBoardTest,
+                               public ::testing::WithParamInterface<OwnStandingCase> {};
+
+TEST_P(LeaderBoardOwnStanding, ThePlayersOwnRowShowsTheirRankAndScoreOrSaysWhyNot) {
+    const OwnStandingCase c = GetParam();
+    database_.exec(std::string("update UserProfile set nickname = '") + c.nickname + "'");
+    GameplayManager& gameplay =
+        harness_.root().createChild("GameplayManager").addComponent<GameplayManager>();
+    gameplay.gameDownloadType = c.edition;
+    harness_.advanceFrames(1);
+    gameplay.InitializePlayers();
+    AccountServerOnLoopback server;
+    for (int i = 0; i < 4; ++i)
+        server.addAccount("09" + std::to_string(200000 + i), "Player" + std::to_string(i), 400 - i * 10);
+    OpenBoard(server.baseUrl());
+    Settle();
+    ASSERT_TRUE(Shown(view_->leaderBoardPanelUser));
+    for (eng::Node* note : {view_->ownScoresNotSent, view_->ownNotRanked}) {
+        ASSERT_NE(note, nullptr);
+        const TextType key = note->getComponent<SetLanguageText>()->textType;
+        EXPECT_EQ(note->activeInHierarchy(), c.note == key) << TextTypeName(key);
+        if (c.note == key) {
+            EXPECT_FALSE(note->getComponent<eng::Label>()->text.empty()) << "the note says something";
+        }
+    }
+    ASSERT_NE(view_->ownStanding, nullptr);
+    EXPECT_EQ(view_->ownStanding->activeInHierarchy(), c.rank != nullptr);
+    if (c.rank != nullptr) {
+        EXPECT_EQ(view_->ownRankLabel->text, c.rank);
+        EXPECT_EQ(view_->ownScoreLabel->text, c.score);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, LeaderBoardOwnStanding,
+    ::testing::Values(OwnStandingCase{"StoreEditionPostsNoScores", GameDownloadType::GooglePlay, "Player2",
+                                      TextType::Leaderboard_ScoresNotSent, nullptr, nullptr},
+                      OwnStandingCase{"DirectEditionOnTheBoard", GameDownloadType::Direct, "Player2",
+                                      std::nullopt, "3", "380"},
+                      OwnStandingCase{"DirectEditionNotOnTheBoard", GameDownloadType::Direct, "Newcomer",
+                                      TextType::Leaderboard_NotRankedYet, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<OwnStandingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderBoardTest, WithoutANetworkShowsItsPanelAndAsksTheServerNothing) {
     ScriptedServer server;

@@ -1,6 +1,8 @@
 // Offscreen drawing with the software renderer: tints, fills, depth, canvases, letterboxing, clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OffscreenScene.h"
 #include "platform/render/FillSprite.h"
 #include "platform/render/Sprite.h"
@@ -66,6 +68,40 @@ TEST(SdlRenderer, DrawsAPlainRectangleInTheTintWhenASpriteHasNoPicture) {
     expectNear(scene.pixel(640, 360), {0, 255, 0, 255});
     expectNear(scene.pixel(640, 375), {0, 0, 0, 255});
 }
+
+// Output sizes and the edges of a band at fractions of a logical pixel: a veil built of plain
+// rectangles that meet there (above the band, the band, below it) must cover every output pixel once.
+struct SeamCase {
+    int width, height;
+    float top, bottom;  // logical y of the band's edges
+};
+
+class PlainRectangleSeams : public ::testing::TestWithParam<SeamCase> {};
+
+TEST_P(PlainRectangleSeams, RectanglesThatShareAnEdgeMeetWithoutAGapOrAnOverlap) {
+    const SeamCase c = GetParam();
+    OffscreenScene scene(c.width, c.height);
+    eng::Node& canvas = scene.addCanvas();
+    const Color half(1, 1, 1, 0.5f);
+    addSprite(canvas, {640, c.top / 2, 0}, {1280, c.top}, half);
+    addSprite(canvas, {640, (c.top + c.bottom) / 2, 0}, {1280, c.bottom - c.top}, half);
+    addSprite(canvas, {640, (c.bottom + 720) / 2, 0}, {1280, 720 - c.bottom}, half);
+    scene.draw();
+    const float scale = std::min(static_cast<float>(c.width) / 1280, static_cast<float>(c.height) / 720);
+    const int offset = (c.height - static_cast<int>(720 * scale)) / 2;
+    for (float edge : {c.top, c.bottom}) {
+        const int at = offset + static_cast<int>(edge * scale);
+        for (int y = at - 3; y <= at + 3; ++y) {
+            EXPECT_NEAR(scene.pixel(c.width / 2, y).r, 128, 3) << "output row " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlRenderer, PlainRectangleSeams,
+    ::testing::Values(SeamCase{1280, 720, 397.7f, 441.3f}, SeamCase{1280, 720, 90.9f, 300.2f},
+                      SeamCase{640, 360, 397.7f, 441.3f}, SeamCase{640, 360, 203.5f, 441.1f},
+                      SeamCase{1000, 563, 100.95f, 300.45f}, SeamCase{1920, 1080, 123.9f, 500.1f}));
 
 struct FillCase {
     const char* name;

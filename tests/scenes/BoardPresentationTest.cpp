@@ -5,6 +5,7 @@
 #include <set>
 
 #include "MainGameFixture.h"
+#include "board/BoardPalette.h"
 #include "board/BoxView.h"
 #include "board/Line.h"
 #include "board/LineView.h"
@@ -48,8 +49,12 @@ TEST(BoardPresentation, AHintBlinksHalfASecondLaterUntilStoppedAndABoxHintGlows)
     f.harness().advance(0.45);
     EXPECT_TRUE(view->meshRenderer->enabled());
     const eng::Color c = view->meshRenderer->color;
-    EXPECT_FLOAT_EQ(c.r, 1);
-    EXPECT_LT(c.g, 1) << "on its way from white to red";
+    // On its way from white to the player's own colour, never towards the opponent's red.
+    const eng::Color player = BoardPalette::LastLine(PlayersSide::PlayerOne);
+    EXPECT_LT(c.r, 1);
+    EXPECT_GT(c.r, player.r);
+    EXPECT_GT(c.b, c.r);
+    EXPECT_GE(c.b, player.b);
     f.view().StopHighLightLine(xy, side);
     f.harness().advanceFrames(1);
     EXPECT_FALSE(view->isHighlighted());

@@ -2,9 +2,13 @@
 // explanations tapped through, the scripted lines, the free game after them, the battle and the result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "MainGameFixture.h"
 #include "battle/CastleObject.h"
 #include "board/AIManager.h"
+#include "board/BoardPalette.h"
 #include "board/Line.h"
 #include "board/LineView.h"
 #include "match/TutorialManager.h"
@@ -86,6 +90,20 @@ public:
         return label != nullptr && label->node().activeInHierarchy();
     }
 };
+
+// Whether a screen point lies under one of the four dark parts of a dimming overlay (plain colour
+// sprites; the spotlight's frame is a picture).
+bool UnderTheVeil(const eng::Node& dim, eng::Vec2 p) {
+    for (size_t i = 0; i < dim.childCount(); ++i) {
+        const eng::Sprite* part = dim.child(i).getComponent<eng::Sprite>();
+        if (part == nullptr || !part->picture.empty())
+            continue;
+        const eng::Vec3 c = dim.child(i).worldPosition();
+        if (std::abs(p.x - c.x) <= part->size.x / 2 && std::abs(p.y - c.y) <= part->size.y / 2)
+            return true;
+    }
+    return false;
+}
 
 int DrawnLines(BoardManager& board) {
     int sides = 0;
@@ -354,6 +372,55 @@ TEST(TutorialManager, AfterTheEighteenthLineANormalGameOnTheRemainingLinesFollow
     EXPECT_EQ(t.tutorial().currentStaticStep, 18);
     // The computer decides its own lines (the script is over) without mistakes, one second to think.
     EXPECT_FLOAT_EQ(AIManager::instance->AIReactiinMinimumDelay, 1);
+}
+
+TEST(TutorialManager, EveryLineThePlayerMustDrawLiesInsideTheSpotlightAndBlinksInThePlayersColour) {
+    TutorialScene t;
+    t.FollowTextsToTheFirstLine();
+    const eng::Color player = BoardPalette::LastLine(PlayersSide::PlayerOne);
+    int spotlit = 0;
+    while (!t.tutorial().IsDynamicToturialStarted()) {
+        const int step = t.tutorial().currentStaticStep;
+        if (!t.tutorial().IsUserTurn()) {
+            ASSERT_TRUE(t.f.harness().advanceUntil([&] { return t.tutorial().currentStaticStep > step; }, 5));
+            continue;
+        }
+        ASSERT_TRUE(t.f.harness().advanceUntil(
+            [&] {
+                return t.tutorial().getClick && t.f.gameplay().gameState == GameState::BoardPlay &&
+                       t.f.gameplay().GetCurrentPlayerSide() == PlayersSide::PlayerOne;
+            },
+            15))
+            << "step " << step;
+        const StaticBoardFilling s = t.Step();
+        const eng::Vec2 at = t.f.view().ScreenPointOf(s.coord, s.lineSide);
+        for (eng::Node* dim : {t.tutorial().dimScreenThisIsYourArmy, t.tutorial().firstGroundAndSoldierDim,
+                               t.tutorial().secondSoldierDim, t.tutorial().thirdSoldierDim}) {
+            if (!t.Shown(dim))
+                continue;
+            ++spotlit;
+            EXPECT_FALSE(UnderTheVeil(*dim, at))
+                << "step " << step << ": the line to draw is dimmed by " << dim->name();
+        }
+        // A blink period and a half once the hint's half second has passed: white to the player's colour.
+        LineView& line = *t.f.view().DisplayedLineView(s.coord, s.lineSide);
+        t.f.harness().advance(0.5);
+        float lowestRed = 1;
+        int reddish = 0;
+        for (int frame = 0; frame < 66; ++frame) {
+            t.f.harness().advanceFrames(1);
+            const eng::Color c = line.meshRenderer->color;
+            ASSERT_TRUE(line.meshRenderer->enabled()) << "step " << step;
+            reddish += c.r > c.b ? 1 : 0;
+            lowestRed = std::min(lowestRed, c.r);
+        }
+        EXPECT_EQ(reddish, 0) << "step " << step << ": the hint turns towards red, the opponent's colour";
+        EXPECT_NEAR(lowestRed, player.r, 0.05f) << "step " << step;
+        const StaticBoardFilling drawn = t.Step();
+        t.f.Tap(t.f.view().ScreenPointOf(drawn.coord, drawn.lineSide));
+        ASSERT_EQ(t.tutorial().currentStaticStep, step + 1);
+    }
+    EXPECT_EQ(spotlit, 2) << "the second soldier's and the third soldier's lines are drawn in a spotlight";
 }
 
 TEST(TutorialManager, TheWholeTutorialPlayedByTouchEndsInTheResultAndTheNextStartIsANormalMatch) {

@@ -7,6 +7,7 @@
 
 #include "platform/render/Sprite.h"
 #include "platform/ui/DragScrollView.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/ScrollView.h"
 #include "scenes/FlagPickerDialog.h"
 #include "support/DialogScreen.h"
@@ -154,6 +155,55 @@ TEST_F(FlagLoaderTest, ADragOverTheCellsScrollsRunsTheDragHooksOnEveryStepAndSav
     EXPECT_EQ(actions, callbacks);
     EXPECT_EQ(flagChanges, 0);
     EXPECT_EQ(storedFlag(), 1);
+}
+
+// The picker's window on screen (logical pixels) and whether a cell's slot shows whole in it.
+struct Window {
+    float top, bottom;
+};
+Window WindowOf(const eng::Node& flags) {
+    const eng::Panel* panel = flags.getComponent<eng::Panel>();
+    const float y = flags.worldPosition().y, half = panel->clipSize.y * flags.worldScale().y / 2;
+    return {y - half, y + half};
+}
+bool ShowsWhole(const Window& w, const eng::Node& cell) {
+    const auto* slot = cell.find("Slot")->getComponent<eng::Sprite>();
+    const float y = cell.worldPosition().y, half = slot->size.y * cell.worldScale().y / 2;
+    return y - half >= w.top && y + half <= w.bottom;
+}
+
+TEST_F(FlagLoaderTest, TheMouseWheelScrollsTheCellsAndAtTheEndTheLastRowShowsWhole) {
+    Open(1);
+    ASSERT_TRUE(harness.advanceUntil([&] { return !scroll().isMoving(); }, 3));
+    eng::Input& input = harness.engine().input();
+    const eng::Vec3 over = cell(7).worldPosition();
+    input.pointerMove(0, {over.x, over.y});  // the mouse resting over a cell, no button down
+    const float before = loader().node().find("Content")->localPosition().y;
+    input.wheel({0, -1});
+    harness.advanceFrames(1);
+    EXPECT_FLOAT_EQ(loader().node().find("Content")->localPosition().y, before - scroll().wheelStep);
+
+    const int count = static_cast<int>(loader().flagElementScrollViews.size());
+    const int columns = 6;
+    const int lastRow = (count - 1) / columns * columns;
+    const Window window = WindowOf(loader().node());
+    EXPECT_FALSE(ShowsWhole(window, cell(lastRow))) << "more rows than the window holds";
+    for (int notch = 0; notch < 20; ++notch) {
+        input.wheel({0, -1});
+        harness.advanceFrames(1);
+    }
+    for (int i = lastRow; i < count; ++i) {
+        EXPECT_TRUE(ShowsWhole(window, cell(i))) << "cell " << i << " of the last row";
+    }
+    EXPECT_FALSE(ShowsWhole(window, cell(0)));
+    for (int notch = 0; notch < 20; ++notch) {
+        input.wheel({0, 1});
+        harness.advanceFrames(1);
+    }
+    for (int i = 0; i < columns; ++i) {
+        EXPECT_TRUE(ShowsWhole(window, cell(i))) << "cell " << i << " of the first row";
+    }
+    EXPECT_EQ(flagChanges, 0) << "scrolling chooses nothing";
 }
 
 }  // namespace

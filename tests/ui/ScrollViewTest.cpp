@@ -111,6 +111,36 @@ TEST(ScrollView, CentresOnAChildFromCodeAndReportsItWhenItArrives) {
     EXPECT_FLOAT_EQ(c.offset(), -200);
 }
 
+TEST(ScrollView, TheMouseWheelOverACarouselCentresTheNextOrPreviousCardANotchAtATime) {
+    Carousel c;
+    eng::Input& input = c.h.engine().input();
+    input.pointerMove(0, {700, 380});  // the mouse over card 0, no button down
+    auto turn = [&](eng::Vec2 notches) {
+        input.wheel(notches);
+        c.h.advance(1);
+    };
+    turn({0, -1});  // towards the user: on to the next card
+    EXPECT_EQ(c.centred, (std::vector<std::string>{"Card1"}));
+    EXPECT_FLOAT_EQ(c.offset(), -200);
+    turn({-1, 0});  // a touchpad's sideways scroll to the right does the same
+    EXPECT_EQ(c.centred.back(), "Card2");
+    turn({0, 1});
+    turn({0, 1});
+    turn({0, 1});  // one notch past the first card stays there
+    EXPECT_EQ(c.centred, (std::vector<std::string>{"Card1", "Card2", "Card1", "Card0"}));
+    EXPECT_FLOAT_EQ(c.offset(), 0);
+}
+
+TEST(ScrollView, TheMouseWheelAwayFromTheViewMovesNothing) {
+    Carousel c;
+    eng::Input& input = c.h.engine().input();
+    input.pointerMove(0, {640, 40});
+    input.wheel({0, -3});
+    c.h.advance(1);
+    EXPECT_FLOAT_EQ(c.offset(), 0);
+    EXPECT_TRUE(c.centred.empty());
+}
+
 TEST(ScrollView, CentresATappedCardButNotOneThatWasDraggedOver) {
     Carousel c;
     eng::Input& input = c.h.engine().input();

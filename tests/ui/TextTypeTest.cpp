@@ -20,9 +20,11 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Store_VideoNotReady), 212);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_SaveFailed_Other), 303);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_NotGoodName_Title), 323);
+    EXPECT_EQ(static_cast<int>(TextType::Leaderboard_Empty), 340);
+    EXPECT_EQ(static_cast<int>(TextType::Leaderboard_NotRankedYet), 342);
     EXPECT_EQ(static_cast<int>(TextType::Result_LevelUp), 400);
     EXPECT_EQ(static_cast<int>(TextType::Economy_StrongestCastle), 405);
-    EXPECT_EQ(AllTextTypes().size(), 126u);
+    EXPECT_EQ(AllTextTypes().size(), 129u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {

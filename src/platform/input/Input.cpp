@@ -39,6 +39,9 @@ void Input::keyDown(Key key) {
 void Input::navigate(Nav step) {
     queue_.push_back({Kind::Nav, static_cast<int>(step), {}, false, {}});
 }
+void Input::wheel(Vec2 notches) {
+    queue_.push_back({Kind::Wheel, 0, notches, false, {}});
+}
 
 Pointer* Input::find(int id) {
     for (auto& p : pointers_) {
@@ -60,6 +63,7 @@ void Input::dispatch() {
     keys_.clear();
     nav_.clear();
     pointerUsed_ = false;
+    wheel_ = {};
 
     std::vector<Queued> events;
     events.swap(queue_);
@@ -125,6 +129,10 @@ void Input::dispatch() {
                 break;
             case Kind::Nav:
                 nav_.push_back(static_cast<Nav>(e.id));
+                break;
+            case Kind::Wheel:
+                wheel_ = wheel_ + e.position;
+                pointerUsed_ = true;
                 break;
         }
     }

@@ -41,6 +41,9 @@ public:
     void textEditing(const std::string& composition);
     void keyDown(Key key);
     void navigate(Nav step);
+    // A turn of the mouse wheel (or a touchpad's scroll) over the hover position, in notches: positive
+    // towards the start of a list (y: up, away from the user; x: to the left).
+    void wheel(Vec2 notches);
 
     // --- read by the game -------------------------------------------------------------------------------
     // Pointers that are down, or were released this frame.
@@ -64,6 +67,8 @@ public:
     void consumeNav() { nav_.clear(); }
     // A pointer went down or moved this frame (the mouse or a finger took over from the keys).
     bool pointerUsedThisFrame() const { return pointerUsed_; }
+    // The wheel's notches of this frame (see wheel()), summed; zero when it did not turn.
+    Vec2 wheelThisFrame() const { return wheel_; }
 
     // A focused text input asks for the on-screen keyboard / input method; the platform pump follows.
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
@@ -85,7 +90,7 @@ public:
     void dispatch();
 
 private:
-    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit, Text, Editing, Key, Nav };
+    enum class Kind { Down, Move, Up, Back, Focus, Pause, Quit, Text, Editing, Key, Nav, Wheel };
     struct Queued {
         Kind kind;
         int id;
@@ -108,6 +113,7 @@ private:
     std::vector<Key> keys_;
     std::vector<Nav> nav_;
     bool pointerUsed_ = false;
+    Vec2 wheel_;
     bool textInputWanted_ = false;
     Vec2 textAreaTopLeft_, textAreaSize_;
 };

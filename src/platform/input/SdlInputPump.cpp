@@ -320,6 +320,11 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
                     break;
             }
             break;
+        case SDL_DISPLAYEVENT:
+            if (renderer_) {
+                renderer_->displayChanged();
+            }
+            break;
         case SDL_KEYDOWN:
             handleKey(event, input);
             break;
@@ -349,6 +354,12 @@ void SdlInputPump::handle(const SDL_Event& event, Input& input) {
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                 input.pointerUp(kMousePointer,
                                 {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.wheel({-event.wheel.preciseX * flip, event.wheel.preciseY * flip});
             }
             break;
         case SDL_MOUSEMOTION:

@@ -62,12 +62,19 @@ private:
 
 // Implemented by a component that takes drags which start on it or on any node below it (a scroll
 // view): once a pointer moves past the drag threshold the drag goes here and the press is cancelled.
+// The mouse wheel over it or over a node below it comes here too.
 class DragHandler {
 public:
     virtual ~DragHandler() = default;
     virtual void onDragStart(const Touch& touch) = 0;
     virtual void onDrag(const Touch& touch) = 0;
     virtual void onDragEnd(const Touch& touch) = 0;
+    // The mouse wheel turned over it by `notches` (Input::wheel); false passes the turn on to a
+    // handler further up.
+    virtual bool onWheel(Vec2 notches) {
+        (void)notches;
+        return false;
+    }
 };
 
 }  // namespace eng

@@ -209,6 +209,18 @@ DragHandler* TouchRouter::dragHandlerAbove(Node* node) const {
     return nullptr;
 }
 
+void TouchRouter::routeWheel(Vec2 at, Vec2 notches) {
+    TapArea* area = pickArea(at);
+    for (Node* n = area ? &area->node() : nullptr; n; n = n->parent()) {
+        for (size_t i = 0; i < n->componentCount(); ++i) {
+            auto* handler = dynamic_cast<DragHandler*>(&n->component(i));
+            if (handler && alive(handler) && handler->onWheel(notches)) {
+                return;
+            }
+        }
+    }
+}
+
 void TouchRouter::setOver(PointerState& state, bool over) {
     if (state.over == over) {
         return;
@@ -222,7 +234,8 @@ void TouchRouter::setOver(PointerState& state, bool over) {
 void TouchRouter::route() {
     // With no pointer down or just released and no press to end there is nothing to pick: skip the
     // walk over the scene (most frames of a battle). Nothing kept from an earlier frame is used then.
-    if (engine_.input().pointers().empty() && states_.empty()) {
+    const Vec2 wheel = engine_.input().wheelThisFrame();
+    if (engine_.input().pointers().empty() && states_.empty() && wheel == Vec2{}) {
         candidates_.clear();
         cameras_.clear();
         dragHandlers_.clear();
@@ -234,6 +247,9 @@ void TouchRouter::route() {
         bool& flag;
         ~Done() { flag = false; }
     } done{routing_};
+    if (!(wheel == Vec2{}) && engine_.input().hasHover()) {
+        routeWheel(engine_.input().hoverPosition(), wheel);
+    }
     // Pointers that vanished without a release (a lost window) end their presses quietly.
     for (auto it = states_.begin(); it != states_.end();) {
         const auto& pointers = engine_.input().pointers();

@@ -1,7 +1,7 @@
 // The touch router: turns the frame's pointers into touch-down events (every frame while a pointer is
 // down, with the object picked under it) and touch-up events, presses and clicks on tap areas, and
-// drags for the drag handlers above the pressed area. Tap areas under canvases are picked first
-// (topmost canvas, panel and tree position first), then those on the battlefield.
+// drags and mouse wheel turns for the drag handlers above the pressed (or hovered) area. Tap areas under
+// canvases are picked first (topmost canvas, panel and tree position first), then those on the battlefield.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,8 @@ private:
     bool alive(const TapArea* area) const;
     bool alive(const DragHandler* handler) const;
     DragHandler* dragHandlerAbove(Node* node) const;
+    // The wheel goes to the nearest handler above the area under the mouse that takes it.
+    void routeWheel(Vec2 at, Vec2 notches);
     void setOver(PointerState& state, bool over);
 
     Engine& engine_;

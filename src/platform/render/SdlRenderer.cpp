@@ -19,6 +19,7 @@
 #include "platform/render/Label.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/WindowManagerPresence.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Panel.h"
@@ -309,11 +310,12 @@ WindowPlacement SdlRenderer::placement() {
         return WindowPlacement{};
     }
     const Uint32 flags = SDL_GetWindowFlags(window_);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0) {
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0 &&
+        !coversDisplay_) {
         windowed_ = windowedPlacementNow();
     }
     WindowPlacement now = windowed_;
-    now.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    now.fullscreen = fullscreenNow();
     if (now.fullscreen) {
         now.display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     }
@@ -357,13 +359,29 @@ bool SdlRenderer::canSwitchFullscreen() const {
 
 void SdlRenderer::toggleFullscreen() {
     if (window_) {
-        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0);
+        setFullscreen(!fullscreenNow());
     }
+}
+
+bool SdlRenderer::fullscreenNow() const {
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlRenderer::setFullscreen(bool on) {
     if (on) {
         placement();  // the size and place to come back to
+    }
+    if (!windowManagerPresent(window_)) {
+        // SDL would take the window for display-sized while it stays as it is, and draw the picture for
+        // the display into it (its top-left part only): the window covers the display itself instead.
+        coversDisplay_ = on;
+        fullscreen_ = on;
+        if (on) {
+            coverDisplay();
+        } else {
+            applyWindowed(windowed_);
+        }
+        return;
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning("full screen switch failed: ", SDL_GetError());
@@ -374,6 +392,21 @@ void SdlRenderer::setFullscreen(bool on) {
         // Back to the size and place it had: a window system that never made the window full screen
         // (no window manager) would otherwise leave SDL believing it is still display-sized.
         applyWindowed(windowed_);
+    }
+}
+
+void SdlRenderer::coverDisplay() {
+    SDL_Rect area;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &area) == 0) {
+        SDL_SetWindowPosition(window_, area.x, area.y);
+        SDL_SetWindowSize(window_, area.w, area.h);
+    }
+}
+
+void SdlRenderer::displayChanged() {
+    redraw_ = true;
+    if (coversDisplay_) {
+        coverDisplay();  // the display took another size or place
     }
 }
 
@@ -625,6 +658,14 @@ SDL_Rect SdlRenderer::outputRect(const SDL_Rect& logical, int outW, int outH) co
             std::min(outH, y1) - std::max(0, y0)};
 }
 
+SDL_FRect SdlRenderer::wholePixelFill(const SDL_FRect& logical) const {
+    const float s = outputScale_;
+    const float x0 = std::round(logical.x * s), x1 = std::round((logical.x + logical.w) * s);
+    const float y0 = std::round(logical.y * s), y1 = std::round((logical.y + logical.h) * s);
+    // Half a pixel in: the cut-down values are then the rounded edges whatever the float error.
+    return {(x0 + 0.5f) / s, (y0 + 0.5f) / s, (x1 - x0 + 0.5f) / s, (y1 - y0 + 0.5f) / s};
+}
+
 bool SdlRenderer::findDamage(int outW, int outH) {
     std::unordered_map<const void*, Shown> now;
     now.reserve(shown_.size() + 16);
@@ -872,6 +913,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     if (!texture && r.angle == 0) {
         const SDL_FPoint tl = corner(r, pivot, u0, v0);
         SDL_FRect dst{tl.x, tl.y, (u1 - u0) * r.width, (v1 - v0) * r.height};
+        if (software_) {
+            dst = wholePixelFill(dst);
+        }
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);

@@ -103,10 +103,14 @@ public:
         ++windowEvents_;
     }
     unsigned long windowEvents() const { return windowEvents_; }
+    // A display was added, removed or changed its size: a window that covers one follows it.
+    void displayChanged();
 
 private:
     void openWindow();  // throws std::runtime_error with SDL's reason
     void setFullscreen(bool on);
+    bool fullscreenNow() const;
+    void coverDisplay();  // full screen without a window manager: the window sized and placed over it
     void applyWindowed(const WindowPlacement& fitted);  // size and place out of full screen
     // Size and place now of a window that is neither full screen, maximised nor minimised.
     WindowPlacement windowedPlacementNow() const;
@@ -137,6 +141,10 @@ private:
                             : static_cast<const void*>(item.particles);
     }
     SDL_Rect outputRect(const SDL_Rect& logical, int outW, int outH) const;  // logical to output pixels
+    // A colour fill (logical pixels) moved so that the software renderer, which cuts the scaled left edge
+    // and the scaled width down to whole pixels each on its own, fills exactly the output pixels between
+    // its rounded edges: two fills that share an edge then meet without a gap.
+    SDL_FRect wholePixelFill(const SDL_FRect& logical) const;
     SDL_Texture* dotTexture();
 
     SdlRendererOptions options_;
@@ -152,7 +160,8 @@ private:
     const Panel* currentClip_ = nullptr;
     float outputScale_ = 1;
     bool fullscreen_ = false;
-    WindowPlacement windowed_;  // the last size and place out of full screen
+    bool coversDisplay_ = false;  // full screen made by sizing the window (no window manager)
+    WindowPlacement windowed_;    // the last size and place out of full screen
     unsigned long windowEvents_ = 0;
     bool software_ = false;
     bool keepLastFrame_ = false;

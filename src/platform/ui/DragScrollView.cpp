@@ -51,4 +51,9 @@ void DragScrollView::onDragEnd(const Touch& touch) {
     }
 }
 
+bool DragScrollView::onWheel(Vec2 notches) {
+    ScrollView* view = target();
+    return view != nullptr && view->onWheel(notches);
+}
+
 }  // namespace eng

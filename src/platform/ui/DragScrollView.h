@@ -1,5 +1,5 @@
 // Put on an element of a scroll view (a card): drags that start on it go to the scroll view, and two
-// hooks run on every drag step before the step is passed on.
+// hooks run on every drag step before the step is passed on. The mouse wheel over it goes to the view.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,7 @@ public:
     void onDragStart(const Touch& touch) override;
     void onDrag(const Touch& touch) override;
     void onDragEnd(const Touch& touch) override;
+    bool onWheel(Vec2 notches) override;
 
 private:
     ScrollView* target();

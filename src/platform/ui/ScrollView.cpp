@@ -19,6 +19,7 @@ ScrollView::ScrollView(const ScrollView& other)
       stopSpeed(other.stopSpeed),
       springStrength(other.springStrength),
       centerOnChild(other.centerOnChild),
+      wheelStep(other.wheelStep),
       restrictWithinChildren(other.restrictWithinChildren),
       windowSize(other.windowSize),
       childSize(other.childSize) {}
@@ -134,6 +135,58 @@ void ScrollView::onDragEnd(const Touch&) {
     dragging_ = false;
     moving_ = true;
     onDragEnded.raise();
+}
+
+bool ScrollView::onWheel(Vec2 notches) {
+    // A plain wheel turns only along y; a horizontal list takes that as its own direction.
+    const Vec2 along = movement == Movement::Vertical     ? Vec2{0, notches.y}
+                       : movement == Movement::Horizontal ? Vec2{notches.x != 0 ? notches.x : notches.y, 0}
+                                                          : notches;
+    Node* c = content();
+    if (along == Vec2{} || c == nullptr) {
+        return false;
+    }
+    dragging_ = false;
+    moving_ = false;
+    velocity_ = {};
+    if (centerOnChild) {
+        Node* from = target_ ? target_ : centeredChild() ? centeredChild() : nearestChild();
+        if (Node* next = from ? neighbour(*from, along.x + along.y) : nullptr) {
+            centerOn(*next);
+        }
+        return true;
+    }
+    target_ = nullptr;
+    moveContent(along * wheelStep);
+    if (restrictWithinChildren || (windowSize.x > 0 && windowSize.y > 0)) {
+        restrict();
+    }
+    return true;
+}
+
+Node* ScrollView::neighbour(const Node& from, float direction) const {
+    Node* c = content();
+    const Vec2 m = axisMask();
+    auto along = [&](const Node& n) {
+        const Vec3 p = n.localPosition().scaled(c->localScale());
+        return p.x * m.x + p.y * m.y;
+    };
+    const float at = along(from);
+    Node* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < c->childCount(); ++i) {
+        Node& child = c->child(i);
+        if (&child == &from || !child.activeSelf() || child.destroyed()) {
+            continue;
+        }
+        // Towards the start is towards smaller offsets along the axis.
+        const float d = (at - along(child)) * (direction > 0 ? 1.0f : -1.0f);
+        if (d > 0.5f && d < bestDistance) {
+            bestDistance = d;
+            best = &child;
+        }
+    }
+    return best;
 }
 
 void ScrollView::restrict() {

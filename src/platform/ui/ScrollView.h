@@ -1,6 +1,7 @@
 // A scroll view: dragging moves its content node, a release keeps the motion going with inertia, and,
 // when centring is on, the child of the content nearest to the view's centre then springs into the
-// centre and is reported. centerOn() centres a child from code (a tap on a card).
+// centre and is reported. centerOn() centres a child from code (a tap on a card). The mouse wheel
+// scrolls it too.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ public:
     float stopSpeed = 60;                 // logical pixels per second under which inertia ends
     float springStrength = 12;            // per second: how fast a centring closes in
     bool centerOnChild = true;
+    float wheelStep = 60;  // logical pixels a notch of the mouse wheel moves the content (no centring)
     bool restrictWithinChildren =
         true;  // without centring: the view centre stays between first and last child
     // When both are set (a grid in a window): the window's size and one child's size, in logical pixels.
@@ -53,6 +55,9 @@ public:
     void onDragStart(const Touch& touch) override;
     void onDrag(const Touch& touch) override;
     void onDragEnd(const Touch& touch) override;
+    // Moves the content by wheelStep a notch, within the same bounds as a drag; with centring, a notch
+    // centres the neighbouring child instead. A turn across the view's axis is passed on.
+    bool onWheel(Vec2 notches) override;
     // A scroll view without a tap area of its own gets one over its clipping panel's window, so that
     // a drag may start between the cards too.
     void start() override;
@@ -65,6 +70,8 @@ private:
     // The content position nearest to `p` that keeps the children within the rules above.
     Vec3 allowed(Vec3 p) const;
     bool isContentChild(const Node& child) const;
+    // The child next to `from` along the axis, towards the start (direction > 0) or the end; none at an end.
+    Node* neighbour(const Node& from, float direction) const;
 
     bool dragging_ = false;
     bool moving_ = false;
