@@ -35,6 +35,7 @@ eng::Label& RibbonTitle(eng::Node& panel, TextType key, float y) {
     eng::Label& title = KeyText(panel, "TitleLabel", key, {0, y - 6}, eng::Color::white(), 2, 0.85f);
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
+    title.fitWidth = 560 * 0.8f - 40;  // on the ribbon's band
     return title;
 }
 

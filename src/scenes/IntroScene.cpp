@@ -36,9 +36,10 @@ eng::TextInput& NicknameField(eng::Node& block) {
     auto& field = text.node().addComponent<eng::TextInput>();
     field.characterLimit = kNicknameLetters;
     field.displayFilter = [](const std::string& typed) { return PersianShaper::Shape(typed); };
+    field.readsRightToLeft = [](const std::string& typed) { return PersianShaper::ReadsRightToLeft(typed); };
     if (LanguageManager::instance)
-        field.placeholder = PersianShaper::Shape(
-            LanguageManager::instance->GetLanguageTextText(TextType::Intro_NicknamePlaceholder));
+        field.placeholder =
+            LanguageManager::instance->GetLanguageTextText(TextType::Intro_NicknamePlaceholder);
     text.node().addComponent<eng::TapArea>().size = kFieldSize;
     text.node().addComponent<SelectOnShow>();  // ready to type at once
     return field;

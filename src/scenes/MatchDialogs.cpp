@@ -71,7 +71,12 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     {
         auto t = Frame("StarterPlayer", "Dialogs/panel_wide", {720, 200});
         eng::Node& p = Panel(*t);
-        PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -110}, 1);
+        eng::Node& ribbon = PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -110}, 1);
+        eng::Label& ask =
+            KeyText(ribbon, "Title", TextType::Dialog_StarterPlayer_Title, {0, -8}, eng::Color::white(), 2);
+        ask.outlineColor = kOutline;
+        ask.outlineWidth = 2;
+        ask.fitWidth = 460 * 0.8f - 40;  // as the kit's ribbons
         KeyText(p, "YouStart", TextType::Dialog_StarterPlayer_YouStart, {0, 10}, kPanelText, 2);
         KeyText(p, "OpponentWillStart", TextType::Dialog_StarterPlayer_OpponentWillStart, {0, 10}, kPanelText,
                 2);
@@ -144,14 +149,17 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
                                          .easeType = eng::Ease::OutBounce});
     }
 
-    // A question with yes and no; the caller sets the title.
+    // A question with yes and no under "Are you sure?"; the caller sets the question (the resign one until
+    // then).
     {
         auto t = Frame("ConfirmDialog", "Dialogs/panel_medium", {620, 380});
         eng::Node& p = Panel(*t);
-        eng::Label& title = KeyText(p, "TitleLabel", TextType::Dialog_Confirm_Title, {0, -50}, kPanelText, 2);
+        Ribbon(p, TextType::Dialog_Confirm_Title, {0, -175});
+        eng::Label& title =
+            KeyText(p, "TitleLabel", TextType::FromCode_SureToResign, {0, -30}, kPanelText, 2);
         title.maxWidth = 520;
-        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, 110}, {220, 80});
-        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, 110}, {220, 80});
+        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, 100}, {220, 80});
+        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, 100}, {220, 80});
         Dialog& d = manager.AddDialog(Record(DialogTypes::ConfirmDialog, self.Keep(std::move(t)), 50));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";

@@ -18,19 +18,16 @@ using namespace ui_kit;
 
 namespace {
 
-// A dialog's title ribbon.
-eng::Node& Ribbon(eng::Node& p, TextType title, float y) {
-    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, y}, 1);
-    eng::Label& t = KeyText(p, "Title", title, {0, y - 8}, eng::Color::white(), 2);
-    t.outlineColor = kOutline;
-    t.outlineWidth = 2;
+// A dialog's panel under its title ribbon.
+eng::Node& Titled(eng::Node& p, TextType title, float y) {
+    Ribbon(p, title, {0, y});
     return p;
 }
 
 // Music, effects, the language and full screen.
 void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
     auto t = Frame("settingDialog", "Dialogs/panel_medium", {620, 540});
-    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Settings_Title, -260);
+    eng::Node& p = Titled(Panel(*t), TextType::Dialog_Settings_Title, -260);
     SwitchRow(p, "Music", TextType::Dialog_Profile_Music, "UI/ic_music", -145);
     SwitchRow(p, "Sound", TextType::Dialog_Profile_SoundFx, "UI/ic_sound_on", -60);
     eng::Node& language = p.createChild("Language");
@@ -63,7 +60,7 @@ void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
 // The player: flag, name and level with the ways to change them, and the statistics page.
 void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
     auto t = Frame("Profile", "Dialogs/panel_large", {820, 540});
-    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Profile_Title, -255);
+    eng::Node& p = Titled(Panel(*t), TextType::Dialog_Profile_Title, -255);
 
     eng::Node& player = p.createChild("Player");
     player.setLocalPosition({-215, -40, 0});
@@ -147,6 +144,8 @@ MenuDialogs& MenuDialogs::Build(eng::Node& owner, DialogManager& manager) {
 
     SettingsDialog(self, manager);
     ProfileDialog(self, manager);
+    // Open while the account server works on a name change or the leaderboard.
+    AddLoadingDialog(manager, self.Keep(LoadingTemplate()));
 
     // Leave the game? Yes quits, No (or the back key again) closes.
     {

@@ -30,6 +30,7 @@ void NameField(eng::Node& panel) {
     auto& input = field.addComponent<eng::TextInput>();
     input.characterLimit = kNicknameLetters;
     input.displayFilter = [](const std::string& typed) { return PersianShaper::Shape(typed); };
+    input.readsRightToLeft = [](const std::string& typed) { return PersianShaper::ReadsRightToLeft(typed); };
     field.addComponent<eng::TapArea>().size = {440, 76};
     field.addComponent<SelectOnShow>();  // typing goes there as soon as the dialog opens
 }
@@ -42,11 +43,7 @@ eng::TextInput* InputOf(const Dialog& dialog) {
 void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
     auto t = Frame("ChangeNeme", "Dialogs/panel_medium", {620, 400});
     eng::Node& p = Panel(*t);
-    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -180}, 1);
-    eng::Label& title =
-        KeyText(p, "Title", TextType::Dialog_Profile_ChangeName, {0, -188}, eng::Color::white(), 2);
-    title.outlineColor = kOutline;
-    title.outlineWidth = 2;
+    Ribbon(p, TextType::Dialog_Profile_ChangeName, {0, -180});
     NameField(p);
     KeyButton(p, "ConfirmButton", "gold", TextType::ApplyButton, {0, 110});
     ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -170}, 3);
@@ -63,18 +60,17 @@ void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
             setter.SaveNickName(input->text);
     });
     d.OnDialogInstanciated.add([&d] {
-        if (eng::TextInput* input = InputOf(d)) {
-            input->placeholder = LanguageManager::instance
-                                     ? PersianShaper::Shape(LanguageManager::instance->GetLanguageTextText(
-                                           TextType::Intro_NicknamePlaceholder))
-                                     : "";
+        if (eng::TextInput* input = InputOf(d))
             input->onSubmit.add([&d](const std::string&) { d.dialogConfirmed(); });
-        }
     });
-    // Whoever opens it (the top bar's pencil, the profile), it opens on the player's name.
+    // Whoever opens it (the top bar's pencil, the profile), it opens on the player's name, with the hint in
+    // the language of the moment.
     d.OnDialogOpened.add([&d] {
         eng::TextInput* input = InputOf(d);
-        if (input && ORMLayer::instance)
+        if (input == nullptr)
+            return;
+        input->placeholder = LanguageManager::Get().GetLanguageTextText(TextType::Intro_NicknamePlaceholder);
+        if (ORMLayer::instance)
             input->setText(ORMLayer::instance->GetUserNickName());
     });
 }

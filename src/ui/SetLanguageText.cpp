@@ -20,6 +20,12 @@ void SetLanguageText::start() {
     UpdateText();
 }
 
+void SetLanguageText::onEnable() {
+    // Before start the label is not known yet; start writes the text then.
+    if (plainText != nullptr && manager_ != nullptr)
+        UpdateText();
+}
+
 void SetLanguageText::onDestroy() {
     // The manager may have gone first (at shutdown); then there is nothing to leave.
     if (manager_ != nullptr && LanguageManager::instance == manager_)

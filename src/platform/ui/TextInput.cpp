@@ -98,12 +98,10 @@ void TextInput::setText(const std::string& value) {
 }
 
 std::string TextInput::displayText() const {
-    std::string shown = text + composition_;
-    if (displayFilter) {
-        shown = displayFilter(shown);
-    }
+    const std::string typed = text + composition_;
+    std::string shown = displayFilter ? displayFilter(typed) : typed;
     if (focused_ && std::fmod(caretTime_, 1.0f) < 0.5f) {
-        shown += "|";
+        shown = readsRightToLeft && readsRightToLeft(typed) ? "|" + shown : shown + "|";
     }
     return shown;
 }

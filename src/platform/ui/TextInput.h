@@ -27,6 +27,9 @@ public:
     bool submitBlurs = true;
     // Turns the typed text (logical order) into what the label shows, e.g. the Persian shaper.
     std::function<std::string(const std::string&)> displayFilter;
+    // True when the typed text (logical order) is shown right to left: the caret then stands at the left
+    // end, where the next letter appears. None: the caret follows the text on the right.
+    std::function<bool(const std::string&)> readsRightToLeft;
 
     Event<const std::string&> onChange;
     Event<const std::string&> onSubmit;
