@@ -158,8 +158,9 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& title =
             KeyText(p, "TitleLabel", TextType::FromCode_SureToResign, {0, -30}, kPanelText, 2);
         title.maxWidth = 520;
-        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, 100}, {220, 80});
-        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, 100}, {220, 80});
+        const float row = BottomRowY({620, 380});
+        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, row}, {220, 80});
+        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, row}, {220, 80});
         Dialog& d = manager.AddDialog(Record(DialogTypes::ConfirmDialog, self.Keep(std::move(t)), 50));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
@@ -181,7 +182,8 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& noteText =
             KeyText(note, "Label", TextType::Dialog_InGamePauseMenu_MatchGoesOn, {22, 0}, kPanelText, 2);
         noteText.fitWidth = 410;
-        KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign, {0, 145}, {280, 84});
+        KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign,
+                  {0, BottomRowY({560, 470}, 84)}, {280, 84});
         PictureChild(*p.find("ResignButton"), "Icon", "UI/ic_resign", {40, 40}, {-100, -4}, 3);
         ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {250, -205}, 3);
         Dialog& d = manager.AddDialog(Record(DialogTypes::InGamePauseMenu, self.Keep(std::move(t)), 20));
@@ -200,7 +202,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& text =
             KeyText(p, "TitleLabel", TextType::Dialog_InternetConnectionFailed, {0, -40}, kPanelText, 2);
         text.maxWidth = 520;
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({600, 360})});
         Dialog& d = manager.AddDialog(Record(DialogTypes::ConnectionLoss, self.Keep(std::move(t)), 60));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
@@ -223,7 +225,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         for (const auto& [name, key] : reasons) {
             KeyText(p, name, key, {0, -30}, kPanelText, 2).maxWidth = 600;
         }
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 130});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({680, 420})});
         Dialog& d = manager.AddDialog(Record(DialogTypes::saveFailed, self.Keep(std::move(t)), 70));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";

@@ -45,7 +45,7 @@ void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
     eng::Node& p = Panel(*t);
     Ribbon(p, TextType::Dialog_Profile_ChangeName, {0, -180});
     NameField(p);
-    KeyButton(p, "ConfirmButton", "gold", TextType::ApplyButton, {0, 110});
+    KeyButton(p, "ConfirmButton", "gold", TextType::ApplyButton, {0, BottomRowY({620, 400})});
     ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -170}, 3);
     Dialog& d =
         menu.dialogs->AddDialog(Record(DialogTypes::ChangeNeme, menu.templates->Keep(std::move(t)), 60));
@@ -80,7 +80,7 @@ void Notices(MenuContext& menu) {
         auto t = Frame("NotGoodName", "Dialogs/panel_medium", {600, 380});
         eng::Node& p =
             Notice(Panel(*t), TextType::Dialog_NotGoodName_Title, TextType::Dialog_ChangeName_NotGoodName);
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, BottomRowY({600, 380})});
         Dialog& d =
             menu.dialogs->AddDialog(Record(DialogTypes::NotGoodName, menu.templates->Keep(std::move(t)), 75));
         d.WithBackground = true;
@@ -90,7 +90,7 @@ void Notices(MenuContext& menu) {
         auto t = Frame("FailedTalkingToServer", "Dialogs/panel_medium", {600, 380});
         eng::Node& p = Notice(Panel(*t), TextType::Dialog_FailedTalkingToServer_Title,
                               TextType::Dialog_FailedTalkingToServer);
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({600, 380})});
         ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {270, -160}, 3);
         Dialog& d = menu.dialogs->AddDialog(
             Record(DialogTypes::FailedTalkingToServer, menu.templates->Keep(std::move(t)), 75));

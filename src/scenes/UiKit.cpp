@@ -91,6 +91,13 @@ eng::Node& Panel(eng::Node& root) {
     return *root.find("Panel");
 }
 
+float BottomRowY(eng::Vec2 panelSize, float buttonHeight) {
+    // The frame pictures end their parchment in a darker band about a tenth of the height above the bottom.
+    constexpr float kBandShare = 0.09f;
+    constexpr float kMargin = 24;
+    return panelSize.y / 2 - kBandShare * panelSize.y - kMargin - buttonHeight / 2;
+}
+
 eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
                      eng::Vec2 position, eng::Vec2 size) {
     eng::Node& button = ButtonChild(panel, name, "Dialogs/button_" + colour + "_normal", size, position, 2);

@@ -52,6 +52,9 @@ inline constexpr eng::Vec3 kDialogCentre{640, 360, 0};
 std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size);
 // The template's "Panel".
 eng::Node& Panel(eng::Node& root);
+// The height of a row of buttons `buttonHeight` tall at the bottom of a framed panel of `panelSize`: clear
+// of the frame's bottom edge by the kit's margin, so that no button sits on the frame.
+float BottomRowY(eng::Vec2 panelSize, float buttonHeight = 80);
 // A gold, green or red button with the text of a key.
 eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
                      eng::Vec2 position, eng::Vec2 size = {240, 80});

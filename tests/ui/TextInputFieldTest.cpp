@@ -110,6 +110,10 @@ TEST(TextInput, TheCaretStandsAtTheReadingEndOfTheText) {
     f.h.engine().input().textInput(" 2");
     f.h.advanceFrames(1);
     EXPECT_EQ(f.field->displayText(), "|" + PersianShaper::Shape("سام 2"));
+    // A field built from a template (a dialog's) keeps the rule.
+    const eng::TextInput copy(*f.field);
+    ASSERT_TRUE(copy.readsRightToLeft);
+    EXPECT_TRUE(copy.readsRightToLeft("سام"));
 }
 
 TEST(TextInput, ShowsACompositionWithoutCommittingItAndLeavesItsKeysToTheInputMethod) {

@@ -18,7 +18,8 @@ TextInput::TextInput(const TextInput& other)
       placeholderColor(other.placeholderColor),
       characterLimit(other.characterLimit),
       submitBlurs(other.submitBlurs),
-      displayFilter(other.displayFilter) {}
+      displayFilter(other.displayFilter),
+      readsRightToLeft(other.readsRightToLeft) {}
 
 size_t TextInput::codePointCount(const std::string& utf8) {
     size_t n = 0;
