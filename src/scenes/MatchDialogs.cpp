@@ -155,9 +155,10 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         auto t = Frame("ConfirmDialog", "Dialogs/panel_medium", {620, 380});
         eng::Node& p = Panel(*t);
         Ribbon(p, TextType::Dialog_Confirm_Title, {0, -175});
+        // Its lines are the table's own; a longer one is drawn smaller rather than broken.
         eng::Label& title =
             KeyText(p, "TitleLabel", TextType::FromCode_SureToResign, {0, -30}, kPanelText, 2);
-        title.maxWidth = 520;
+        title.fitWidth = 540;
         const float row = BottomRowY({620, 380});
         KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, row}, {220, 80});
         KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, row}, {220, 80});

@@ -304,6 +304,7 @@ void Dialog::setTitle(const std::vector<std::string>& args) {
         titleReplacesTemplateText_ = true;
     }
     label->text = PersianShaper::Shape(args.empty() ? title : FormatComposite(title, args));
+    label->wrapFromRightEnd = PersianShaper::ReadsRightToLeft(title);
 }
 
 void Dialog::setPromptText(const std::string& txt) {

@@ -318,10 +318,8 @@ bool PersianShaper::HoldsPresentationForms(const std::u32string& line) {
 }
 
 bool PersianShaper::ReadsRightToLeft(std::string_view text) {
-    const size_t lineStart = text.rfind('\n');
-    const std::u32string line =
-        Utf8::Decode(lineStart == std::string_view::npos ? text : text.substr(lineStart + 1));
-    return std::any_of(line.begin(), line.end(), IsPersian);
+    const std::u32string decoded = Utf8::Decode(text);
+    return std::any_of(decoded.begin(), decoded.end(), IsPersian);
 }
 
 bool PersianShaper::IsShaped(std::string_view text) {

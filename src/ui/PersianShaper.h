@@ -17,8 +17,8 @@ public:
     // back unchanged, so a second pass can never turn it around again, and the slip is logged and counted.
     static std::string Shape(std::string_view text);
 
-    // True when the last line of `text` (logical order) holds a Persian letter: shaped, it reads right to
-    // left, and what is typed next appears at its left end.
+    // True when `text` (logical order) holds a Persian letter: shaped, it reads right to left, what is typed
+    // next appears at its left end, and a wrapped line starts with the words at its right end.
     static bool ReadsRightToLeft(std::string_view text);
 
     // True when some line of `text` holds presentation forms, i.e. it is shaped for display already.

@@ -74,6 +74,8 @@ void OpenAndRead(HeadlessHarness& h, DialogManager& dialogs, const DialogCase& c
         EXPECT_TRUE(node->activeInHierarchy()) << t.path << " does not draw (" << opening << ")";
         EXPECT_EQ(label->text, Expected(t.key, language))
             << t.path << " in " << LanguageName(language) << ", " << opening;
+        EXPECT_EQ(label->wrapFromRightEnd, PersianShaper::IsShaped(label->text))
+            << t.path << ": Persian lines break after their right words";
     }
     dialogs.hideDialog(c.type);
     h.advance(0.6);
