@@ -9,8 +9,11 @@
 
 #include "MainGameFixture.h"
 #include "MainMenuFixture.h"
+#include "economy/ArmySymbol.h"
+#include "economy/generateArmySymbols.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
+#include "support/FlowFixture.h"
 #include "ui/Dialog.h"
 #include "ui/LanguageManager.h"
 #include "ui/LanguageTextTable.h"
@@ -38,8 +41,16 @@ void PrintTo(const DialogCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The key's text as the table writes it.
+std::string Written(TextType key, Languages language);
+
 // The text a label must show: the table's text as written, shaped for Persian.
 std::string Expected(TextType key, Languages language) {
+    const std::string text = Written(key, language);
+    return language == Languages::Persian ? PersianShaper::Shape(text) : text;
+}
+
+std::string Written(TextType key, Languages language) {
     static const std::vector<LanguageTextPackage> tables =
         LanguageTextTable::Load(std::string(DC_ASSET_DIR) + "/lang");
     for (const LanguageTextPackage& package : tables) {
@@ -47,7 +58,7 @@ std::string Expected(TextType key, Languages language) {
             continue;
         for (const LanguageText& entry : package.languageTexts) {
             if (entry.language == language)
-                return language == Languages::Persian ? PersianShaper::Shape(entry.text) : entry.text;
+                return entry.text;
         }
     }
     ADD_FAILURE() << "the tables have no text for " << TextTypeName(key);
@@ -195,6 +206,35 @@ const std::vector<DialogCase> kMatchDialogs = {
       {"Panel/ConfirmButton/Label", TextType::Button_Retry}}},
 };
 
+struct FlowCase {
+    const char* scene;
+    DialogCase dialog;
+};
+
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.dialog.name;
+}
+
+// The start-up's and the search's dialogs, in scenes that wait without a network.
+const std::vector<FlowCase> kFlowDialogs = {
+    {"splashScreen",
+     {"StartupNoInternet",
+      DialogTypes::NoInternet,
+      {{"Panel/TitleLabel", TextType::Dialog_InternetConnectionFailed},
+       {"Panel/ConfirmButton/Label", TextType::Button_Retry}}}},
+    {"splashScreen",
+     {"StartupServerFailure",
+      DialogTypes::FailedTalkingToServer,
+      {{"Panel/TitleLabel", TextType::Dialog_FailedTalkingToServer},
+       {"Panel/ConfirmButton/Label", TextType::Button_Retry}}}},
+    {"onlineSearch",
+     {"SearchConnectionLost",
+      DialogTypes::ConnectionLossWithoutRetry,
+      {{"Panel/TitleLabel", TextType::Dialog_InternetConnectionFailed},
+       {"Panel/ConfirmButton/Label", TextType::Button_ToHome}}}},
+};
+
+class FlowDialogOpenedTwice : public testing::TestWithParam<FlowCase> {};
 class MenuDialogOpenedTwice : public testing::TestWithParam<DialogCase> {};
 class MatchDialogOpenedTwice : public testing::TestWithParam<DialogCase> {};
 
@@ -214,6 +254,20 @@ TEST_P(MatchDialogOpenedTwice, ShowsTheTableTextsOnEveryOpeningInBothLanguages) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, MatchDialogOpenedTwice, testing::ValuesIn(kMatchDialogs), Name);
+
+TEST_P(FlowDialogOpenedTwice, ShowsTheTableTextsOnEveryOpeningInBothLanguages) {
+    FlowFixture f("update UserProfile set nickname = 'Kaveh', totalPlayedCount = 1");
+    f.networkUp = false;
+    f.open(GetParam().scene);
+    f.harness().advance(1);
+    ASSERT_EQ(f.sceneName(), GetParam().scene) << "the scene waits for the network";
+    OpenTwiceInBothLanguages(f.harness(), *DialogManager::instance, GetParam().dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, FlowDialogOpenedTwice, testing::ValuesIn(kFlowDialogs),
+                         [](const testing::TestParamInfo<FlowCase>& info) {
+                             return std::string(info.param.dialog.name);
+                         });
 
 // The resign question as the player meets it: the pause menu's resign button, "No" back to the menu, and
 // resign again; Persian is shaped once however often it opens.
@@ -239,6 +293,41 @@ TEST(Dialog, TheResignQuestionAsksToResignOnEveryOpeningInBothLanguages) {
             EXPECT_EQ(question->_instantiatedGO->find("Panel/Title")->getComponent<eng::Label>()->text,
                       Expected(TextType::Dialog_Confirm_Title, language));
             f.Tap(MainGameFixture::ScreenOf(*question->_instantiatedGO->find("Panel/CancelButton")));
+            f.harness().advance(0.6);
+        }
+    }
+    EXPECT_EQ(PersianShaper::ShapedAgainCount(), 0u);
+}
+
+// The army purchase question, as the army page asks it: the army's name between the question's two parts,
+// on every opening and in both languages.
+TEST(Dialog, TheArmyPurchaseQuestionNamesTheArmyOnEveryOpeningInBothLanguages) {
+    MainMenuFixture f("update UserProfile set coin = 650; update Army set unlocked = 1 where idx = 1");
+    f.harness().advance(1);
+    f.Tap("Menu/TabBar/ArmyTabButton");
+    f.harness().advance(1);
+    auto& army = *f.find("Menu/Pager/Content/ArmyPage").getComponent<generateArmySymbols>();
+    f.Tap(MainMenuFixture::ScreenOf(army.armySpriteGOList[1]->node()));  // the Ninjas
+    f.harness().advance(1.5);
+    PersianShaper::ResetShapedAgainCount();
+    for (Languages language : {Languages::English, Languages::Persian}) {
+        LanguageManager::Get().SetCurrentLanguage(language);
+        const auto part = [language](TextType key) { return Written(key, language); };
+        const std::string doYouWant = part(TextType::FromCode_ArmyPageConfirmArmyType_DoYouWant);
+        const std::string toBuy = part(TextType::FromCode_ArmyPageConfirmArmyType_ToBuy);
+        const std::string ninjas = part(TextType::FromDB_ArmyTitle_Type2);
+        const std::string question = language == Languages::English
+                                         ? doYouWant + "\n" + toBuy + "\n" + ninjas + "?"
+                                         : PersianShaper::Shape(doYouWant + "\n" + ninjas + "\n" + toBuy);
+        for (const char* opening : {"first", "second"}) {
+            f.Tap("Menu/Pager/Content/ArmyPage/PurchaseButton");
+            f.harness().advance(1);
+            Dialog* asked = f.dialogs().getActiveDialog(DialogTypes::ConfirmDialog);
+            ASSERT_NE(asked, nullptr) << opening;
+            EXPECT_EQ(asked->_instantiatedGO->find("Panel/TitleLabel")->getComponent<eng::Label>()->text,
+                      question)
+                << opening << " opening in " << LanguageName(language);
+            f.Tap(MainMenuFixture::ScreenOf(*asked->_instantiatedGO->find("Panel/CancelButton")));
             f.harness().advance(0.6);
         }
     }
