@@ -12,8 +12,8 @@
 #include "shell/SelectOnShow.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
-#include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/SetPlaceholderText.h"
 
 using namespace ui_kit;
 
@@ -33,6 +33,7 @@ void NameField(eng::Node& panel) {
     input.readsRightToLeft = [](const std::string& typed) { return PersianShaper::ReadsRightToLeft(typed); };
     field.addComponent<eng::TapArea>().size = {440, 76};
     field.addComponent<SelectOnShow>();  // typing goes there as soon as the dialog opens
+    field.addComponent<SetPlaceholderText>().textType = TextType::Intro_NicknamePlaceholder;
 }
 
 eng::TextInput* InputOf(const Dialog& dialog) {
@@ -63,14 +64,10 @@ void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
         if (eng::TextInput* input = InputOf(d))
             input->onSubmit.add([&d](const std::string&) { d.dialogConfirmed(); });
     });
-    // Whoever opens it (the top bar's pencil, the profile), it opens on the player's name, with the hint in
-    // the language of the moment.
+    // Whoever opens it (the top bar's pencil, the profile), it opens on the player's name.
     d.OnDialogOpened.add([&d] {
         eng::TextInput* input = InputOf(d);
-        if (input == nullptr)
-            return;
-        input->placeholder = LanguageManager::Get().GetLanguageTextText(TextType::Intro_NicknamePlaceholder);
-        if (ORMLayer::instance)
+        if (input && ORMLayer::instance)
             input->setText(ORMLayer::instance->GetUserNickName());
     });
 }

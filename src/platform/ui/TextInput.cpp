@@ -98,6 +98,11 @@ void TextInput::setText(const std::string& value) {
     refreshLabel();
 }
 
+void TextInput::setPlaceholder(const std::string& value) {
+    placeholder = value;
+    refreshLabel();
+}
+
 std::string TextInput::displayText() const {
     const std::string typed = text + composition_;
     std::string shown = displayFilter ? displayFilter(typed) : typed;

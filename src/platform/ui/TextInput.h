@@ -42,6 +42,8 @@ public:
     // What the label shows: the text, the composition and, while focused, the caret.
     std::string displayText() const;
     void setText(const std::string& value);
+    // The hint shown while the field is empty and not being edited.
+    void setPlaceholder(const std::string& value);
 
     void start() override;
     void update() override;
