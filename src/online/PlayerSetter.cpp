@@ -42,9 +42,20 @@ void PlayerSetter::SaveNickName(const std::string& text) {
         settingName = false;
         return;
     }
-    GameplayManager::instance->UpdateUserNameOnServerAndDB(
-        name, [this](const std::string& answer) { SuccessUpdatingNameOn(answer); },
-        [this](const std::string& code) { FailedUpdatingNameOn(code); });
+    GameplayManager::instance->UpdateUserNameOnServerAndDB(name,
+                                                           WhileHere(&PlayerSetter::SuccessUpdatingNameOn),
+                                                           WhileHere(&PlayerSetter::FailedUpdatingNameOn));
+}
+
+RequestDelegate PlayerSetter::WhileHere(void (PlayerSetter::*outcome)(const std::string&)) {
+    return [here = std::weak_ptr<PlayerSetter*>(here_), outcome](const std::string& text) {
+        if (auto setter = here.lock())
+            ((*setter)->*outcome)(text);
+    };
+}
+
+void PlayerSetter::onDestroy() {
+    here_.reset();
 }
 
 void PlayerSetter::SuccessUpdatingNameOn(const std::string&) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "online/RequestDelegate.h"
 #include "platform/scene/Component.h"
 #include "ui/DialogTypes.h"
 
@@ -22,8 +24,15 @@ public:
     void RetryConnectionError(const std::string& text);
     void RetryServerError(const std::string& text);
 
+    void onDestroy() override;
+
 private:
+    // The request runs on the match controller, which outlives the menu: its answer reaches this setter
+    // only while the setter is there (a menu left during the request leaves no one to call).
+    RequestDelegate WhileHere(void (PlayerSetter::*outcome)(const std::string&));
     // Opens the dialog with sub-object tweens and makes `onConfirm` its only confirmation.
     void ShowWithRetry(DialogTypes type, std::function<void()> onConfirm);
     static bool HasNetwork();
+
+    std::shared_ptr<PlayerSetter*> here_ = std::make_shared<PlayerSetter*>(this);
 };

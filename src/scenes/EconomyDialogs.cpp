@@ -37,6 +37,7 @@ eng::Label& RibbonTitle(eng::Node& panel, TextType key, float y) {
     eng::Label& title = KeyText(panel, "TitleLabel", key, {0, y - 6}, eng::Color::white(), 2, 0.85f);
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
+    title.fitWidth = 560 * 0.8f - 40;  // on the ribbon's band
     return title;
 }
 
@@ -74,13 +75,13 @@ void CloseButton(eng::Node& panel, eng::Vec2 at) {
 void EnergyItem(eng::Node& panel, int index, EnergyOffer offer) {
     const float x = (index - 1) * 200.0f;
     eng::Node& slot =
-        PictureChild(panel, "Offer" + std::to_string(index), "UI/slotFrame", {150, 150}, {x, 62}, 1);
+        PictureChild(panel, "Offer" + std::to_string(index), "UI/slotFrame", {150, 150}, {x, 40}, 1);
     PictureChild(slot, "Icon", "UI/ic_energy_full", {64, 64}, {0, -24}, 2);
     eng::Label& gain = Bold(slot, "Gain", "+" + std::to_string(offer.gainAmount), 32, {0, 36});
     gain.outlineColor = eng::Color::white();
     gain.outlineWidth = 2;
     eng::Node& buy = ButtonChild(panel, "Item" + std::to_string(index), "Dialogs/button_gold_normal",
-                                 {160, 64}, {x, 180}, 2);
+                                 {160, 64}, {x, BottomRowY({760, 500}, 64)}, 2);
     PictureChild(buy, "Coin", "UI/ic_coin", {34, 34}, {-40, -3}, 3);
     eng::Label& price =
         Bold(buy, "Price", std::to_string(offer.neededCoin), 28, {18, -4}, eng::Color::white());
@@ -128,22 +129,24 @@ std::unique_ptr<eng::Node> HealthStoreTemplate() {
 
 // The coin store: a rewarded advert for coins.
 std::unique_ptr<eng::Node> CoinStoreTemplate(const EconomyDialogs::Adverts& adverts) {
-    auto t = ClosableFrame("CoinStore", "Dialogs/panel_medium", {600, 420});
+    constexpr eng::Vec2 kSize{600, 460};
+    auto t = ClosableFrame("CoinStore", "Dialogs/panel_medium", kSize);
     eng::Node& p = Panel(*t);
     p.addComponent<Store>().storeType = StoreType::Coin;
-    RibbonTitle(p, TextType::Dialog_Shop, -200);
-    eng::Node& offer = PictureChild(p, "Offer", "UI/slotFrame", {190, 190}, {0, -20}, 1);
+    RibbonTitle(p, TextType::Dialog_Shop, -220);
+    eng::Node& offer = PictureChild(p, "Offer", "UI/slotFrame", {180, 180}, {0, -62}, 1);
     PictureChild(offer, "Pile", "UI/ic_coins_pile", {100, 100}, {0, -25}, 2);
     eng::Label& amount = Bold(offer, "Amount", "+" + std::to_string(kAdvertCoins), 36, {0, 50});
     amount.outlineColor = eng::Color::white();
     amount.outlineWidth = 2;
-    CoinBoard(p, {-200, -20});
-    KeyText(p, "Caption", TextType::Store_CoinsTitle, {0, 100}, kPanelText, 2, 0.9f);
+    CoinBoard(p, {-200, -62});
+    KeyText(p, "Caption", TextType::Store_CoinsTitle, {0, 52}, kPanelText, 2, 0.9f);
     // In the caption's place after a tap that found no video, until one is ready.
-    KeyText(p, "NotReady", TextType::Store_VideoNotReady, {0, 100}, kNotReadyText, 2, 0.9f)
+    KeyText(p, "NotReady", TextType::Store_VideoNotReady, {0, 52}, kNotReadyText, 2, 0.9f)
         .node()
         .setActive(false);
-    eng::Node& watch = KeyButton(p, "AdvertItem", "green", TextType::Store_WatchAdvert, {0, 160}, {300, 80});
+    eng::Node& watch =
+        KeyButton(p, "AdvertItem", "green", TextType::Store_WatchAdvert, {0, BottomRowY(kSize)}, {300, 80});
     watch.find("Label")->setLocalPosition({24, -4, 0});
     PictureChild(watch, "Icon", "UI/ic_advert", {44, 44}, {-110, -4}, 3);
     auto& item = watch.addComponent<StoreItem>();
@@ -151,7 +154,7 @@ std::unique_ptr<eng::Node> CoinStoreTemplate(const EconomyDialogs::Adverts& adve
     item.showRewardAD = adverts.showRewardAD;
     item.loadRewardAD = adverts.loadRewardAD;
     item.rewardADReady = adverts.rewardADReady;
-    CloseButton(p, {265, -175});
+    CloseButton(p, {265, -195});
     return t;
 }
 
@@ -162,7 +165,7 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     p.addComponent<DailyRewardDialog>();
     RibbonTitle(p, TextType::Dialog_DailyReward_Text, -245);
     eng::Node& box = p.createChild("RewardBox");
-    box.setLocalPosition({0, 110, 0});
+    box.setLocalPosition({0, 70, 0});
     box.setLocalScale({1.25f, 1.25f, 1});
     auto& skeleton = box.addComponent<eng::SkeletonAnimation>();
     skeleton.skeleton = "rewardBox";
@@ -170,9 +173,10 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     skeleton.screenSpace = true;
     skeleton.sortingOrder = 2;
     skeleton.startAnimation = "idle";
-    KeyButton(p, "ClaimButton", "gold", TextType::Dialog_DailyReward_OpenIt, {0, 185}, {260, 84});
+    const float claimRow = BottomRowY({700, 500}, 84);
+    KeyButton(p, "ClaimButton", "gold", TextType::Dialog_DailyReward_OpenIt, {0, claimRow}, {260, 84});
     eng::Node& rewards = p.createChild("Rewards");
-    rewards.setLocalPosition({0, 175, 0});
+    rewards.setLocalPosition({0, claimRow - 10, 0});
     rewards.setLocalScale({0, 0, 0});
     PictureChild(rewards, "Board", "UI/valueBoard", {420, 76}, {0, 0}, 4);
     PictureChild(rewards, "CoinIcon", "UI/ic_coin", {46, 46}, {-165, -2}, 5);
@@ -188,7 +192,7 @@ std::unique_ptr<eng::Node> NoticeTemplate(const std::string& name, const std::st
     eng::Node& p = Panel(*t);
     PictureChild(p, "Icon", icon, {96, 96}, {0, -100}, 2);
     KeyText(p, "TitleLabel", text, {0, 10}, kPanelText, 2).maxWidth = 480;
-    KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, 115}, {220, 80});
+    KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, BottomRowY({560, 360})}, {220, 80});
     return t;
 }
 
@@ -202,8 +206,9 @@ std::unique_ptr<eng::Node> ConfirmTemplate() {
     question.maxWidth = 520;
     // The army page writes the question; the language gives only its font and size.
     question.node().getComponent<SetLanguageText>()->setTextAutomaticlly = false;
-    KeyButton(p, "ConfirmButton", "green", TextType::Dialog_Confirm_Confirm, {-135, 120}, {220, 80});
-    KeyButton(p, "CancelButton", "red", TextType::Dialog_Confirm_Cancel, {135, 120}, {220, 80});
+    const float row = BottomRowY({620, 400});
+    KeyButton(p, "ConfirmButton", "green", TextType::Dialog_Confirm_Confirm, {-135, row}, {220, 80});
+    KeyButton(p, "CancelButton", "red", TextType::Dialog_Confirm_Cancel, {135, row}, {220, 80});
     return t;
 }
 

@@ -31,7 +31,7 @@ Dialog& FlowDialogs::AddNotice(DialogManager& manager, DialogTypes type, const c
     PictureChild(p, "Icon", icon, {104, 104}, {0, -kPanelSize.y / 2 + 16}, 3);
     eng::Label& label = KeyText(p, "TitleLabel", text, {0, -20}, kPanelText, 2);
     label.maxWidth = kPanelSize.x - 100;
-    KeyButton(p, "ConfirmButton", buttonColour, button, {0, 110});
+    KeyButton(p, "ConfirmButton", buttonColour, button, {0, BottomRowY(kPanelSize)});
     Dialog& d = manager.AddDialog(Record(type, Keep(std::move(t)), order));
     d.WithBackground = true;
     d.ConfirmButtonGOName = "ConfirmButton";

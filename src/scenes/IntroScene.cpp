@@ -14,8 +14,8 @@
 #include "scenes/UiKit.h"
 #include "shell/SelectOnShow.h"
 #include "shell/changeScene.h"
-#include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/SetPlaceholderText.h"
 
 using namespace ui_kit;
 
@@ -36,9 +36,8 @@ eng::TextInput& NicknameField(eng::Node& block) {
     auto& field = text.node().addComponent<eng::TextInput>();
     field.characterLimit = kNicknameLetters;
     field.displayFilter = [](const std::string& typed) { return PersianShaper::Shape(typed); };
-    if (LanguageManager::instance)
-        field.placeholder = PersianShaper::Shape(
-            LanguageManager::instance->GetLanguageTextText(TextType::Intro_NicknamePlaceholder));
+    field.readsRightToLeft = [](const std::string& typed) { return PersianShaper::ReadsRightToLeft(typed); };
+    text.node().addComponent<SetPlaceholderText>().textType = TextType::Intro_NicknamePlaceholder;
     text.node().addComponent<eng::TapArea>().size = kFieldSize;
     text.node().addComponent<SelectOnShow>();  // ready to type at once
     return field;

@@ -119,6 +119,7 @@ LeaderBoardView& Build(eng::Node& parent, eng::Vec2 size, std::unique_ptr<eng::N
         KeyText(ribbon, "Title", TextType::Leaderboard_Title, {0, -6}, eng::Color::white(), 7);
     title.outlineColor = kOutline;
     title.outlineWidth = 2;
+    title.fitWidth = size.x * 0.86f * 0.8f - 40;  // on the ribbon's band
 
     auto& view = root.addComponent<LeaderBoardView>();
 

@@ -173,7 +173,12 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
     {
         auto t = Frame("StarterPlayer", "Dialogs/panel_wide", {720, 200});
         eng::Node& p = Panel(*t);
-        PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -110}, 1);
+        eng::Node& ribbon = PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -110}, 1);
+        eng::Label& ask =
+            KeyText(ribbon, "Title", TextType::Dialog_StarterPlayer_Title, {0, -8}, eng::Color::white(), 2);
+        ask.outlineColor = kOutline;
+        ask.outlineWidth = 2;
+        ask.fitWidth = 460 * 0.8f - 40;  // as the kit's ribbons
         // Each side's text sits under a binding that shows it when that side moves first.
         for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
             const bool mine = side == PlayersSide::PlayerOne;
@@ -258,14 +263,19 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
                                          .easeType = eng::Ease::OutBounce});
     }
 
-    // A question with yes and no; the caller sets the title.
+    // A question with yes and no under "Are you sure?"; the caller sets the question (the resign one until
+    // then).
     {
         auto t = Frame("ConfirmDialog", "Dialogs/panel_medium", {620, 380});
         eng::Node& p = Panel(*t);
-        eng::Label& title = KeyText(p, "TitleLabel", TextType::Dialog_Confirm_Title, {0, -50}, kPanelText, 2);
-        title.maxWidth = 520;
-        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, 110}, {220, 80});
-        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, 110}, {220, 80});
+        Ribbon(p, TextType::Dialog_Confirm_Title, {0, -175});
+        // Its lines are the table's own; a longer one is drawn smaller rather than broken.
+        eng::Label& title =
+            KeyText(p, "TitleLabel", TextType::FromCode_SureToResign, {0, -30}, kPanelText, 2);
+        title.fitWidth = 540;
+        const float row = BottomRowY({620, 380});
+        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, row}, {220, 80});
+        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, row}, {220, 80});
         Dialog& d = manager.AddDialog(Record(DialogTypes::ConfirmDialog, self.Keep(std::move(t)), 50));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
@@ -287,7 +297,8 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& noteText =
             KeyText(note, "Label", TextType::Dialog_InGamePauseMenu_MatchGoesOn, {22, 0}, kPanelText, 2);
         noteText.fitWidth = 410;
-        KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign, {0, 145}, {280, 84});
+        KeyButton(p, "ResignButton", "red", TextType::Dialog_InGamePauseMenu_Resign,
+                  {0, BottomRowY({560, 470}, 84)}, {280, 84});
         PictureChild(*p.find("ResignButton"), "Icon", "UI/ic_resign", {40, 40}, {-100, -4}, 3);
         ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {250, -205}, 3);
         Dialog& d = manager.AddDialog(Record(DialogTypes::InGamePauseMenu, self.Keep(std::move(t)), 20));
@@ -306,7 +317,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         eng::Label& text =
             KeyText(p, "TitleLabel", TextType::Dialog_InternetConnectionFailed, {0, -40}, kPanelText, 2);
         text.maxWidth = 520;
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({600, 360})});
         Dialog& d = manager.AddDialog(Record(DialogTypes::ConnectionLoss, self.Keep(std::move(t)), 60));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
@@ -329,7 +340,7 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
         for (const auto& [name, key] : reasons) {
             KeyText(p, name, key, {0, -30}, kPanelText, 2).maxWidth = 600;
         }
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 130});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({680, 420})});
         Dialog& d = manager.AddDialog(Record(DialogTypes::saveFailed, self.Keep(std::move(t)), 70));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";

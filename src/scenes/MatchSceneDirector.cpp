@@ -232,7 +232,7 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     };
     links.hideConfirmDialog = [d] { d->hideDialog(DialogTypes::ConfirmDialog); };
     links.localizedText = [](const std::string& key) {
-        return LanguageManager::Get().GetLanguageTextText(key);
+        return LanguageManager::Get().GetLanguageText(key).text;  // as written: the dialog title shapes it
     };
     links.playParticle = [](eng::Node& effect, std::optional<float> push) {
         if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>()) {

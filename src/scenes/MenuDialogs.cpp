@@ -18,19 +18,16 @@ using namespace ui_kit;
 
 namespace {
 
-// A dialog's title ribbon.
-eng::Node& Ribbon(eng::Node& p, TextType title, float y) {
-    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, y}, 1);
-    eng::Label& t = KeyText(p, "Title", title, {0, y - 8}, eng::Color::white(), 2);
-    t.outlineColor = kOutline;
-    t.outlineWidth = 2;
+// A dialog's panel under its title ribbon.
+eng::Node& Titled(eng::Node& p, TextType title, float y) {
+    Ribbon(p, title, {0, y});
     return p;
 }
 
 // Music, effects, the language and full screen.
 void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
     auto t = Frame("settingDialog", "Dialogs/panel_medium", {620, 540});
-    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Settings_Title, -260);
+    eng::Node& p = Titled(Panel(*t), TextType::Dialog_Settings_Title, -260);
     SwitchRow(p, "Music", TextType::Dialog_Profile_Music, "UI/ic_music", -145);
     SwitchRow(p, "Sound", TextType::Dialog_Profile_SoundFx, "UI/ic_sound_on", -60);
     eng::Node& language = p.createChild("Language");
@@ -46,9 +43,9 @@ void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
     KeyButton(language, LanguageChoice::kEnglishButton, "gold", TextType::Language_English, {120, 30},
               {210, 72});
     // Green while the game fills the screen.
-    auto& fullScreen =
-        KeyButton(p, "FullScreen", "gold", TextType::Dialog_Settings_FullScreen, {0, 180}, {300, 68})
-            .addComponent<FullScreenChoice>();
+    auto& fullScreen = KeyButton(p, "FullScreen", "gold", TextType::Dialog_Settings_FullScreen,
+                                 {0, BottomRowY({620, 540}, 68)}, {300, 68})
+                           .addComponent<FullScreenChoice>();
     fullScreen.selectedPicture = "Dialogs/button_green_normal";
     fullScreen.normalPicture = "Dialogs/button_gold_normal";
     ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -240}, 3);
@@ -63,10 +60,10 @@ void SettingsDialog(MenuDialogs& self, DialogManager& manager) {
 // The player: flag, name and level with the ways to change them, and the statistics page.
 void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
     auto t = Frame("Profile", "Dialogs/panel_large", {820, 540});
-    eng::Node& p = Ribbon(Panel(*t), TextType::Dialog_Profile_Title, -255);
+    eng::Node& p = Titled(Panel(*t), TextType::Dialog_Profile_Title, -255);
 
     eng::Node& player = p.createChild("Player");
-    player.setLocalPosition({-215, -40, 0});
+    player.setLocalPosition({-215, -60, 0});
     PictureChild(player, "FlagFrame", "HUD/flagFrame", {150, 122}, {0, -70}, 2);
     ShowPlayerValue(PictureChild(player, "Flag", "UI/Flag_01", {112, 82}, {0, -73}, 3), PlayerUIItems::Flag);
     eng::Label& name = Text(player, "Nickname", "", 32, {0, 20}, kPanelText, 2);
@@ -78,8 +75,10 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
     number.font = "Bold";
     OutlineForField(number, 2);
     ShowPlayerValue(number.node(), PlayerUIItems::Level);
-    KeyButton(p, "ChangeFlagButton", "gold", TextType::Dialog_Profile_ChangeFlag, {-215, 135}, {250, 70});
-    KeyButton(p, "ChangeNameButton", "green", TextType::Dialog_Profile_ChangeName, {-215, 212}, {250, 70});
+    const float lowest = BottomRowY({820, 540}, 70);
+    KeyButton(p, "ChangeFlagButton", "gold", TextType::Dialog_Profile_ChangeFlag, {-215, lowest - 78},
+              {250, 70});
+    KeyButton(p, "ChangeNameButton", "green", TextType::Dialog_Profile_ChangeName, {-215, lowest}, {250, 70});
 
     // The statistics: one row per figure, the label at the start and the value at the end.
     eng::Node& stats = p.createChild("Statistics");
@@ -147,13 +146,16 @@ MenuDialogs& MenuDialogs::Build(eng::Node& owner, DialogManager& manager) {
 
     SettingsDialog(self, manager);
     ProfileDialog(self, manager);
+    // Open while the account server works on a name change or the leaderboard.
+    AddLoadingDialog(manager, self.Keep(LoadingTemplate()));
 
     // Leave the game? Yes quits, No (or the back key again) closes.
     {
         auto t = Frame("ExitFromApp", "Dialogs/panel_medium", {600, 380});
         eng::Node& p = Notice(Panel(*t), TextType::Dialog_AppExit_Title, TextType::Dialog_AppExit);
-        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, 100}, {220, 80});
-        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, 100}, {220, 80});
+        const float row = BottomRowY({600, 380});
+        KeyButton(p, "ConfirmButton", "red", TextType::Dialog_Confirm_Confirm, {-135, row}, {220, 80});
+        KeyButton(p, "CancelButton", "green", TextType::Dialog_Confirm_Cancel, {135, row}, {220, 80});
         Dialog& d = manager.AddDialog(Record(DialogTypes::ExitFromApp, self.Keep(std::move(t)), 80));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
@@ -166,7 +168,7 @@ MenuDialogs& MenuDialogs::Build(eng::Node& owner, DialogManager& manager) {
         auto t = Frame("NoInternet", "Dialogs/panel_medium", {600, 380});
         eng::Node& p =
             Notice(Panel(*t), TextType::Dialog_NoInternet_Title, TextType::Dialog_InternetConnectionFailed);
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({600, 380})});
         ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {270, -160}, 3);
         Dialog& d = manager.AddDialog(Record(DialogTypes::NoInternet, self.Keep(std::move(t)), 70));
         d.WithBackground = true;

@@ -12,8 +12,8 @@
 #include "shell/SelectOnShow.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
-#include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/SetPlaceholderText.h"
 
 using namespace ui_kit;
 
@@ -30,8 +30,10 @@ void NameField(eng::Node& panel) {
     auto& input = field.addComponent<eng::TextInput>();
     input.characterLimit = kNicknameLetters;
     input.displayFilter = [](const std::string& typed) { return PersianShaper::Shape(typed); };
+    input.readsRightToLeft = [](const std::string& typed) { return PersianShaper::ReadsRightToLeft(typed); };
     field.addComponent<eng::TapArea>().size = {440, 76};
     field.addComponent<SelectOnShow>();  // typing goes there as soon as the dialog opens
+    field.addComponent<SetPlaceholderText>().textType = TextType::Intro_NicknamePlaceholder;
 }
 
 eng::TextInput* InputOf(const Dialog& dialog) {
@@ -42,13 +44,9 @@ eng::TextInput* InputOf(const Dialog& dialog) {
 void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
     auto t = Frame("ChangeNeme", "Dialogs/panel_medium", {620, 400});
     eng::Node& p = Panel(*t);
-    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -180}, 1);
-    eng::Label& title =
-        KeyText(p, "Title", TextType::Dialog_Profile_ChangeName, {0, -188}, eng::Color::white(), 2);
-    title.outlineColor = kOutline;
-    title.outlineWidth = 2;
+    Ribbon(p, TextType::Dialog_Profile_ChangeName, {0, -180});
     NameField(p);
-    KeyButton(p, "ConfirmButton", "gold", TextType::ApplyButton, {0, 110});
+    KeyButton(p, "ConfirmButton", "gold", TextType::ApplyButton, {0, BottomRowY({620, 400})});
     ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {280, -170}, 3);
     Dialog& d =
         menu.dialogs->AddDialog(Record(DialogTypes::ChangeNeme, menu.templates->Keep(std::move(t)), 60));
@@ -63,13 +61,8 @@ void ChangeNameDialog(MenuContext& menu, PlayerSetter& setter) {
             setter.SaveNickName(input->text);
     });
     d.OnDialogInstanciated.add([&d] {
-        if (eng::TextInput* input = InputOf(d)) {
-            input->placeholder = LanguageManager::instance
-                                     ? PersianShaper::Shape(LanguageManager::instance->GetLanguageTextText(
-                                           TextType::Intro_NicknamePlaceholder))
-                                     : "";
+        if (eng::TextInput* input = InputOf(d))
             input->onSubmit.add([&d](const std::string&) { d.dialogConfirmed(); });
-        }
     });
     // Whoever opens it (the top bar's pencil, the profile), it opens on the player's name.
     d.OnDialogOpened.add([&d] {
@@ -84,7 +77,7 @@ void Notices(MenuContext& menu) {
         auto t = Frame("NotGoodName", "Dialogs/panel_medium", {600, 380});
         eng::Node& p =
             Notice(Panel(*t), TextType::Dialog_NotGoodName_Title, TextType::Dialog_ChangeName_NotGoodName);
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, BottomRowY({600, 380})});
         Dialog& d =
             menu.dialogs->AddDialog(Record(DialogTypes::NotGoodName, menu.templates->Keep(std::move(t)), 75));
         d.WithBackground = true;
@@ -94,7 +87,7 @@ void Notices(MenuContext& menu) {
         auto t = Frame("FailedTalkingToServer", "Dialogs/panel_medium", {600, 380});
         eng::Node& p = Notice(Panel(*t), TextType::Dialog_FailedTalkingToServer_Title,
                               TextType::Dialog_FailedTalkingToServer);
-        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, 100});
+        KeyButton(p, "ConfirmButton", "gold", TextType::Button_Retry, {0, BottomRowY({600, 380})});
         ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {270, -160}, 3);
         Dialog& d = menu.dialogs->AddDialog(
             Record(DialogTypes::FailedTalkingToServer, menu.templates->Keep(std::move(t)), 75));

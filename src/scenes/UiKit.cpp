@@ -7,9 +7,12 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Panel.h"
 #include "scenes/SoundSetup.h"
+#include "shell/Rotate.h"
 #include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 #include "ui/PlayerUI.h"
 #include "ui/SetLanguageText.h"
 
@@ -88,6 +91,13 @@ eng::Node& Panel(eng::Node& root) {
     return *root.find("Panel");
 }
 
+float BottomRowY(eng::Vec2 panelSize, float buttonHeight) {
+    // The frame pictures end their parchment in a darker band about a tenth of the height above the bottom.
+    constexpr float kBandShare = 0.09f;
+    constexpr float kMargin = 24;
+    return panelSize.y / 2 - kBandShare * panelSize.y - kMargin - buttonHeight / 2;
+}
+
 eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
                      eng::Vec2 position, eng::Vec2 size) {
     eng::Node& button = ButtonChild(panel, name, "Dialogs/button_" + colour + "_normal", size, position, 2);
@@ -97,11 +107,19 @@ eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::strin
     return button;
 }
 
-eng::Node& Notice(eng::Node& p, TextType title, TextType text) {
-    PictureChild(p, "Ribbon", "Dialogs/titleRibbon", {460, 86}, {0, -170}, 1);
-    eng::Label& t = KeyText(p, "Title", title, {0, -178}, eng::Color::white(), 2);
+eng::Label& Ribbon(eng::Node& parent, TextType title, eng::Vec2 at, eng::Vec2 size,
+                   const std::string& labelName) {
+    PictureChild(parent, "Ribbon", "Dialogs/titleRibbon", size, at, 1);
+    // The band is the middle four fifths of the picture; the folded ends are no place for letters.
+    eng::Label& t = KeyText(parent, labelName, title, {at.x, at.y - 8}, eng::Color::white(), 2);
     t.outlineColor = kOutline;
     t.outlineWidth = 2;
+    t.fitWidth = size.x * 0.8f - 40;
+    return t;
+}
+
+eng::Node& Notice(eng::Node& p, TextType title, TextType text) {
+    Ribbon(p, title, {0, -170});
     eng::Label& body = KeyText(p, "TitleLabel", text, {0, -30}, kPanelText, 2);
     body.maxWidth = 520;
     return p;
@@ -146,6 +164,47 @@ std::unique_ptr<eng::Node> DialogBackground() {
     sprite.color = eng::Color(0.05f, 0.04f, 0.03f, 1);
     bg->addComponent<eng::TapArea>().size = {1600, 1000};
     return bg;
+}
+
+namespace {
+constexpr float kLoadingShowsAfter = 0.4f;  // seconds
+}  // namespace
+
+std::unique_ptr<eng::Node> LoadingTemplate() {
+    auto t = Frame("loading", "Dialogs/panel_small", {380, 200});
+    eng::Node& p = Panel(*t);
+    eng::Node& spinner = PictureChild(p, "Spinner", "UI/loadingSpinner", {72, 72}, {0, -28}, 2);
+    spinner.addComponent<Rotate>().axis = {0, 0, -1};
+    KeyText(p, "TitleLabel", TextType::Dialog_Loading, {0, 46}, kPanelText, 2).fitWidth = 320;
+    return t;
+}
+
+Dialog& AddLoadingDialog(DialogManager& manager, const eng::Node& templ) {
+    Dialog& d = manager.AddDialog(Record(DialogTypes::loading, templ, 90));
+    // It takes the taps at once but shows itself only when the answer is slow, so that a quick answer
+    // does not flash a panel over the screen.
+    d.WithAnimation = false;
+    for (const char* part : {"Frame", "Spinner", "TitleLabel"}) {
+        d.dialogElementTweens.push_back({.elementName = part,
+                                         .start = {0, 0, 0},
+                                         .end = {1, 1, 1},
+                                         .tweenType = TweenType::Scale,
+                                         .duration = 0.25f,
+                                         .delay = kLoadingShowsAfter,
+                                         .easeType = eng::Ease::OutBack});
+    }
+    // Every fetch opens it: no sound.
+    d.OpenSFX = "";
+    d.CloseSFX = "";
+    d.WithBackground = true;
+    d.BackgroundTransparency = 35;
+    d.addColliderToBackground = true;
+    // The back key waits as the taps do: it presses the background, which does nothing.
+    Dialog* record = &d;
+    d.OnDialogInstanciated.add([record] {
+        record->_instantiatedGO->getComponent<eng::FocusScope>()->backButton = "DialogBackground";
+    });
+    return d;
 }
 
 }  // namespace ui_kit

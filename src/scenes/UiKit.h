@@ -19,6 +19,7 @@ class Node;
 class Sprite;
 }  // namespace eng
 class Dialog;
+class DialogManager;
 class PlayerUI;
 
 namespace ui_kit {
@@ -51,9 +52,16 @@ inline constexpr eng::Vec3 kDialogCentre{640, 360, 0};
 std::unique_ptr<eng::Node> Frame(const std::string& name, const std::string& picture, eng::Vec2 size);
 // The template's "Panel".
 eng::Node& Panel(eng::Node& root);
+// The height of a row of buttons `buttonHeight` tall at the bottom of a framed panel of `panelSize`: clear
+// of the frame's bottom edge by the kit's margin, so that no button sits on the frame.
+float BottomRowY(eng::Vec2 panelSize, float buttonHeight = 80);
 // A gold, green or red button with the text of a key.
 eng::Node& KeyButton(eng::Node& panel, const std::string& name, const std::string& colour, TextType key,
                      eng::Vec2 position, eng::Vec2 size = {240, 80});
+// A title ribbon at `at` (its centre) with the white, outlined text of a key on its band; a longer text is
+// drawn smaller so that it stays on the band.
+eng::Label& Ribbon(eng::Node& parent, TextType title, eng::Vec2 at, eng::Vec2 size = {460, 86},
+                   const std::string& labelName = "Title");
 // A question or notice on a template's panel: a ribbon with a title, and the text ("TitleLabel").
 eng::Node& Notice(eng::Node& panel, TextType title, TextType text);
 // A record of the game's usual kind: centred, popping open and shut with the dialog sounds.
@@ -65,5 +73,10 @@ void SwitchRow(eng::Node& panel, const std::string& name, TextType key, const st
 void ConnectSwitch(Dialog& record, const std::string& rowPath, VolumeSwitcherTypes type);
 // The dimmed background behind dialogs: covers the screen and takes the taps meant for what lies behind.
 std::unique_ptr<eng::Node> DialogBackground();
+// The loading dialog, open while the account server works on a request: a turning ring and "Loading..."
+// on a small panel over the dimmed background, above every other dialog. It has no button; its background
+// takes every tap, so nothing behind it can be pressed (or the scene left) until the request ends.
+std::unique_ptr<eng::Node> LoadingTemplate();
+Dialog& AddLoadingDialog(DialogManager& manager, const eng::Node& templ);
 
 }  // namespace ui_kit

@@ -5,7 +5,7 @@
 #include "platform/core/Vec.h"
 #include "platform/scene/Component.h"
 
-class Rotate : public eng::Component {
+class Rotate : public eng::Cloneable<Rotate> {
 public:
     static constexpr float kDegreesPerSecond = 100;
     eng::Vec3 axis{0, 1, 0};  // setting: which angle grows

@@ -16,6 +16,7 @@
 #include "ui/DialogAction.h"
 #include "ui/DialogManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/SetLanguageText.h"
 
 namespace {
 
@@ -287,7 +288,23 @@ void Dialog::setTitle(const std::vector<std::string>& args) {
     if (!label) {
         return;
     }
+    // The template's label names its own key; the caller's title must win over it on this and every later
+    // showing, and a record without a title must leave (or give back) the key's text.
+    auto* localized = titleNode->getComponent<SetLanguageText>();
+    if (title.empty()) {
+        if (titleReplacesTemplateText_ && localized) {
+            localized->setTextAutomaticlly = true;
+            localized->UpdateText();
+        }
+        titleReplacesTemplateText_ = false;
+        return;
+    }
+    if (localized && localized->setTextAutomaticlly) {
+        localized->setTextAutomaticlly = false;
+        titleReplacesTemplateText_ = true;
+    }
     label->text = PersianShaper::Shape(args.empty() ? title : FormatComposite(title, args));
+    label->wrapFromRightEnd = PersianShaper::ReadsRightToLeft(title);
 }
 
 void Dialog::setPromptText(const std::string& txt) {
@@ -337,6 +354,7 @@ void Dialog::forgetBuiltObject() {
     AudioSourceComponent = nullptr;
     inputLableGO = nullptr;
     closingTweens_.clear();
+    titleReplacesTemplateText_ = false;
     for (auto& t : dialogElementTweens) {
         t.element = nullptr;
         t.label = nullptr;

@@ -29,6 +29,8 @@ public:
     int ID = 0;
     const eng::Node* Template = nullptr;  // owned by the scene's configuration
     DialogTypes Type = DialogTypes::settingDialog;
+    // The caller's title in logical order (never shaped: setTitle shapes it once). Empty: the template's own
+    // text stays, in the current language.
     std::string title;
     int Order = 0;
     bool setOrderValue = true;
@@ -63,6 +65,8 @@ public:
 
     void show(bool withSubObjectsTween);
     void hide();
+    // Writes `title` into "Panel/TitleLabel", shaped for display, in place of the template's text; with an
+    // empty title the label shows the template's own text again.
     void setTitle();
     // The title with {0}, {1}, ... replaced by the arguments, shaped for display.
     void setTitle(const std::vector<std::string>& args);
@@ -93,6 +97,8 @@ private:
 
     // The closing animation under way (fade and shrink), cancelled when the dialog opens again.
     std::vector<eng::TweenId> closingTweens_;
+    // The title label's localized text was switched off for the caller's title (and comes back without one).
+    bool titleReplacesTemplateText_ = false;
 };
 
 // "{0} and {1}" with the arguments in place; placeholders without an argument stay as written, and

@@ -37,6 +37,10 @@ public:
     // The key's entry in the current language: its text as written (logical order, never shaped), font and
     // size. Throws std::out_of_range when the data has no text for the key in that language.
     const LanguageText& GetLanguageText(TextType textType) const;
+    // The same for a key given by name; std::out_of_range also when the name is no key's.
+    const LanguageText& GetLanguageText(std::string_view keyName) const {
+        return GetLanguageText(KeyNamed(keyName));
+    }
 
     // The key's text ready for a label: Persian lines shaped, others as written.
     std::string GetLanguageTextText(TextType textType) const;

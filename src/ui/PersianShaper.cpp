@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 
+#include "platform/core/Log.h"
 #include "ui/Utf8.h"
 
 namespace {
@@ -310,6 +311,29 @@ std::u32string PersianShaper::ShapeLine(const std::u32string& line) {
     return out;
 }
 
+bool PersianShaper::HoldsPresentationForms(const std::u32string& line) {
+    return std::any_of(line.begin(), line.end(), [](char32_t c) {
+        return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+    });
+}
+
+bool PersianShaper::ReadsRightToLeft(std::string_view text) {
+    const std::u32string decoded = Utf8::Decode(text);
+    return std::any_of(decoded.begin(), decoded.end(), IsPersian);
+}
+
+bool PersianShaper::IsShaped(std::string_view text) {
+    return HoldsPresentationForms(Utf8::Decode(text));
+}
+
+size_t PersianShaper::ShapedAgainCount() {
+    return shapedAgain_;
+}
+
+void PersianShaper::ResetShapedAgainCount() {
+    shapedAgain_ = 0;
+}
+
 std::string PersianShaper::Shape(std::string_view text) {
     std::string result;
     result.reserve(text.size() * 2);
@@ -323,7 +347,12 @@ std::string PersianShaper::Shape(std::string_view text) {
             line.remove_suffix(1);
 
         const std::u32string decoded = Utf8::Decode(line);
-        if (std::any_of(decoded.begin(), decoded.end(), IsPersian)) {
+        if (HoldsPresentationForms(decoded)) {
+            ++shapedAgain_;
+            eng::Log::warning("PersianShaper: a line handed in shaped already stays as it is: ",
+                              std::string(line));
+            result += line;
+        } else if (std::any_of(decoded.begin(), decoded.end(), IsPersian)) {
             result += Utf8::Encode(ShapeLine(decoded));
         } else {
             result += line;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
 
 SetLanguageText::SetLanguageText(const SetLanguageText& other)
     : eng::Cloneable<SetLanguageText>(other),
@@ -18,6 +19,12 @@ void SetLanguageText::start() {
     manager_ = &LanguageManager::Get();
     listener_ = manager_->onLanguageChange.add([this] { UpdateText(); });
     UpdateText();
+}
+
+void SetLanguageText::onEnable() {
+    // Before start the label is not known yet; start writes the text then.
+    if (plainText != nullptr && manager_ != nullptr)
+        UpdateText();
 }
 
 void SetLanguageText::onDestroy() {
@@ -33,8 +40,10 @@ void SetLanguageText::UpdateText() {
     const LanguageManager& languages = LanguageManager::Get();
     try {
         const LanguageText& entry = languages.GetLanguageText(textType);
-        if (setTextAutomaticlly)
+        if (setTextAutomaticlly) {
             plainText->text = languages.GetLanguageTextText(textType);
+            plainText->wrapFromRightEnd = PersianShaper::ReadsRightToLeft(entry.text);
+        }
         plainText->font = entry.font;
         plainText->fontSize = static_cast<float>(entry.fontSize) * sizeScale;
     } catch (const std::out_of_range& e) {

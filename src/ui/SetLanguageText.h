@@ -1,5 +1,6 @@
 // Gives the label on its node the text, font and size of one key in the current language, and keeps them in
-// step when the language changes.
+// step: at start, whenever the label is shown again (a dialog opened a second time shows its text even if
+// other code wrote into the label meanwhile) and when the language changes.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -23,6 +24,7 @@ public:
     SetLanguageText(const SetLanguageText& other);
 
     void start() override;
+    void onEnable() override;
     void onDestroy() override;
     void UpdateText();
 

@@ -135,6 +135,8 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Leaderboard_Empty, "Leaderboard_Empty"},
     {TextType::Leaderboard_ScoresNotSent, "Leaderboard_ScoresNotSent"},
     {TextType::Leaderboard_NotRankedYet, "Leaderboard_NotRankedYet"},
+    {TextType::Dialog_Loading, "Dialog_Loading"},
+    {TextType::Dialog_StarterPlayer_Title, "Dialog_StarterPlayer_Title"},
     {TextType::Result_LevelUp, "Result_LevelUp"},
     {TextType::Result_NewArena, "Result_NewArena"},
     {TextType::Result_NewArmyAvailable, "Result_NewArmyAvailable"},

@@ -129,6 +129,8 @@ enum class TextType {
     Leaderboard_Empty = 340,
     Leaderboard_ScoresNotSent = 341,
     Leaderboard_NotRankedYet = 342,
+    Dialog_Loading = 343,
+    Dialog_StarterPlayer_Title = 344,
     Result_LevelUp = 400,
     Result_NewArena = 401,
     Result_NewArmyAvailable = 402,

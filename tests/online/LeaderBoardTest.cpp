@@ -25,6 +25,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/TextInput.h"
 #include "scenes/LeaderboardPanel.h"
+#include "scenes/MainMenuFixture.h"
 #include "support/HeadlessHarness.h"
 #include "support/PngBytes.h"
 #include "support/TestDatabase.h"
@@ -389,6 +390,32 @@ TEST(LeaderBoardItemUI, ALongNicknameIsCutToTheRowsLettersWithAnEllipsis) {
     const std::string shown = LeaderBoardItemUI::ShortNickname(persian, 12);
     EXPECT_NE(shown.find("\u2026"), std::string::npos);
     EXPECT_LE(eng::TextInput::codePointCount(shown), 12u);
+}
+
+// On the real menu: a fetch covers the menu with the loading dialog, which takes the taps until the answer
+// comes, or the time-out.
+TEST(LeaderBoardView, AFetchOnTheMenuShowsTheLoadingDialogUntilItsAnswerOrItsTimeOut) {
+    eng::Log::setEchoToStderr(false);
+    dc::test::MainMenuFixture menu;
+    ASSERT_FALSE(menu.isOpen(DialogTypes::loading));
+    for (bool answers : {true, false}) {
+        ScriptedServer scripted;
+        scripted.answer(200, "[]");
+        dc::test::SilentServer silent;
+        RegistrationManager::Get().baseUrl = answers ? scripted.baseUrl() : silent.baseUrl();
+        LeaderBoardManager::Get().Reload(LeaderBoardScoreTypes::XP);
+        EXPECT_TRUE(menu.isOpen(DialogTypes::loading));
+        if (!answers) {
+            menu.harness().advance(1);
+            menu.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
+            menu.harness().advance(1);
+            EXPECT_EQ(menu.sceneName(), MainMenuScene::kName) << "Play waits for the answer";
+            EXPECT_TRUE(menu.isOpen(DialogTypes::loading));
+        }
+        EXPECT_TRUE(menu.SettleRequests()) << (answers ? "the answer" : "the time-out") << " closes it";
+        EXPECT_FALSE(menu.isOpen(DialogTypes::loading));
+    }
+    eng::Log::setEchoToStderr(true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "online/LoginManager.h"
+#include "platform/render/Label.h"
 #include "platform/render/SkeletonAnimation.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -14,6 +15,8 @@
 #include "scenes/MainMenuScene.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
 
 namespace {
 
@@ -110,6 +113,23 @@ TEST_F(LoginManagerTest, TolmekTalksAndGoesBackToIdleThreeSecondsAfterTheLastSte
     EXPECT_EQ(tolmek.currentAnimation(), "talking");
     harness_.advance(0.2);
     EXPECT_EQ(tolmek.currentAnimation(), "idle_PlayerOne");
+}
+
+TEST_F(LoginManagerTest, TheEmptyFieldShowsItsHintInTheLanguageOfTheMoment) {
+    eng::TextInput& field = *login_->userNameInput;
+    const eng::Label& shown = *field.node().getComponent<eng::Label>();
+    field.blur();
+    for (Languages language : {Languages::English, Languages::Persian}) {
+        LanguageManager::Get().SetCurrentLanguage(language);
+        harness_.advanceFrames(1);
+        EXPECT_EQ(shown.text,
+                  LanguageManager::Get().GetLanguageTextText(TextType::Intro_NicknamePlaceholder));
+        EXPECT_FALSE(shown.text.empty());
+    }
+    EXPECT_EQ(shown.text,
+              PersianShaper::Shape(
+                  LanguageManager::Get().GetLanguageText(TextType::Intro_NicknamePlaceholder).text))
+        << "shaped once";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/TextInput.h"
 #include "scenes/MainMenuFixture.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/NameDialogs.h"
 #include "ui/Dialog.h"
 
@@ -18,6 +19,7 @@ namespace {
 using dc::test::AccountServerOnLoopback;
 using dc::test::MainMenuFixture;
 using dc::test::ScriptedServer;
+using dc::test::SilentServer;
 
 class PlayerSetterTest : public ::testing::Test {
 protected:
@@ -157,6 +159,54 @@ TEST_F(PlayerSetterTest, WithoutANetworkNothingIsSentUntilTheNetworkIsBack) {
     EXPECT_FALSE(menu_.isOpen(DialogTypes::NoInternet));
     EXPECT_EQ(Posts(server), 1u);
     EXPECT_EQ(StoredNickname(), "Tahmineh");
+}
+
+TEST_F(PlayerSetterTest, TheLoadingDialogCoversTheMenuWhileTheNameTravelsAndTakesItsTaps) {
+    SilentServer server;
+    UseServer(server.baseUrl());
+    Confirm("Rostam");
+    menu_.harness().advance(1);
+    ASSERT_TRUE(menu_.isOpen(DialogTypes::loading));
+    // Neither a tap on the name dialog's close button nor the back key gets through.
+    eng::Node* close = Record(DialogTypes::ChangeNeme)._instantiatedGO->find("Panel/CloseButton");
+    menu_.Tap(MainMenuFixture::ScreenOf(*close));
+    menu_.BackKey();
+    menu_.harness().advance(0.5);
+    EXPECT_TRUE(menu_.isOpen(DialogTypes::ChangeNeme));
+    EXPECT_FALSE(menu_.isOpen(DialogTypes::ExitFromApp));
+    // The time-out ends the request: the loading dialog gives way to the failure and its retry.
+    menu_.harness().advance(5);
+    EXPECT_FALSE(menu_.isOpen(DialogTypes::loading));
+    EXPECT_TRUE(menu_.isOpen(DialogTypes::FailedTalkingToServer));
+    EXPECT_EQ(StoredNickname(), "Old Name");
+}
+
+TEST_F(PlayerSetterTest, AnAnswerThatComesAfterTheMenuWasLeftReachesNoGoneSetter) {
+    SilentServer server;
+    UseServer(server.baseUrl());
+    Confirm("Esfandiar");
+    // The menu goes (a scene change the loading dialog cannot hold back) while the name travels.
+    menu_.engine().scenes().loadScene(MainMenuScene::kName);
+    menu_.harness().advanceFrames(2);
+    const eng::Scene* second = menu_.engine().scenes().activeScene();
+    // The time-out's failure finds no setter of the menu that asked: no retry dialog on the new menu.
+    menu_.harness().advance(6);
+    EXPECT_EQ(menu_.engine().scenes().activeScene(), second);
+    EXPECT_FALSE(menu_.isOpen(DialogTypes::FailedTalkingToServer));
+    EXPECT_FALSE(Setter().settingName) << "the new menu's setter was never busy";
+    EXPECT_EQ(StoredNickname(), "Old Name");
+}
+
+TEST_F(PlayerSetterTest, ANameTheServerTookAfterTheMenuWasLeftIsStillKept) {
+    ScriptedServer server;
+    server.answer(200, R"({"error_code": "0"})");
+    UseServer(server.baseUrl());
+    Confirm("Tahmures");
+    menu_.engine().scenes().loadScene(MainMenuScene::kName);
+    menu_.harness().advanceFrames(1);
+    menu_.SettleRequests();
+    EXPECT_EQ(StoredNickname(), "Tahmures");
+    EXPECT_TRUE(menu_.dialogs().getActiveDialogs().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "MainGameFixture.h"
 #include "economy/EnergyManager.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -50,6 +51,7 @@ public:
         harness_.engine().scenes().registerScene(MainGameScene::kName, MainGameScene::build);
         harness_.loadScene(MainMenuScene::kName, MainMenuScene::build);
         harness_.advanceFrames(1);
+        SettleRequests();
     }
     ~MainMenuFixture() { eng::Reachability::setOverride({}); }
 
@@ -80,6 +82,16 @@ public:
     }
     tabManager& tabs() { return *find("Menu/Pager").getComponent<tabManager>(); }
     bool isOpen(DialogTypes type) { return dialogs().getActiveDialog(type) != nullptr; }
+    // The menu asks for the leaderboard as it opens, under the loading dialog that takes every tap and key
+    // meanwhile; frames run (letting the loopback answer come) until no request is on its way any more.
+    bool SettleRequests(double limitSeconds = 6) {
+        return harness_.advanceUntil(
+            [this] {
+                eng::HttpClient::shared().waitForActivity(20);
+                return eng::HttpClient::shared().activeCount() == 0 && !isOpen(DialogTypes::loading);
+            },
+            limitSeconds);
+    }
 
     static eng::Vec2 ScreenOf(const eng::Node& node) {
         const eng::Vec3 p = node.worldPosition();

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ui/LanguageTextTable.h"
 #include "ui/Utf8.h"
 
 namespace {
@@ -35,7 +37,9 @@ const std::vector<ShapingCase> kCases = {
     {"PersianLettersTakeTheirFormsFromFormsA", "پچژگکی", "\uFBFD\uFB91\uFB94\uFB8B\uFB7D\uFB58"},
     {"FarsiYehAloneIsIsolated", "ی", "\uFBFC"},
     {"KehehAloneIsIsolated", "ک", "\uFB8E"},
-    {"PresentationFormsCountAsPersian", "\uFB8E1", "1\uFB8E"},
+    {"ShapedTextComesBackAsItIs", "\uFB8E1", "\uFB8E1"},
+    {"ALineWithShapedAndPlainLettersIsLeftAsItIs", "\uFE90\uFE91 ب", "\uFE90\uFE91 ب"},
+    {"OnlyTheShapedLineOfATextIsLeft", "\uFE90\uFE91\nبد", "\uFE90\uFE91\n\uFEAA\uFE91"},
     {"LamAlefBecomesOneLigature", "لا", "\uFEFB"},
     {"LamAlefAfterAJoinerTakesTheFinalLigature", "سلام", "\uFEE1\uFEFC\uFEB3"},
     {"LamAlefMaddaLigature", "لآ", "\uFEF5"},
@@ -100,6 +104,25 @@ TEST(PersianShaper, AnyTwoBytesAfterAPersianLetterGiveValidUtf8) {
 TEST(PersianShaper, ShapedLineHoldsOneGlyphPerLetterExceptLigatures) {
     // سلام دنیا: seven letters and a space, lam and alef drawn as one
     EXPECT_EQ(Utf8::Decode(PersianShaper::Shape("سلام دنیا")).size(), 8u);
+}
+
+TEST(PersianShaper, EveryShippedTextShapedTwiceIsTheSameAsShapedOnceAndTheSlipIsCounted) {
+    for (const LanguageTextPackage& package : LanguageTextTable::Load(std::string(DC_ASSET_DIR) + "/lang")) {
+        for (const LanguageText& entry : package.languageTexts) {
+            const std::string once = PersianShaper::Shape(entry.text);
+            PersianShaper::ResetShapedAgainCount();
+            EXPECT_EQ(PersianShaper::Shape(once), once) << TextTypeName(package.textType);
+            size_t shapedLines = 0;  // each line of the text is one slip
+            for (size_t start = 0; start <= once.size();) {
+                const size_t end = std::min(once.find('\n', start), once.size());
+                shapedLines += PersianShaper::IsShaped(once.substr(start, end - start));
+                start = end + 1;
+            }
+            EXPECT_EQ(PersianShaper::ShapedAgainCount(), shapedLines) << TextTypeName(package.textType);
+            EXPECT_FALSE(PersianShaper::IsShaped(entry.text)) << "the table holds plain letters";
+        }
+    }
+    PersianShaper::ResetShapedAgainCount();
 }
 
 TEST(PersianShaper, DigitsAndNumberSignsAreNotPersianLetters) {

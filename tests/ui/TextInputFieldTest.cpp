@@ -7,6 +7,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/TextInput.h"
 #include "support/HeadlessHarness.h"
+#include "ui/PersianShaper.h"
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST(TextInput, ShowsTheTextThroughItsDisplayFilter) {
     f.h.advanceFrames(1);
     EXPECT_EQ(f.field->text, "ab");
     EXPECT_EQ(f.label->text.substr(0, 4), "[ab]");
+}
+
+TEST(TextInput, TheCaretStandsAtTheReadingEndOfTheText) {
+    NameField f;
+    f.field->characterLimit = 0;
+    f.field->displayFilter = [](const std::string& t) { return PersianShaper::Shape(t); };
+    f.field->readsRightToLeft = [](const std::string& t) { return PersianShaper::ReadsRightToLeft(t); };
+    f.tap({640, 300});
+    f.h.engine().input().textInput("ab");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->displayText(), "ab|") << "Latin goes on to the right";
+    f.field->setText("");
+    f.h.engine().input().textInput("سام");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->displayText(), "|" + PersianShaper::Shape("سام")) << "Persian goes on to the left";
+    f.h.engine().input().textInput(" 2");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->displayText(), "|" + PersianShaper::Shape("سام 2"));
+    // A field built from a template (a dialog's) keeps the rule.
+    const eng::TextInput copy(*f.field);
+    ASSERT_TRUE(copy.readsRightToLeft);
+    EXPECT_TRUE(copy.readsRightToLeft("سام"));
 }
 
 TEST(TextInput, ShowsACompositionWithoutCommittingItAndLeavesItsKeysToTheInputMethod) {

@@ -70,7 +70,8 @@ void addSprite(Hash& h, const Sprite& s) {
 
 void addLabel(Hash& h, const Label& l) {
     h.add(l.text), h.add(l.font), h.add(l.fontSize), h.add(l.color), h.add(l.align), h.add(l.verticalAlign);
-    h.add(l.outlineColor), h.add(l.outlineWidth), h.add(l.maxWidth), h.add(l.fitWidth), h.add(l.sortingOrder);
+    h.add(l.outlineColor), h.add(l.outlineWidth), h.add(l.maxWidth), h.add(l.wrapFromRightEnd),
+        h.add(l.fitWidth), h.add(l.sortingOrder);
 }
 
 void addParticles(Hash& h, const ParticleSystem& ps) {

@@ -23,7 +23,9 @@ public:
     Color outlineColor = Color::clear();
     float outlineWidth = 0;  // logical pixels; 0 for none
     float maxWidth = 0;      // wrap width in logical pixels; 0 for one line per '\n'
-    float fitWidth = 0;      // logical pixels: wider text is drawn smaller so that it fits; 0 for no limit
+    // The text (in display order) reads right to left: a wrapped line's first words are at its right end.
+    bool wrapFromRightEnd = false;
+    float fitWidth = 0;  // logical pixels: wider text is drawn smaller so that it fits; 0 for no limit
     int sortingOrder = 0;
 };
 

@@ -496,6 +496,7 @@ TextRequest labelRequest(const Label& l, float pixelScale) {
                                 ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * pixelScale)))
                                 : 0;
     request.wrapPixels = l.maxWidth > 0 ? static_cast<int>(l.maxWidth * pixelScale) : 0;
+    request.wrapFromRightEnd = l.wrapFromRightEnd;
     request.fitPixels = l.fitWidth > 0 ? static_cast<int>(l.fitWidth * pixelScale) : 0;
     request.align = l.align;
     return request;

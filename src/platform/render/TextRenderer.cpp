@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/render/LineWrap.h"
 
 namespace eng {
 namespace {
@@ -34,10 +35,6 @@ void appendUtf8(std::string& out, uint32_t cp) {
 SDL_Color toSdl(const Color& c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-bool isSpace(uint32_t cp) {
-    return cp == ' ' || cp == '\t' || cp == 0x200C;
 }
 
 // Format marks that no font need draw (joiners, direction marks, the byte-order mark).
@@ -204,34 +201,11 @@ std::vector<std::vector<uint32_t>> TextRenderer::wrapLines(const TextRequest& re
         return lines;
     }
     std::vector<std::vector<uint32_t>> wrapped;
+    const auto measureRun = [&](const CodePoints& run) { return measure(run, files, request.pixelSize); };
     for (const auto& line : lines) {
-        std::vector<uint32_t> current;
-        size_t i = 0;
-        while (i < line.size()) {
-            // Next word with the spaces before it.
-            size_t end = i;
-            while (end < line.size() && isSpace(line[end])) {
-                ++end;
-            }
-            while (end < line.size() && !isSpace(line[end])) {
-                ++end;
-            }
-            std::vector<uint32_t> candidate = current;
-            candidate.insert(candidate.end(), line.begin() + i, line.begin() + end);
-            if (!current.empty() && measure(candidate, files, request.pixelSize) > request.wrapPixels) {
-                wrapped.push_back(current);
-                current.clear();
-                size_t start = i;
-                while (start < end && isSpace(line[start])) {
-                    ++start;
-                }
-                current.insert(current.end(), line.begin() + start, line.begin() + end);
-            } else {
-                current = std::move(candidate);
-            }
-            i = end;
+        for (CodePoints& piece : WrapLine(line, request.wrapPixels, measureRun, request.wrapFromRightEnd)) {
+            wrapped.push_back(std::move(piece));
         }
-        wrapped.push_back(current);
     }
     return wrapped;
 }
@@ -407,8 +381,8 @@ std::string TextRenderer::cacheKey(const TextRequest& request) {
     key += request.chain;
     key += '|';
     key += std::to_string(request.pixelSize) + '|' + std::to_string(request.outlinePixels) + '|' +
-           std::to_string(request.wrapPixels) + '|' + std::to_string(request.fitPixels) + '|' +
-           std::to_string(static_cast<int>(request.align)) + '|';
+           std::to_string(request.wrapPixels) + (request.wrapFromRightEnd ? "<|" : "|") +
+           std::to_string(request.fitPixels) + '|' + std::to_string(static_cast<int>(request.align)) + '|';
     for (Uint8 b : {c.r, c.g, c.b, o.r, o.g, o.b, o.a}) {
         key += static_cast<char>(b);
     }

@@ -26,8 +26,9 @@ struct TextRequest {
     Color color = Color::black();  // red, green and blue are baked in; alpha is applied when drawing
     Color outlineColor = Color::clear();
     int outlinePixels = 0;
-    int wrapPixels = 0;  // 0: one line per '\n'
-    int fitPixels = 0;   // > 0: text whose widest line would be wider is set at a smaller size
+    int wrapPixels = 0;             // 0: one line per '\n'
+    bool wrapFromRightEnd = false;  // the lines read right to left: wrapping takes words from the right
+    int fitPixels = 0;              // > 0: text whose widest line would be wider is set at a smaller size
     TextAlign align = TextAlign::Center;
 };
 

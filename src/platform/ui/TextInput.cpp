@@ -18,7 +18,8 @@ TextInput::TextInput(const TextInput& other)
       placeholderColor(other.placeholderColor),
       characterLimit(other.characterLimit),
       submitBlurs(other.submitBlurs),
-      displayFilter(other.displayFilter) {}
+      displayFilter(other.displayFilter),
+      readsRightToLeft(other.readsRightToLeft) {}
 
 size_t TextInput::codePointCount(const std::string& utf8) {
     size_t n = 0;
@@ -97,13 +98,16 @@ void TextInput::setText(const std::string& value) {
     refreshLabel();
 }
 
+void TextInput::setPlaceholder(const std::string& value) {
+    placeholder = value;
+    refreshLabel();
+}
+
 std::string TextInput::displayText() const {
-    std::string shown = text + composition_;
-    if (displayFilter) {
-        shown = displayFilter(shown);
-    }
+    const std::string typed = text + composition_;
+    std::string shown = displayFilter ? displayFilter(typed) : typed;
     if (focused_ && std::fmod(caretTime_, 1.0f) < 0.5f) {
-        shown += "|";
+        shown = readsRightToLeft && readsRightToLeft(typed) ? "|" + shown : shown + "|";
     }
     return shown;
 }

@@ -27,6 +27,9 @@ public:
     bool submitBlurs = true;
     // Turns the typed text (logical order) into what the label shows, e.g. the Persian shaper.
     std::function<std::string(const std::string&)> displayFilter;
+    // True when the typed text (logical order) is shown right to left: the caret then stands at the left
+    // end, where the next letter appears. None: the caret follows the text on the right.
+    std::function<bool(const std::string&)> readsRightToLeft;
 
     Event<const std::string&> onChange;
     Event<const std::string&> onSubmit;
@@ -39,6 +42,8 @@ public:
     // What the label shows: the text, the composition and, while focused, the caret.
     std::string displayText() const;
     void setText(const std::string& value);
+    // The hint shown while the field is empty and not being edited.
+    void setPlaceholder(const std::string& value);
 
     void start() override;
     void update() override;
