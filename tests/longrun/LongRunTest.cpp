@@ -272,6 +272,7 @@ TEST(LongRun, ThirtyMatchesFromTheTutorialOnPlayedByTouchHoldTogether) {
     EXPECT_EQ(e.played, kMatches);
     EXPECT_GE(e.resignations, 15);
     EXPECT_TRUE(upgraded);
+    EXPECT_GE(e.livesBought, 1) << "losses use up the lives, and the energy store sells more";
     EXPECT_GT(e.Stored("level"), startLevel) << "thirty matches bring a level-up";
     EXPECT_EQ(e.Stored("totalWinedCount") + e.Stored("totalLoosedCount"), kMatches);
     EXPECT_EQ(GameplayManager::instance->finishedMatches, kMatches) << "the run counts every match";
