@@ -1,6 +1,7 @@
 // The calls the battle makes into the parts around it (database, match controller, HUD, dialogs,
 // localization, particle effects). BattleManager fills each with the real part where it is reachable
-// (ORMLayer, GameplayManager, BoardManager) and with nothing otherwise; the scene wires the rest.
+// (ORMLayer, GameplayManager and the match scene it lent, BoardManager) and with nothing otherwise; the
+// scene wires the rest to its own objects, which live exactly as long as the battle.
 #pragma once
 
 #include <functional>

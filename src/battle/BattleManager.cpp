@@ -11,7 +11,6 @@
 #include "board/BoardManager.h"
 #include "data/ORMLayer.h"
 #include "match/GameplayManager.h"
-#include "match/MatchLinks.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/ParticleSystem.h"
@@ -167,19 +166,13 @@ void BattleManager::FillLinksFromReachableParts() {
             GameplayManager::instance->ShowInGamePauseMenu();
         }
     };
-    // The match controller's dialogs until the dialog system is wired in: the thin confirm dialog.
-    links.showConfirmDialog = [](const std::string&, std::function<void()> onConfirm,
+    // The confirmation is the match scene's, reached through the match controller.
+    links.showConfirmDialog = [](const std::string& title, std::function<void()> onConfirm,
                                  std::function<void()> onCancel) {
-        GameplayManager* g = GameplayManager::instance;
-        if (!g) {
-            return;
+        if (GameplayManager::instance) {
+            GameplayManager::instance->scene().ShowConfirmDialog(title, std::move(onConfirm),
+                                                                 std::move(onCancel));
         }
-        g->ShowConfirmDialog();
-        if (g->links.replaceDialogConfirmedListeners) {
-            g->links.replaceDialogConfirmedListeners(MatchDialog::ConfirmDialog,
-                                                     [onConfirm](const std::string&) { onConfirm(); });
-        }
-        g->thinParts.cancelledListener[MatchDialog::ConfirmDialog] = onCancel;
     };
     links.hideConfirmDialog = [] {
         if (GameplayManager::instance) {
@@ -464,16 +457,4 @@ void BattleManager::PlayerOneResignedConfirmed() {
 void BattleManager::ShowInGamePauseMenuAgain() {
     resigning = false;
     links.showInGamePauseMenu();
-}
-
-void BattleManager::WireInto(MatchLinks& match) {
-    match.instantiateCharacter = [this](PlayersSide owner, int ownershipValue, eng::Vec3 position, XY xy) {
-        return InstantiateCharacter(owner, ownershipValue, position, xy);
-    };
-    match.getCastleObject = [this](PlayersSide side) { return GetCastleObject(side); };
-    match.getReadyForBattle = [this](float duration) { GetReadyForBattle(duration); };
-    match.startBattle = [this] { StartBattle(); };
-    match.playerOneLost = [this](bool fromResignMode) { PlayerOneLost(fromResignMode); };
-    match.playerOneResignedRequested = [this] { PlayerOneResignedRequested(); };
-    match.resigning = [this] { return resigning; };
 }

@@ -19,7 +19,6 @@
 class CastleObject;
 class CharacterScript;
 class GameplayManager;
-struct MatchLinks;
 
 // One soldier kind of an army: the template copied into the scene (look, sounds and the soldier
 // settings) and the rank its Character row is looked up by; health and attack come from that row.
@@ -90,9 +89,6 @@ public:
     const std::vector<CharacterScript*>& GetInstantiatedCharactersList() const {
         return instantiatedCharacters;
     }
-
-    // Points the match controller's battle calls at this controller.
-    void WireInto(MatchLinks& match);
 
 private:
     void FillLinksFromReachableParts();

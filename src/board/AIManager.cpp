@@ -13,8 +13,8 @@ namespace {
 
 float MinHardness() {
     GameplayManager* gameplay = GameplayManager::instance;
-    if (gameplay != nullptr && gameplay->links.getMinHardness) {
-        return gameplay->links.getMinHardness();
+    if (MatchOpponents* opponents = gameplay != nullptr ? gameplay->opponents.get() : nullptr) {
+        return opponents->GetMinHardness();
     }
     return 15.0f;
 }
@@ -64,7 +64,7 @@ eng::Routine AIManager::DoAIAction(bool isPrize) {
     }
     GameplayManager* gameplay = GameplayManager::instance;
     if (gameplay->IsInTutorialMode()) {
-        gameplay->links.fillNextLine();
+        gameplay->scene().FillNextLine();
     } else if (BoardManager::instance != nullptr) {
         SelectBox(BoardManager::instance->boardMatrix, false);
     }

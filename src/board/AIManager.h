@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardCoordinates.h"
 #include "board/BoardMatrix.h"
 #include "board/VirtualSearchResult.h"
-#include "match/MatchTypes.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/scene/Component.h"

@@ -6,8 +6,9 @@
 // stepped over. The mouse or a finger hides it again.
 #pragma once
 
+#include "board/BoardCoordinates.h"
 #include "board/BoardMatrix.h"
-#include "match/MatchTypes.h"
+#include "data/PlayersSide.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Component.h"
 

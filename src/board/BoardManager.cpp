@@ -108,8 +108,8 @@ bool BoardManager::HoverAllowed() const {
     if (gameplay == nullptr) {
         return false;
     }
-    bool scriptAllows = !gameplay->IsInTutorialMode() || gameplay->links.isStaticTutorialStarted();
-    bool noDialogOpen = gameplay->links.activeDialogCount() == 0;
+    bool scriptAllows = !gameplay->IsInTutorialMode() || gameplay->scene().IsStaticTutorialStarted();
+    bool noDialogOpen = gameplay->scene().ActiveDialogCount() == 0;
     return scriptAllows && gameplay->GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
            gameplay->gameState == GameState::BoardPlay && (noDialogOpen || gameplay->doingRandomAction);
 }
@@ -129,10 +129,10 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
         return;
     }
     if (!ignoreTutorial && gameplay->IsInTutorialMode()) {
-        gameplay->links.tutorialLineClicked(coordinate, lineSide);
+        gameplay->scene().TutorialLineClicked(coordinate, lineSide);
         return;
     }
-    bool noDialogOpen = gameplay->links.activeDialogCount() == 0;
+    bool noDialogOpen = gameplay->scene().ActiveDialogCount() == 0;
     if (playerSide != gameplay->GetCurrentPlayerSide() || gameplay->gameState != GameState::BoardPlay ||
         !(noDialogOpen || gameplay->doingRandomAction ||
           gameplay->GetCurrentPlayerSide() != PlayersSide::PlayerOne)) {

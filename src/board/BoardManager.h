@@ -7,11 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardCoordinates.h"
 #include "board/BoardMatrix.h"
 #include "board/BoardPalette.h"
 #include "board/Box.h"
 #include "board/UpdateBoardBoxResult.h"
-#include "match/MatchTypes.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
 #include "platform/scene/Component.h"

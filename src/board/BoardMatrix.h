@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "match/MatchTypes.h"
+#include "board/BoardCoordinates.h"
+#include "data/PlayersSide.h"
 
 class BoardMatrix {
 public:

@@ -4,7 +4,8 @@
 // each side's closed boxes carry their own mark.
 #pragma once
 
-#include "match/MatchTypes.h"
+#include "board/BoardCoordinates.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Color.h"
 
 class BoardPalette {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchTypes.h"
+#include "board/BoardCoordinates.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
 #include "platform/scene/Component.h"

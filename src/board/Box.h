@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardCoordinates.h"
 #include "board/BoardPalette.h"
 #include "board/Line.h"
-#include "match/MatchTypes.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec.h"
 #include "platform/scene/Component.h"

@@ -1,8 +1,9 @@
 // The look of one box.
 #include "board/BoxView.h"
 
+#include "board/BoardCoordinates.h"
 #include "board/Box.h"
-#include "match/MatchTypes.h"
+#include "data/PlayersSide.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-#include "match/MatchTypes.h"
+#include "board/BoardCoordinates.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 

@@ -8,8 +8,8 @@
 #include "data/ArmyType.h"
 #include "data/Castle.h"
 #include "data/Flag.h"
+#include "data/PlayersSide.h"
 #include "data/UserProfile.h"
-#include "match/MatchTypes.h"
 #include "platform/core/Color.h"
 #include "platform/core/Event.h"
 

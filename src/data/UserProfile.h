@@ -11,7 +11,7 @@
 #include "data/Castle.h"
 #include "data/ColumnField.h"
 #include "data/Flag.h"
-#include "match/MatchTypes.h"
+#include "data/PlayersSide.h"
 #include "platform/core/Color.h"
 
 class CastleObject;

@@ -8,6 +8,7 @@
 
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
+#include "match/GameplayManager.h"
 #include "platform/core/Random.h"
 
 namespace {
@@ -36,12 +37,8 @@ void BotManager::onDestroy() {
     releaseInstance(this);
 }
 
-void BotManager::ConnectTo(MatchLinks& links) {
-    links.initializeBot = [this](eng::Color color, int levelRange, const Arena& arena) {
-        return InitializeBot(color, levelRange, arena);
-    };
-    links.calculateAIHardness = [this](int levelRange) { return CalculateAIHardness(levelRange); };
-    links.getMinHardness = [this] { return GetMinHardness(); };
+void BotManager::ConnectTo(GameplayManager& gameplay) {
+    gameplayLink_ = gameplay.opponents.attach(*this);
 }
 
 std::unique_ptr<Player> BotManager::InitializeBot(eng::Color color, int levelRange, const Arena& arena) {

@@ -8,15 +8,18 @@
 #include "data/ArmyType.h"
 #include "data/Castle.h"
 #include "data/Player.h"
-#include "match/MatchLinks.h"
+#include "match/MatchOpponents.h"
 #include "platform/core/Color.h"
+#include "platform/core/Connection.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SingleInstance.h"
+
+class GameplayManager;
 
 // Lives for the whole run (the first one claims BotManager::instance, a later one destroys itself).
 // Reads the database through ORMLayer::instance; a broken content row (a bot whose flag is missing, a
 // castle index without a row) throws DataOutOfRange and no opponent is built.
-class BotManager : public eng::Component, public eng::SingleInstance<BotManager> {
+class BotManager : public eng::Component, public eng::SingleInstance<BotManager>, public MatchOpponents {
 public:
     // Settings: the range of the opponent's hardness (the computer opponent's skill, 0..100).
     float minHardness = 15;
@@ -29,18 +32,19 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    // Makes a match controller build its opponents here (called by the scene that assembles the managers).
-    void ConnectTo(MatchLinks& links);
+    // Makes a match controller build its opponents here for as long as this manager lives (called by the
+    // scene that assembles the managers).
+    void ConnectTo(GameplayManager& gameplay);
 
     // Builds the opponent for a local player of level levelRange in the given arena.
-    std::unique_ptr<Player> InitializeBot(eng::Color color, int levelRange, const Arena& arena);
+    std::unique_ptr<Player> InitializeBot(eng::Color color, int levelRange, const Arena& arena) override;
     // The opponent's hardness for a local player of level levelRange: around a line from minHardness
     // at level 0 to maxHardness at level 9, plus a draw in [-15, 15), kept within the range.
-    int CalculateAIHardness(int levelRange) const;
+    int CalculateAIHardness(int levelRange) const override;
 
     Castle GetCastle() const { return castle_; }
     ArmyType GetArmyType() const { return armyType_; }
-    float GetMinHardness() const { return minHardness; }
+    float GetMinHardness() const override { return minHardness; }
 
     // The draws behind InitializeBot, each from eng::Random.
     // One level below, equal or above, with equal chance, within 0..9.
@@ -57,4 +61,5 @@ private:
 
     Castle castle_;
     ArmyType armyType_ = ArmyType::Vikings;
+    eng::Connection gameplayLink_;
 };

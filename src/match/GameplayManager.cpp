@@ -3,12 +3,15 @@
 
 #include "board/AIManager.h"
 #include "board/BoardManager.h"
+#include "board/TouchManager.h"
 #include "data/DataOutOfRange.h"
 #include "data/ORMLayer.h"
 #include "match/BuildEdition.h"
+#include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ScreenAwake.h"
+#include "platform/net/Reachability.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 
@@ -37,13 +40,28 @@ auto RowOrFirst(const char* what, int id, Read read, Fallback fallback) {
     }
 }
 
+// The scene's answers when no match scene is attached: nothing shown, nothing open.
+MatchSceneParts noScene;
+
+// The device's network, the same test as the network manager's.
+bool NetworkReachable() {
+    return NetworkCoreManager::instance != nullptr ? NetworkCoreManager::instance->checkForConnection()
+                                                   : eng::Reachability::networkAvailable();
+}
+
+void ResetLastHoveredLine() {
+    if (TouchManager::instance != nullptr) {
+        TouchManager::instance->resetLastHoveredLine();
+    }
+}
+
 }  // namespace
 
-GameplayManager::GameplayManager() : gameDownloadType(BuildEdition()) {
-    thinParts.Install(*this);
-    links.battleFinished = [this](PlayersSide winnerSide, bool fromResignMode) {
-        startRoutine(results.BattleFinished(winnerSide, fromResignMode));
-    };
+GameplayManager::GameplayManager() : gameDownloadType(BuildEdition()) {}
+
+MatchSceneParts& GameplayManager::scene() const {
+    MatchSceneParts* parts = sceneParts.get();
+    return parts != nullptr ? *parts : noScene;
 }
 
 void GameplayManager::awake() {
@@ -87,8 +105,8 @@ void GameplayManager::CountSession() {
 }
 
 void GameplayManager::CheckShowingTutorial() {
-    int played = ORMLayer::instance != nullptr ? ORMLayer::instance->GetUserTotalPlayedCount()
-                                               : thinParts.finishedMatches;
+    int played =
+        ORMLayer::instance != nullptr ? ORMLayer::instance->GetUserTotalPlayedCount() : finishedMatches;
     showTutorial = played == 0;
 }
 
@@ -144,9 +162,15 @@ std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerTwo(int xp, int level, const Arena& arena) {
     (void)xp;
-    std::unique_ptr<Player> bot = links.initializeBot(playerTwoColor, level, arena);
+    MatchOpponents* maker = opponents.get();
+    if (maker == nullptr) {
+        eng::Log::warning("GameplayManager: no opponent maker, the opponent is a blank profile");
+        return std::make_unique<Player>(UserProfile{}, playerTwoColor, PlayersSide::PlayerTwo, "Bot", Flag{},
+                                        -1, level, Castle{}, ArmyType::Vikings, arena, 0);
+    }
+    std::unique_ptr<Player> bot = maker->InitializeBot(playerTwoColor, level, arena);
     if (AIManager::instance != nullptr) {
-        AIManager::instance->SetHardness(links.calculateAIHardness(level));
+        AIManager::instance->SetHardness(maker->CalculateAIHardness(level));
     }
     return bot;
 }
@@ -157,21 +181,20 @@ void GameplayManager::SelectStartingPlayerSide() {
 }
 
 void GameplayManager::UpdateThemes() {
-    links.updateThemes();
+    scene().UpdateThemes();
 }
 
 void GameplayManager::GameplaySceneLoaded() {
     gameState = GameState::BeforeGameStart;
     stats = MatchStats{};
-    links.doGameplayStartHudAnims();
+    scene().DoGameplayStartHudAnims();
     AttachPlayersCastles();
-    links.loadGameFinishAD();
 }
 
 void GameplayManager::AttachPlayersCastles() {
     for (PlayersSide side : {PlayersSide::PlayerOne, PlayersSide::PlayerTwo}) {
         if (Player* player = GetPlayer(side)) {
-            player->SetCastleObject(links.getCastleObject(side));
+            player->SetCastleObject(scene().GetCastleObject(side));
         }
     }
 }
@@ -193,7 +216,7 @@ void GameplayManager::StartBoardPlay() {
     if (currentPlayerSide == PlayersSide::PlayerTwo && AIManager::instance != nullptr) {
         AIManager::instance->DoAIActionWithDelay(false);
     }
-    links.resetLastHoveredLine();
+    ResetLastHoveredLine();
 }
 
 void GameplayManager::ResetTimeLimit() {
@@ -202,12 +225,12 @@ void GameplayManager::ResetTimeLimit() {
     }
     ReFillTimeLimitBar();
     invoke(kTimeFinishedInvoke, turnLimitTime, [this] { startRoutine(TimeFinished()); });
-    links.tweenTimeBar(currentPlayerSide, turnLimitTime);
+    scene().TweenTimeBar(currentPlayerSide, turnLimitTime);
 }
 
 void GameplayManager::ReFillTimeLimitBar() {
     cancelInvoke(kTimeFinishedInvoke);
-    links.fillTimeBar();
+    scene().FillTimeBar();
 }
 
 eng::Routine GameplayManager::TimeFinished() {
@@ -263,7 +286,7 @@ eng::Routine GameplayManager::PlayerActionDone(PlayersSide playerSide, bool gotE
 }
 
 void GameplayManager::SwitchTurn() {
-    links.resetLastHoveredLine();
+    ResetLastHoveredLine();
     if (currentPlayerSide == PlayersSide::PlayerTwo) {
         PlaySound(switchTurnToPlayerAudioClip);
         if (AIManager::instance != nullptr) {
@@ -276,7 +299,7 @@ void GameplayManager::SwitchTurn() {
 }
 
 void GameplayManager::UpdatePlayerHud() {
-    links.updatePlayerHud(currentPlayerSide);
+    scene().UpdatePlayerHud(currentPlayerSide);
 }
 
 Player* GameplayManager::GetPlayer(PlayersSide playersSide) const {
@@ -294,7 +317,7 @@ eng::Color GameplayManager::GetPlayerColor(PlayersSide playerSide) const {
 void GameplayManager::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
                                            XY spawnXY) {
     stats.closedBoxes[static_cast<size_t>(ToIndex(owner))] += 1;
-    float attack = links.instantiateCharacter(owner, ownershipValue, position, spawnXY);
+    float attack = scene().InstantiateCharacter(owner, ownershipValue, position, spawnXY);
     if (Player* player = GetPlayer(owner)) {
         player->UpdateAttack(attack);
     }
@@ -319,9 +342,9 @@ void GameplayManager::EndOfBoardGameDetected() {
     if (BoardManager::instance != nullptr) {
         BoardManager::instance->FinishBoardGame();
     }
-    links.resetHud();
+    scene().ResetHud();
     if (showTutorial) {
-        links.battleIsStarting();
+        scene().BattleIsStarting();
     }
     invoke(kGetReadyForBattle, battleStartDelay, [this] { GetReadyForBattle(); });
     invoke(kStartBattle, battleStartDelay + battleStartShieldAnimDuration + kBattleStartExtraDelay,
@@ -329,20 +352,20 @@ void GameplayManager::EndOfBoardGameDetected() {
 }
 
 void GameplayManager::GetReadyForBattle() {
-    links.getReadyForBattle(battleStartShieldAnimDuration);
+    scene().GetReadyForBattle(battleStartShieldAnimDuration);
 }
 
 void GameplayManager::StartBattle() {
-    links.startBattle();
+    scene().StartBattle();
     gameState = GameState::InBattle;
     cancelInvoke(kCheckConnection);
 }
 
 void GameplayManager::CheckConnection() {
     if (connectionState != ConnectionState::Disconnected && gameState == GameState::BoardPlay &&
-        !links.checkForConnection()) {
+        !NetworkReachable()) {
         onConnectionLost.raise();
-    } else if (connectionState != ConnectionState::Connected && links.checkForConnection()) {
+    } else if (connectionState != ConnectionState::Connected && NetworkReachable()) {
         ConnectionRetry();
     }
 }
@@ -351,12 +374,12 @@ void GameplayManager::ConnectionLost() {
     beforeConnectionLostGameState = gameState;
     gameState = GameState::ConnectionLost;
     connectionState = ConnectionState::Disconnected;
-    links.showDialog(MatchDialog::ConnectionLoss);
+    scene().ShowDialog(MatchDialog::ConnectionLoss);
     invoke(kGameLostBecauseOfConnectionLost, kConnectionGrace, [this] { GameLostBecauseOfConnectionLost(); });
 }
 
 void GameplayManager::ConnectionRetry() {
-    if (!links.checkForConnection()) {
+    if (!NetworkReachable()) {
         return;
     }
     // Only a match still waiting for its connection goes back to where it was; one that has ended
@@ -365,13 +388,13 @@ void GameplayManager::ConnectionRetry() {
         gameState = beforeConnectionLostGameState;
     }
     connectionState = ConnectionState::Connected;
-    links.hideDialog(MatchDialog::ConnectionLoss);
+    scene().HideDialog(MatchDialog::ConnectionLoss);
     cancelInvoke(kGameLostBecauseOfConnectionLost);
 }
 
 void GameplayManager::GameLostBecauseOfConnectionLost() {
-    links.hideDialog(MatchDialog::ConnectionLoss);
-    links.playerOneLost(true);
+    scene().HideDialog(MatchDialog::ConnectionLoss);
+    scene().PlayerOneLost(true);
 }
 
 void GameplayManager::ToggleInGamePauseMenu() {
@@ -387,13 +410,13 @@ void GameplayManager::ToggleInGamePauseMenu() {
 }
 
 void GameplayManager::ShowInGamePauseMenu() {
-    if (showingPauseMenu || links.isDialogOpen(MatchDialog::InGamePauseMenu) || links.resigning()) {
+    if (showingPauseMenu || scene().IsDialogOpen(MatchDialog::InGamePauseMenu) || scene().Resigning()) {
         return;
     }
-    links.showDialog(MatchDialog::InGamePauseMenu);
-    links.addDialogClosedListener(MatchDialog::InGamePauseMenu, [this] { showingPauseMenu = false; });
-    links.replaceDialogConfirmedListeners(MatchDialog::InGamePauseMenu,
-                                          [this](const std::string&) { links.playerOneResignedRequested(); });
+    scene().ShowDialog(MatchDialog::InGamePauseMenu);
+    scene().AddDialogClosedListener(MatchDialog::InGamePauseMenu, [this] { showingPauseMenu = false; });
+    scene().ReplaceDialogConfirmedListeners(
+        MatchDialog::InGamePauseMenu, [this](const std::string&) { scene().PlayerOneResignedRequested(); });
     showingPauseMenu = true;
 }
 
@@ -401,22 +424,22 @@ void GameplayManager::HideInGamePauseMenu() {
     if (!showingPauseMenu) {
         return;
     }
-    links.hideDialog(MatchDialog::InGamePauseMenu);
+    scene().HideDialog(MatchDialog::InGamePauseMenu);
     showingPauseMenu = false;
 }
 
 void GameplayManager::ShowConfirmDialog() {
-    if (!links.isDialogOpen(MatchDialog::ConfirmDialog)) {
-        links.showDialog(MatchDialog::ConfirmDialog);
+    if (!scene().IsDialogOpen(MatchDialog::ConfirmDialog)) {
+        scene().ShowDialog(MatchDialog::ConfirmDialog);
     }
 }
 
 void GameplayManager::HideConfirmDialog() {
-    links.hideDialog(MatchDialog::ConfirmDialog);
+    scene().HideDialog(MatchDialog::ConfirmDialog);
 }
 
 bool GameplayManager::IsInTutorialMode() const {
-    return showTutorial && !links.isDynamicTutorialStarted();
+    return showTutorial && !scene().IsDynamicTutorialStarted();
 }
 
 void GameplayManager::TutorialIsFinished() {
@@ -458,5 +481,7 @@ void GameplayManager::BattleFinished(PlayersSide winnerSide, bool fromResignMode
     cancelInvoke(kStartBattle);
     HideInGamePauseMenu();
     HideConfirmDialog();
-    links.battleFinished(winnerSide, fromResignMode);
+    finishedMatches += 1;
+    onBattleFinished.raise(winnerSide, fromResignMode);
+    startRoutine(results.BattleFinished(winnerSide, fromResignMode));
 }

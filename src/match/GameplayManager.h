@@ -10,13 +10,14 @@
 
 #include "board/BoardPalette.h"
 #include "data/Player.h"
-#include "match/MatchLinks.h"
+#include "match/MatchOpponents.h"
 #include "match/MatchResults.h"
+#include "match/MatchSceneParts.h"
 #include "match/MatchTypes.h"
-#include "match/ThinMatchParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Color.h"
 #include "platform/core/Event.h"
+#include "platform/core/Port.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Vec.h"
 #include "platform/scene/Component.h"
@@ -62,6 +63,8 @@ public:
     GameState gameState = GameState::InMenu;
     PlayersSide winner = PlayersSide::PlayerOne;
     eng::Event<> onGainedCoinChanged, onGainedXPChanged, onConnectionLost;
+    // Raised by BattleFinished as a match ends (winner, fromResignMode), before its results are given.
+    eng::Event<PlayersSide, bool> onBattleFinished;
     // Raised by InitializePlayers once both new players stand: the previous Player objects are gone.
     eng::Event<> onPlayersInitialized;
     eng::AudioSource* audioSource = nullptr;
@@ -85,9 +88,15 @@ public:
     };
     MatchStats stats;
 
-    // The other parts of the match; filled with thin stand-ins until the scene wires the real ones.
-    MatchLinks links;
-    ThinMatchParts thinParts;
+    // Matches finished in this run (the tutorial is the first one); without a database it alone tells
+    // whether the next match is the tutorial.
+    int finishedMatches = 0;
+
+    // The match scene lends its parts here and the run's BotManager its opponents, each for as long as it
+    // lives (see MatchSceneParts). Empty: scene() and opponent() answer as nothing there would.
+    eng::Port<MatchSceneParts> sceneParts;
+    eng::Port<MatchOpponents> opponents;
+    MatchSceneParts& scene() const;
 
     void awake() override;
     void start() override;

@@ -12,6 +12,7 @@
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "shell/ADManager.h"
 #include "shell/musicManager.h"
 
 namespace {
@@ -87,15 +88,15 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
             pendingSave_ = true;
             pendingTakeLife_ = lost;
             retryRequested_ = false;
-            g.links.showDialog(MatchDialog::SaveFailed);
-            g.links.replaceDialogConfirmedListeners(MatchDialog::SaveFailed,
-                                                    [this](const std::string&) { retryRequested_ = true; });
+            g.scene().ShowDialog(MatchDialog::SaveFailed);
+            g.scene().ReplaceDialogConfirmedListeners(MatchDialog::SaveFailed,
+                                                      [this](const std::string&) { retryRequested_ = true; });
             co_await eng::WaitUntil{[this] { return retryRequested_; }};
         }
         saveProblem_ = StorageProblem::None;
         pendingSave_ = false;
         if (asked) {
-            g.links.hideDialog(MatchDialog::SaveFailed);
+            g.scene().HideDialog(MatchDialog::SaveFailed);
         }
         if (lost && EnergyManager::instance != nullptr) {
             EnergyManager::instance->LifeTakenOnDisk();
@@ -115,9 +116,9 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
 
     MatchDialog dialog =
         winnerSide == PlayersSide::PlayerOne ? MatchDialog::WinDialog : MatchDialog::LooseDialog;
-    g.links.showDialog(dialog);
+    g.scene().ShowDialog(dialog);
     // The record may be reused by a later match: one listener, never one per match.
-    g.links.replaceDialogConfirmedListeners(
+    g.scene().ReplaceDialogConfirmedListeners(
         dialog, [this](const std::string& text) { WinLooseDialogConfirmed(text); });
     g.PlaySound(winnerSide == PlayersSide::PlayerTwo ? g.loseAudioClip : g.winAudioClip);
 }
@@ -259,6 +260,8 @@ void MatchResults::WinLooseDialogConfirmed(const std::string&) {
     ResultScreenConfirmedDelegate toMainMenu = [this] { LoadMainMenuFromResultScreen(); };
     if (showGameFinishAD) {
         showGameFinishAD(toMainMenu);
+    } else if (ADManager::instance != nullptr) {
+        ADManager::instance->ShowGameFinishAD(std::move(toMainMenu));
     } else {
         toMainMenu();
     }
@@ -275,6 +278,8 @@ void MatchResults::GoToScene(const std::string& sceneName) {
     eng::Log::info("Going To Scene : ", sceneName);
     if (loadSceneWithLoadingScreen) {
         loadSceneWithLoadingScreen(sceneName);
+    } else if (gameplay_.scene().GoToScene(sceneName)) {
+        // the match scene's own way there (its loading screen)
     } else if (gameplay_.engine().scenes().hasScene(sceneName)) {
         gameplay_.engine().scenes().loadScene(sceneName);
     } else {

@@ -38,13 +38,15 @@ public:
     MatchResults& operator=(const MatchResults&) = delete;
 
     // --- the parts of the game the results call; the scene wires them, each has a safe default ----------
-    // The advert module's ShowGameFinishAD: calls the delegate at once (no advert after a match).
+    // The advert module's ShowGameFinishAD, which calls the delegate at once (no advert after a match).
+    // Unset: ADManager's, when one runs.
     std::function<void(ResultScreenConfirmedDelegate)> showGameFinishAD;
     // Sends a profile update to the account server (requests, success, fail, alsoShowProggressDialog).
     // Unset: RegistrationManager's CallUpdateUserProfile, run as a routine of the match controller.
     std::function<void(std::vector<RequestFieldAndValue>, SuccessDelegate, FailDelegate, bool)>
         callUpdateUserProfile;
-    // The scene loader with its loading screen. Unset: the engine loads the scene directly.
+    // The scene loader with its loading screen. Unset: the match scene's GoToScene, else the engine
+    // loads the scene directly.
     std::function<void(const std::string&)> loadSceneWithLoadingScreen;
     // The music player's changeSceneMusicIfNeeded(sceneName). Unset: musicManager's, when one runs.
     std::function<void(const std::string&)> changeSceneMusicIfNeeded;

@@ -69,14 +69,6 @@ void TutorialManager::onDestroy() {
     releaseInstance(this);
 }
 
-void TutorialManager::WireInto(MatchLinks& links) {
-    links.isStaticTutorialStarted = [this] { return IsStaticToturialStarted(); };
-    links.isDynamicTutorialStarted = [this] { return IsDynamicToturialStarted(); };
-    links.battleIsStarting = [this] { BattleIsStarting(); };
-    links.tutorialLineClicked = [this](XY coords, LineSide side) { LineClicked(coords, side); };
-    links.fillNextLine = [this] { FillNextLine(); };
-}
-
 void TutorialManager::StartTutorial() {
     GameplayManager* gameplay = GameplayManager::instance;
     if (gameplay == nullptr || !gameplay->IsInTutorialMode()) {
@@ -349,7 +341,7 @@ void TutorialManager::LineClicked(XY coords, LineSide lineSide) {
     GameplayManager* gameplay = GameplayManager::instance;
     if (gameplay == nullptr || gameplay->gameState != GameState::BoardPlay ||
         gameplay->GetCurrentPlayerSide() != PlayersSide::PlayerOne ||
-        gameplay->links.activeDialogCount() > 0) {
+        gameplay->scene().ActiveDialogCount() > 0) {
         return;
     }
     FillNextLine();

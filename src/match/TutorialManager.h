@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchLinks.h"
 #include "match/MatchTypes.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SingleInstance.h"
@@ -90,8 +89,6 @@ public:
     // The match scene's start, before the match opens: in tutorial mode shows the tutorial, rebuilds
     // the players and overwrites them for the scripted opponent; otherwise hides every tutorial object.
     void StartTutorial();
-    // Fills the match controller's tutorial calls with this object's.
-    void WireInto(MatchLinks& links);
 
     bool IsStaticToturialStarted() const { return currentStaticStep != -1; }
     bool IsDynamicToturialStarted() const { return currentStaticStep > kScriptLength - 1; }

@@ -82,19 +82,12 @@ ADManager& Create(eng::Node& parent) {
     auto& manager = node.addComponent<ADManager>();
     manager.advertAccountId = "dots-and-castles";
     manager.rewardedUnitId = "dots-and-castles/coin-store/rewarded";
-    manager.gameFinishUnitId = "dots-and-castles/match-end";
 
     auto& rewarded = node.addComponent<eng::Advert>();
     rewarded.loadSeconds = 1.5;
     rewarded.countDownSeconds = 15;
     Overlay(node, "RewardedAdvert", "UI/splash_2", true, rewarded);
     manager.rewardedAd = &rewarded;
-
-    auto& finish = node.addComponent<eng::Advert>();
-    finish.loadSeconds = 2;
-    finish.countDownSeconds = 5;
-    Overlay(node, "GameFinishAdvert", "UI/splash_3", false, finish);
-    manager.gameFinishAd = &finish;
     return manager;
 }
 

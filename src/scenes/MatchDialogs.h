@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "match/MatchLinks.h"
+#include "match/MatchSceneParts.h"
 #include "platform/scene/Component.h"
 #include "ui/DialogTypes.h"
 

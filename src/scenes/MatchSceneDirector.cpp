@@ -9,11 +9,8 @@
 #include "battle/CastleObject.h"
 #include "board/BoardManager.h"
 #include "board/BoardView.h"
-#include "board/TouchManager.h"
-#include "match/BotManager.h"
 #include "match/GameplayManager.h"
 #include "match/TutorialManager.h"
-#include "online/NetworkCoreManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -23,7 +20,6 @@
 #include "platform/scene/Node.h"
 #include "scenes/Battlefield.h"
 #include "scenes/MatchDialogs.h"
-#include "shell/ADManager.h"
 #include "shell/LoadingSceneManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
@@ -39,14 +35,12 @@ void MatchSceneDirector::start() {
         eng::Log::error("match scene: no GameplayManager");
         return;
     }
+    sceneLink_ = gameplay->sceneParts.attach(*this);
     WireMatch();
-    if (battlefield != nullptr && battlefield->battle != nullptr) {
-        WireBattle(*battlefield->battle);
+    if (battle() != nullptr) {
+        WireBattle(*battle());
     }
     // The tutorial rebuilds the players for its scripted opponent before the match attaches the castles.
-    if (tutorial != nullptr) {
-        tutorial->WireInto(gameplay->links);
-    }
     const bool inTutorial = gameplay->IsInTutorialMode();
     if (tutorial != nullptr) {
         tutorial->StartTutorial();
@@ -94,35 +88,15 @@ void MatchSceneDirector::update() {
     }
 }
 
+void MatchSceneDirector::onDestroy() {
+    sceneLink_.disconnect();
+    battleFinishedLink_.disconnect();
+}
+
 void MatchSceneDirector::WireMatch() {
     GameplayManager& g = *GameplayManager::instance;
-    MatchLinks& links = g.links;
     HudManager* h = hud;
     DialogManager* d = dialogs;
-
-    links.doGameplayStartHudAnims = [h] { h->DoGameplayStartHudAnims(); };
-    links.tweenTimeBar = [h](PlayersSide side, float duration) { h->TweenTimeBar(side, duration); };
-    links.fillTimeBar = [h] { h->FillTimeBar(); };
-    links.updatePlayerHud = [h](PlayersSide side) { h->UpdatePlayerHud(side); };
-    links.resetHud = [h] { h->Reset(); };
-
-    links.activeDialogCount = [d] { return static_cast<int>(d->getActiveDialogs().size()); };
-    links.isDialogOpen = [d](MatchDialog k) {
-        return d->getActiveDialog(MatchDialogs::TypeOf(k)) != nullptr;
-    };
-    links.showDialog = [d](MatchDialog k) { d->showDialog(MatchDialogs::TypeOf(k), true); };
-    links.hideDialog = [d](MatchDialog k) { d->hideDialog(MatchDialogs::TypeOf(k)); };
-    links.addDialogClosedListener = [d](MatchDialog k, std::function<void()> fn) {
-        if (Dialog* dialog = d->findDialog(MatchDialogs::TypeOf(k))) {
-            dialog->OnDialogClosed.add(std::move(fn));
-        }
-    };
-    links.replaceDialogConfirmedListeners = [d](MatchDialog k, std::function<void(const std::string&)> fn) {
-        if (Dialog* dialog = d->findDialog(MatchDialogs::TypeOf(k))) {
-            dialog->OnDialogConfirmed.removeAll();
-            dialog->OnDialogConfirmed.add(std::move(fn));
-        }
-    };
     // The connection-loss dialog's retry goes to the controller; it hides the dialog once it works.
     if (Dialog* loss = d->findDialog(DialogTypes::ConnectionLoss)) {
         loss->OnDialogConfirmed.removeAll();
@@ -131,57 +105,14 @@ void MatchSceneDirector::WireMatch() {
                 GameplayManager::instance->ConnectionRetry();
         });
     }
-
-    if (BotManager::instance != nullptr) {
-        BotManager* bots = BotManager::instance;
-        links.initializeBot = [bots](eng::Color color, int level, const Arena& arena) {
-            return bots->InitializeBot(color, level, arena);
-        };
-        links.calculateAIHardness = [bots](int level) { return bots->CalculateAIHardness(level); };
-        links.getMinHardness = [bots] { return bots->GetMinHardness(); };
-    }
-    // The connection watch asks the device whether it has a network at all.
-    links.checkForConnection = [] {
-        return NetworkCoreManager::instance == nullptr || NetworkCoreManager::instance->checkForConnection();
-    };
-    // The advert after a match: loaded when the match opens, shown over the next scene.
-    links.loadGameFinishAD = [] {
-        if (ADManager::instance != nullptr)
-            ADManager::instance->LoadGameFinishAD();
-    };
-    g.results.showGameFinishAD = [](MatchResults::ResultScreenConfirmedDelegate toMenu) {
-        if (ADManager::instance != nullptr) {
-            ADManager::instance->ShowGameFinishAD(std::move(toMenu));
-        } else {
-            toMenu();
-        }
-    };
-    links.updateThemes = [this] { UpdateThemes(); };
-    links.resetLastHoveredLine = [] {
-        if (TouchManager::instance != nullptr)
-            TouchManager::instance->resetLastHoveredLine();
-    };
     // The results (rewards, the one profile write, a life for a loss, the result dialog) are the match
-    // controller's own; the scene only learns the outcome and where the result dialog leads.
-    links.battleFinished = [this, &g, h](PlayersSide winner, bool fromResignMode) {
+    // controller's own; the scene only learns the outcome.
+    battleFinishedLink_ = g.onBattleFinished.subscribe([this, h](PlayersSide winner, bool) {
         finished_ = true;
         winner_ = winner;
         // The match is over: no menu to open, and the result dialog's emblem takes the button's place.
         h->TogglePauseButton(false);
-        g.startRoutine(g.results.BattleFinished(winner, fromResignMode));
-    };
-    // The way on from the result dialog is the main menu, through the loading screen; where no menu is
-    // registered (tests and tools), the scene's own onMatchOver.
-    g.results.loadSceneWithLoadingScreen = [this](const std::string& sceneName) {
-        eng::SceneManager& scenes = eng::Engine::current().scenes();
-        if (scenes.hasScene(sceneName) && scenes.hasScene(LoadingSceneManager::LoadingScreenSceneName)) {
-            LoadingSceneManager::LoadScene(sceneName);
-        } else if (scenes.hasScene(sceneName)) {
-            scenes.loadScene(sceneName);
-        } else if (onMatchOver) {
-            onMatchOver();
-        }
-    };
+    });
 
     // The menu's own pause emblem takes the HUD button's place while the menu is open.
     if (Dialog* menu = d->findDialog(DialogTypes::InGamePauseMenu)) {
@@ -195,10 +126,147 @@ void MatchSceneDirector::WireMatch() {
     hud->hideStarterDialog = [d] { d->hideDialog(DialogTypes::StarterPlayer); };
 }
 
+// --- the controller's calls -----------------------------------------------------------------------------
+
+void MatchSceneDirector::DoGameplayStartHudAnims() {
+    hud->DoGameplayStartHudAnims();
+}
+
+void MatchSceneDirector::TweenTimeBar(PlayersSide side, float seconds) {
+    hud->TweenTimeBar(side, seconds);
+}
+
+void MatchSceneDirector::FillTimeBar() {
+    hud->FillTimeBar();
+}
+
+void MatchSceneDirector::UpdatePlayerHud(PlayersSide side) {
+    hud->UpdatePlayerHud(side);
+}
+
+void MatchSceneDirector::ResetHud() {
+    hud->Reset();
+}
+
+int MatchSceneDirector::ActiveDialogCount() const {
+    return static_cast<int>(dialogs->getActiveDialogs().size());
+}
+
+bool MatchSceneDirector::IsDialogOpen(MatchDialog dialog) const {
+    return dialogs->getActiveDialog(MatchDialogs::TypeOf(dialog)) != nullptr;
+}
+
+void MatchSceneDirector::ShowDialog(MatchDialog dialog) {
+    dialogs->showDialog(MatchDialogs::TypeOf(dialog), true);
+}
+
+void MatchSceneDirector::HideDialog(MatchDialog dialog) {
+    dialogs->hideDialog(MatchDialogs::TypeOf(dialog));
+}
+
+void MatchSceneDirector::AddDialogClosedListener(MatchDialog dialog, std::function<void()> listener) {
+    if (Dialog* record = dialogs->findDialog(MatchDialogs::TypeOf(dialog))) {
+        record->OnDialogClosed.add(std::move(listener));
+    }
+}
+
+void MatchSceneDirector::ReplaceDialogConfirmedListeners(MatchDialog dialog,
+                                                         std::function<void(const std::string&)> listener) {
+    if (Dialog* record = dialogs->findDialog(MatchDialogs::TypeOf(dialog))) {
+        record->OnDialogConfirmed.removeAll();
+        record->OnDialogConfirmed.add(std::move(listener));
+    }
+}
+
+void MatchSceneDirector::ShowConfirmDialog(const std::string& title, std::function<void()> onConfirm,
+                                           std::function<void()> onCancel) {
+    dialogs->showDialog(DialogTypes::ConfirmDialog, true);
+    Dialog* dialog = dialogs->getActiveDialog(DialogTypes::ConfirmDialog);
+    if (dialog == nullptr)
+        return;
+    dialog->title = title;
+    dialog->setTitle();
+    dialog->OnDialogConfirmed.removeAll();
+    dialog->OnDialogConfirmed.add([onConfirm](const std::string&) { onConfirm(); });
+    dialog->OnDialogCanceled.removeAll();
+    dialog->OnDialogCanceled.add([onCancel] { onCancel(); });
+}
+
+BattleManager* MatchSceneDirector::battle() const {
+    return battlefield != nullptr ? battlefield->battle : nullptr;
+}
+
+float MatchSceneDirector::InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
+                                               XY spawnXY) {
+    return battle() != nullptr ? battle()->InstantiateCharacter(owner, ownershipValue, position, spawnXY) : 0;
+}
+
+CastleObject* MatchSceneDirector::GetCastleObject(PlayersSide side) const {
+    return battle() != nullptr ? battle()->GetCastleObject(side) : nullptr;
+}
+
+void MatchSceneDirector::GetReadyForBattle(float animDuration) {
+    if (battle() != nullptr)
+        battle()->GetReadyForBattle(animDuration);
+}
+
+void MatchSceneDirector::StartBattle() {
+    if (battle() != nullptr)
+        battle()->StartBattle();
+}
+
+void MatchSceneDirector::PlayerOneLost(bool fromResignMode) {
+    if (battle() != nullptr)
+        battle()->PlayerOneLost(fromResignMode);
+}
+
+void MatchSceneDirector::PlayerOneResignedRequested() {
+    if (battle() != nullptr)
+        battle()->PlayerOneResignedRequested();
+}
+
+bool MatchSceneDirector::Resigning() const {
+    return battle() != nullptr && battle()->resigning;
+}
+
+bool MatchSceneDirector::IsStaticTutorialStarted() const {
+    return tutorial == nullptr || tutorial->IsStaticToturialStarted();
+}
+
+bool MatchSceneDirector::IsDynamicTutorialStarted() const {
+    return tutorial == nullptr || tutorial->IsDynamicToturialStarted();
+}
+
+void MatchSceneDirector::BattleIsStarting() {
+    if (tutorial != nullptr)
+        tutorial->BattleIsStarting();
+}
+
+void MatchSceneDirector::TutorialLineClicked(XY coords, LineSide side) {
+    if (tutorial != nullptr)
+        tutorial->LineClicked(coords, side);
+}
+
+void MatchSceneDirector::FillNextLine() {
+    if (tutorial != nullptr)
+        tutorial->FillNextLine();
+}
+
+// The way on from the result dialog is the main menu, through the loading screen; where no menu is
+// registered (tests and tools), the scene's own onMatchOver.
+bool MatchSceneDirector::GoToScene(const std::string& sceneName) {
+    eng::SceneManager& scenes = eng::Engine::current().scenes();
+    if (scenes.hasScene(sceneName) && scenes.hasScene(LoadingSceneManager::LoadingScreenSceneName)) {
+        LoadingSceneManager::LoadScene(sceneName);
+    } else if (scenes.hasScene(sceneName)) {
+        scenes.loadScene(sceneName);
+    } else if (onMatchOver) {
+        onMatchOver();
+    }
+    return true;
+}
+
 void MatchSceneDirector::WireBattle(BattleManager& battle) {
-    GameplayManager& g = *GameplayManager::instance;
-    battle.WireInto(g.links);
-    g.links.getCastleObject = [&battle](PlayersSide side) { return battle.GetCastleObject(side); };
     BattleLinks& links = battle.links;
     HudManager* h = hud;
     DialogManager* d = dialogs;
@@ -217,19 +285,6 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     links.playStartGameShieldAnimation = [h](float duration) { h->PlayStartGameShieldAnimation(duration); };
     links.shakeCamera = [h] { h->shakeCamera(); };
     links.shakeCameraInYDirections = [h] { h->shakeCameraInYDirections(); };
-    links.showConfirmDialog = [d](const std::string& title, std::function<void()> confirm,
-                                  std::function<void()> cancel) {
-        d->showDialog(DialogTypes::ConfirmDialog, true);
-        Dialog* dialog = d->getActiveDialog(DialogTypes::ConfirmDialog);
-        if (dialog == nullptr)
-            return;
-        dialog->title = title;
-        dialog->setTitle();
-        dialog->OnDialogConfirmed.removeAll();
-        dialog->OnDialogConfirmed.add([confirm](const std::string&) { confirm(); });
-        dialog->OnDialogCanceled.removeAll();
-        dialog->OnDialogCanceled.add([cancel] { cancel(); });
-    };
     links.hideConfirmDialog = [d] { d->hideDialog(DialogTypes::ConfirmDialog); };
     links.localizedText = [](const std::string& key) {
         return LanguageManager::Get().GetLanguageText(key).text;  // as written: the dialog title shapes it

@@ -1,4 +1,5 @@
-// Runs the match scene: wires the match controller, the battle and the HUD to each other and to the
+// Runs the match scene: lends the scene's parts (HUD, dialogs, battle, tutorial, themes) to the match
+// controller for as long as the scene lives, wires the battle and the HUD to each other and to the
 // scene's dialogs, sets up both players and the arena, opens the match, and after the result dialog leads
 // back to the main menu. The players' names, flags and values on screen are PlayerUI bindings.
 #pragma once
@@ -7,7 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "match/MatchSceneParts.h"
 #include "match/MatchTypes.h"
+#include "platform/core/Connection.h"
 #include "platform/scene/Component.h"
 
 namespace eng {
@@ -23,7 +26,7 @@ class DialogManager;
 class HudManager;
 class TutorialManager;
 
-class MatchSceneDirector : public eng::Component {
+class MatchSceneDirector : public eng::Component, public MatchSceneParts {
 public:
     // Parts of the scene, set by its builder.
     HudManager* hud = nullptr;
@@ -42,16 +45,50 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;
+
+    // --- MatchSceneParts: the controller's calls into this scene ------------------------------------
+    void DoGameplayStartHudAnims() override;
+    void TweenTimeBar(PlayersSide side, float seconds) override;
+    void FillTimeBar() override;
+    void UpdatePlayerHud(PlayersSide side) override;
+    void ResetHud() override;
+    int ActiveDialogCount() const override;
+    bool IsDialogOpen(MatchDialog dialog) const override;
+    void ShowDialog(MatchDialog dialog) override;
+    void HideDialog(MatchDialog dialog) override;
+    void AddDialogClosedListener(MatchDialog dialog, std::function<void()> listener) override;
+    void ReplaceDialogConfirmedListeners(MatchDialog dialog,
+                                         std::function<void(const std::string&)> listener) override;
+    void ShowConfirmDialog(const std::string& title, std::function<void()> onConfirm,
+                           std::function<void()> onCancel) override;
+    float InstantiateCharacter(PlayersSide owner, int ownershipValue, eng::Vec3 position,
+                               XY spawnXY) override;
+    CastleObject* GetCastleObject(PlayersSide side) const override;
+    void GetReadyForBattle(float animDuration) override;
+    void StartBattle() override;
+    void PlayerOneLost(bool fromResignMode) override;
+    void PlayerOneResignedRequested() override;
+    bool Resigning() const override;
+    bool IsStaticTutorialStarted() const override;
+    bool IsDynamicTutorialStarted() const override;
+    void BattleIsStarting() override;
+    void TutorialLineClicked(XY coords, LineSide side) override;
+    void FillNextLine() override;
+    // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
+    void UpdateThemes() override;
+    bool GoToScene(const std::string& sceneName) override;
 
 private:
     void WireMatch();
     void WireBattle(BattleManager& battle);
-    // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
-    void UpdateThemes();
+    BattleManager* battle() const;
     // The HUD's hidden pieces made ready to draw, the battle's shield at the size it grows to.
     void PrepareHud();
 
     bool finished_ = false;
     bool pauseButtonHiddenByMenu_ = false;
     PlayersSide winner_ = PlayersSide::PlayerOne;
+    // What this scene lent the run's match controller; taken back when the scene goes.
+    eng::Connection sceneLink_, battleFinishedLink_;
 };

@@ -21,7 +21,7 @@ void Create(eng::Node& root) {
     root.createChild("BotManager").addComponent<BotManager>();
     // The opponent is built from the bot table wherever the players are set up (the opponent search
     // comes before the match scene); the run's instances, whichever scene made them.
-    BotManager::instance->ConnectTo(GameplayManager::instance->links);
+    BotManager::instance->ConnectTo(*GameplayManager::instance);
     root.createChild("NetworkCoreManager").addComponent<NetworkCoreManager>();
     auto& energy = root.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.interval = kMinutesPerLife;

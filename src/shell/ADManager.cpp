@@ -24,10 +24,6 @@ void ADManager::start() {
     eng::Advert::initialize(advertAccountId);
     _ADRequest = eng::AdRequest{};
     RequestRewarded();
-    if (gameFinishAd != nullptr) {
-        WireAdvert(*gameFinishAd, gameFinishUnitId);
-        gameFinishAd->rewarded = false;
-    }
 }
 
 void ADManager::RequestRewarded() {
@@ -116,18 +112,9 @@ void ADManager::HandleOnAdFailedToLoad(const std::string& reason) {
     eng::Log::info("ADManager: advert failed to load: ", reason);
 }
 
-void ADManager::LoadGameFinishAD() {
-    if (IsGooglePlayMode() && gameFinishAd != nullptr) {
-        gameFinishAd->load(_ADRequest);
-    }
-}
-
 void ADManager::ShowGameFinishAD(ResultScreenConfirmedDelegate confirmedDelegate) {
     gameFinishedADDelegate = std::move(confirmedDelegate);
     if (gameFinishedADDelegate) {
         gameFinishedADDelegate();
-    }
-    if (IsGooglePlayMode() && gameFinishAd != nullptr && !gameFinishAd->show()) {
-        eng::Log::info("ADManager: the game-finish advert has not loaded yet");
     }
 }

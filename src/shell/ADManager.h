@@ -1,5 +1,5 @@
 // The game's adverts: the rewarded advert of the coin store (25 coins, stored at once, only when it was
-// watched to its end) and the advert after a finished match; nothing at all in the second edition.
+// watched to its end); no advert follows a match, and the second edition shows none at all.
 #pragma once
 
 #include <functional>
@@ -19,10 +19,8 @@ public:
     // Settings.
     std::string advertAccountId;
     std::string rewardedUnitId;
-    std::string gameFinishUnitId;
-    // The adverts layer's two units, set by the scene (their overlays are children of this node).
+    // The adverts layer's unit, set by the scene (its overlay is a child of this node).
     eng::Advert* rewardedAd = nullptr;
-    eng::Advert* gameFinishAd = nullptr;
 
     eng::AdRequest _ADRequest;
     ResultScreenConfirmedDelegate gameFinishedADDelegate;
@@ -47,10 +45,8 @@ public:
     void HandleOnAdLoaded();
     void HandleOnAdFailedToLoad(const std::string& reason);
 
-    // A match scene is ready: loads the advert shown after the match.
-    void LoadGameFinishAD();
-    // The result screen's confirmation: the delegate (the way back to the menu) runs at once; the
-    // loaded advert then shows over the next scene.
+    // The result screen's confirmation: the delegate (the way back to the menu) is kept and runs at once;
+    // no advert is shown after a match.
     void ShowGameFinishAD(ResultScreenConfirmedDelegate confirmedDelegate);
 
 private:

@@ -23,7 +23,7 @@ TEST(FullMatch, BoardSoldiersFightTheBattleAndItsWinnerEndsTheMatch) {
     Battlefield& field = Battlefield::Build(scene.harness().root());
     BattleManager& battle = *field.battle;
     // PlayerOne's army and castle come from the stored profile, the opponent's from its Player.
-    battle.WireInto(scene.gameplay().links);
+    scene.parts().UseBattle(battle);
     int spawned = 0, castleHealthEvents = 0;
     battle.links.shakeCameraInYDirections = [&] { ++spawned; };
     scene.harness().advanceFrames(1);

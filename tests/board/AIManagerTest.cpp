@@ -418,8 +418,8 @@ TEST_F(AIManagerTest, TheThinkDelayIsExactlyTheSeededDrawFromItsRange) {
 TEST_F(AIManagerTest, TheTutorialThinkDelayIsExactlyOneSecondAndItsScriptPlaysTheLine) {
     Open(3, 3);
     int scripted = 0;
-    gameplay().links.isDynamicTutorialStarted = [] { return false; };
-    gameplay().links.fillNextLine = [&] { ++scripted; };
+    scene_->parts().isDynamicTutorialStarted = [] { return false; };
+    scene_->parts().fillNextLine = [&] { ++scripted; };
     ai().GoToTutorialMode();
     double start = scene_->Now();
     ai().DoAIActionWithDelay(false);
@@ -449,7 +449,7 @@ TEST_F(AIManagerTest, AMoveStillThinkingWhenTheMatchEndsIsDroppedAndNeverPlaysIn
         std::function<void(GameplayManager&)> finish;
     };
     const std::vector<Case> cases = {
-        {"resignation", [](GameplayManager& g) { g.links.playerOneLost(true); }},
+        {"resignation", [](GameplayManager& g) { g.scene().PlayerOneLost(true); }},
         {"battle decided", [](GameplayManager& g) { g.BattleFinished(kOne, false); }},
     };
     for (const Case& c : cases) {

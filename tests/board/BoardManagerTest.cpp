@@ -28,8 +28,7 @@ protected:
         scene_.reset();
         spawns_.clear();
         scene_ = std::make_unique<MatchScene>(MatchScene::Options{width, height, 7, false});
-        scene_->gameplay().links.instantiateCharacter = [this](PlayersSide owner, int value, eng::Vec3,
-                                                               XY xy) {
+        scene_->parts().instantiateCharacter = [this](PlayersSide owner, int value, eng::Vec3, XY xy) {
             spawns_.push_back({owner, value, xy});
             return static_cast<float>(value);
         };
@@ -168,7 +167,7 @@ TEST_F(BoardManagerTest, GuardsDropLinesOfTheWrongSideOutsideBoardPlayAndHumanCl
     scene_->Play(0, 0, LineSide::Top, kTwo);
     EXPECT_EQ(Count(0, 0), 0) << "PlayerTwo is not to move";
 
-    gameplay().links.showDialog(MatchDialog::InGamePauseMenu);
+    scene_->parts().ShowDialog(MatchDialog::InGamePauseMenu);
     scene_->Play(0, 0, LineSide::Top, kOne);
     EXPECT_EQ(Count(0, 0), 0) << "a human click under an open dialog";
     gameplay().doingRandomAction = true;
@@ -188,8 +187,8 @@ TEST_F(BoardManagerTest, DuringTheTutorialClicksGoToTheTutorialUnlessItPlaysThem
     Open(3, 3);
     std::vector<XY> forwarded;
     gameplay().showTutorial = true;
-    gameplay().links.isDynamicTutorialStarted = [] { return false; };
-    gameplay().links.tutorialLineClicked = [&](XY xy, LineSide) { forwarded.push_back(xy); };
+    scene_->parts().isDynamicTutorialStarted = [] { return false; };
+    scene_->parts().tutorialLineClicked = [&](XY xy, LineSide) { forwarded.push_back(xy); };
     scene_->Play(1, 2, LineSide::Top, kOne);
     ASSERT_EQ(forwarded.size(), 1u);
     EXPECT_EQ(forwarded[0], XY(1, 2));
@@ -363,7 +362,7 @@ TEST(BoardManagerRules, TheBoardLaysOutOneNamedBoxPerCellInColumnOrder) {
 
 TEST(BoardManagerRules, TheTutorialBoardIsThreeByThree) {
     MatchScene scene(MatchScene::Options{6, 4, 1, true});
-    scene.gameplay().links.isDynamicTutorialStarted = [] { return false; };
+    scene.parts().isDynamicTutorialStarted = [] { return false; };
     scene.board().BuildBoard();
     EXPECT_EQ(scene.board().boardMatrix.GetLength0(), 3);
     EXPECT_EQ(scene.board().boardMatrix.GetLength1(), 3);

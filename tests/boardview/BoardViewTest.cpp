@@ -37,7 +37,7 @@ TEST(BoardView, AnyBoardShowsEachLineAndEachDotExactlyOnce) {
 
 TEST(BoardView, TheTutorialBoardDrawsItsDotsAtSixTenthsOfTheirSize) {
     MatchScene match({.width = 6, .height = 4, .tutorial = true});
-    match.gameplay().links.isDynamicTutorialStarted = [] { return false; };
+    match.parts().isDynamicTutorialStarted = [] { return false; };
     match.board().BuildBoard();
     auto& view = match.board().node().addComponent<BoardView>();
     match.harness().advanceFrames(1);
@@ -68,7 +68,7 @@ struct ClosedBoard {
     BoardView* view = nullptr;
 
     ClosedBoard() {
-        match.gameplay().links.instantiateCharacter = [](PlayersSide, int, eng::Vec3, XY) { return 0.0f; };
+        match.parts().instantiateCharacter = [](PlayersSide, int, eng::Vec3, XY) { return 0.0f; };
         view = &match.board().node().addComponent<BoardView>();
         match.StartMatch(kOne);
         for (LineSide side : {LineSide::Top, LineSide::Left, LineSide::Bottom, LineSide::Right}) {

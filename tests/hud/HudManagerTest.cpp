@@ -70,7 +70,7 @@ public:
         hud->hideStarterDialog = [this] { ++starterHidden; };
         hud->playWarHorn = [this] { ++warHorns; };
         HudManager* h = hud;
-        MatchLinks& links = match_.gameplay().links;
+        ThinMatchParts& links = match_.parts();
         links.doGameplayStartHudAnims = [h] { h->DoGameplayStartHudAnims(); };
         links.tweenTimeBar = [h](PlayersSide s, float d) { h->TweenTimeBar(s, d); };
         links.fillTimeBar = [h] { h->FillTimeBar(); };
@@ -80,6 +80,7 @@ public:
 
     HeadlessHarness& h() { return match_.harness(); }
     GameplayManager& gameplay() { return match_.gameplay(); }
+    ThinMatchParts& parts() { return match_.parts(); }
     void Open(PlayersSide starter) {
         gameplay().InitializePlayers();
         gameplay().currentPlayerSide = starter;
@@ -134,7 +135,7 @@ TEST(HudManager, TheOpeningShowsTheStarterCountsDownAndHandsOverToBoardPlayAfter
 
 TEST(HudManager, InTutorialModeTheStarterDialogIsNotShownAndThePauseButtonStaysHidden) {
     HudFixture f(/*tutorial*/ true);
-    f.gameplay().links.isDynamicTutorialStarted = [] { return false; };
+    f.parts().isDynamicTutorialStarted = [] { return false; };
     f.Open(PlayersSide::PlayerOne);
     ASSERT_TRUE(f.h().advanceUntil([&] { return f.gameplay().gameState == GameState::BoardPlay; }, 20));
     EXPECT_EQ(f.starterShown, 0);

@@ -27,7 +27,7 @@ protected:
         scene_.reset();
         finished_.clear();
         scene_ = std::make_unique<MatchScene>(MatchScene::Options{width, height, seed, tutorial});
-        auto& links = gameplay().links;
+        auto& links = scene_->parts();
         auto thinReady = links.getReadyForBattle;
         links.getReadyForBattle = [this, thinReady](float d) {
             readyAt_ = scene_->Now();
@@ -38,16 +38,14 @@ protected:
             battleAt_ = scene_->Now();
             thinStart();
         };
-        auto thinFinished = links.battleFinished;
-        links.battleFinished = [this, thinFinished](PlayersSide w, bool resign) {
+        finishedLink_ = gameplay().onBattleFinished.subscribe([this](PlayersSide w, bool resign) {
             finished_.push_back({w, resign});
-            thinFinished(w, resign);
-        };
+        });
     }
     GameplayManager& gameplay() { return scene_->gameplay(); }
     BoardManager& board() { return scene_->board(); }
     HeadlessHarness& harness() { return scene_->harness(); }
-    ThinMatchParts& parts() { return gameplay().thinParts; }
+    dc::test::ThinMatchParts& parts() { return scene_->parts(); }
     int Played(const std::string& clip) { return harness().audio().timesPlayed(clip); }
     // Three boxes in a row, each with only its Top free: every line closes a box.
     void PrepareEveryLineCloses() {
@@ -61,6 +59,7 @@ protected:
     }
 
     std::unique_ptr<MatchScene> scene_;
+    eng::Connection finishedLink_;
     std::vector<Finished> finished_;
     double readyAt_ = -1, battleAt_ = -1;
 };
@@ -336,7 +335,7 @@ TEST_F(GameplayManagerTest, AMatchResignedDuringTheTurnSwitchStaysEnded) {
     Open(3, 3);
     scene_->StartMatch(kOne);
     scene_->Play(0, 0, LineSide::Top, kOne);
-    gameplay().links.playerOneLost(true);
+    gameplay().scene().PlayerOneLost(true);
     harness().advance(6);
     EXPECT_EQ(gameplay().gameState, GameState::ShowingResults);
     EXPECT_EQ(gameplay().stats.lines, 1) << "no computer move and no forced line after the end";
@@ -357,7 +356,7 @@ TEST_F(GameplayManagerTest, TheAttackShareIsHalfBeforeAnyBoxAndThenPlayerOnesPar
 TEST_F(GameplayManagerTest, FinishingTheTutorialRenewsThePlayersAndTheNormalThinkDelay) {
     Open(3, 3, 4, true);
     scene_->ai().GoToTutorialMode();
-    gameplay().links.isDynamicTutorialStarted = [] { return false; };
+    parts().isDynamicTutorialStarted = [] { return false; };
     EXPECT_TRUE(gameplay().IsInTutorialMode());
     gameplay().TutorialIsFinished();
     EXPECT_FALSE(gameplay().showTutorial);
@@ -409,6 +408,34 @@ TEST(GameplayManagerDeterminism, ASeededMatchPlayedToItsEndIsTheSameEveryTime) {
     EXPECT_EQ(first.substr(0, 2), "6|") << "the match reached its result: " << first;
     EXPECT_EQ(PlayToTheEnd(42), first);
     EXPECT_NE(PlayToTheEnd(43), first);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a database the run's own count of finished matches decides the tutorial: a resignation, a
+// decided battle and a lost connection each count once, and a match that has ended does not count again.
+TEST_F(GameplayManagerTest, EveryFinishedMatchIsCountedAndAfterTheFirstTheNextStartIsNoTutorial) {
+    Open(3, 3, 4, true);
+    ASSERT_EQ(gameplay().finishedMatches, 0);
+    gameplay().CheckShowingTutorial();
+    EXPECT_TRUE(gameplay().showTutorial) << "a run without a finished match starts with the tutorial";
+    scene_->StartMatch(kOne);
+    gameplay().scene().PlayerOneLost(true);
+    gameplay().BattleFinished(kOne, false);  // the battle decided after the resignation: same match
+    EXPECT_EQ(gameplay().finishedMatches, 1);
+    ASSERT_EQ(finished_.size(), 1u);
+    gameplay().CheckShowingTutorial();
+    EXPECT_FALSE(gameplay().showTutorial);
+
+    for (int match = 2; match <= 3; ++match) {
+        harness().advance(4);
+        scene_->StartMatch(kOne);
+        gameplay().BattleFinished(match == 2 ? kOne : kTwo, false);
+        EXPECT_EQ(gameplay().finishedMatches, match);
+    }
+    EXPECT_EQ(finished_.size(), 3u) << "BattleFinished is announced once per match";
 }
 
 }  // namespace

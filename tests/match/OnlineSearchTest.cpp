@@ -44,7 +44,7 @@ protected:
         eng::Node& managers = harness.root().createChild("Managers_Public");
         gameplay = &managers.createChild("GameplayManager").addComponent<GameplayManager>();
         bots = &managers.createChild("BotManager").addComponent<BotManager>();
-        bots->ConnectTo(gameplay->links);
+        bots->ConnectTo(*gameplay);
         harness.advanceFrames(1);
     }
 

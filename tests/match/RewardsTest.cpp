@@ -3,6 +3,7 @@
 // the way back to the main menu per edition, coins from outside a match and the nickname change.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ protected:
     dc::test::HeadlessHarness harness{21};
     dc::test::TestDatabase db;
     GameplayManager* gameplay = nullptr;
+    std::unique_ptr<dc::test::ThinMatchParts> thin;
     EnergyManager* energy = nullptr;
     std::vector<ServerCall> serverCalls;
     std::vector<std::string> loadedScenes, musicScenes;
@@ -107,7 +109,9 @@ protected:
         gameplay->gameDownloadType = edition;
         energy = &managers.createChild("EnergyManager").addComponent<EnergyManager>();
         auto& bots = managers.createChild("BotManager").addComponent<BotManager>();
-        bots.ConnectTo(gameplay->links);
+        bots.ConnectTo(*gameplay);
+        thin = std::make_unique<dc::test::ThinMatchParts>(*gameplay);
+        thin->AttachScene(*gameplay);
         MatchResults& r = gameplay->results;
         r.callUpdateUserProfile = [this](std::vector<RequestFieldAndValue> f, SuccessDelegate ok,
                                          FailDelegate fail, bool progress) {
@@ -127,7 +131,7 @@ protected:
         gameplay->gameState = GameState::InBattle;
     }
     Player& one() { return *gameplay->GetPlayer(kOne); }
-    ThinMatchParts& parts() { return gameplay->thinParts; }
+    dc::test::ThinMatchParts& parts() { return *thin; }
     int64_t stored(const std::string& column) { return db.value("select " + column + " from UserProfile"); }
     int played(const std::string& clip) { return harness.audio().timesPlayed(clip); }
 };
@@ -174,7 +178,7 @@ TEST(RewardsStatistics, TheOneWriteAlsoCarriesTheMatchStatisticsAndEachStartCoun
             "5");
         auto& g = h.root().createChild("GameplayManager").addComponent<GameplayManager>();
         h.root().createChild("EnergyManager").addComponent<EnergyManager>();
-        h.root().createChild("BotManager").addComponent<BotManager>().ConnectTo(g.links);
+        h.root().createChild("BotManager").addComponent<BotManager>().ConnectTo(g);
         h.advanceFrames(1);
         EXPECT_EQ(database.value("select totalSessionCount from UserProfile"), 7) << "the start counts";
         g.InitializePlayers();
@@ -349,7 +353,9 @@ TEST(RewardsOfAWholeMatch, ABoardPlayedToItsEndStoresTheRewardsInOneProfileUpdat
     db.exec("update UserProfile set totalPlayedCount = 3, coin = 100");
     eng::Node& root = harness.root();
     auto& gameplay = root.createChild("GameplayManager").addComponent<GameplayManager>();
-    root.createChild("BotManager").addComponent<BotManager>().ConnectTo(gameplay.links);
+    root.createChild("BotManager").addComponent<BotManager>().ConnectTo(gameplay);
+    dc::test::ThinMatchParts thin(gameplay);
+    thin.AttachScene(gameplay);
     root.createChild("EnergyManager").addComponent<EnergyManager>();
     root.createChild("AIManager").addComponent<AIManager>();
     auto& board = root.createChild("BoardManager").addComponent<BoardManager>();
@@ -370,8 +376,7 @@ TEST(RewardsOfAWholeMatch, ABoardPlayedToItsEndStoresTheRewardsInOneProfileUpdat
     EXPECT_EQ(db.value("select coin from UserProfile"), 100 + gameplay.GetGainedCoin());
     EXPECT_EQ(db.value("select totalPlayedCount from UserProfile"), 4);
     EXPECT_EQ(db.value("select offlineEnergy from UserProfile"), won ? 5 : 4);
-    EXPECT_TRUE(
-        gameplay.thinParts.openDialogs.count(won ? MatchDialog::WinDialog : MatchDialog::LooseDialog));
+    EXPECT_TRUE(thin.openDialogs.count(won ? MatchDialog::WinDialog : MatchDialog::LooseDialog));
 }
 
 TEST_F(RewardsTest, SoundSwitchesUsedDuringTheMatchSurviveTheEndOfMatchSave) {

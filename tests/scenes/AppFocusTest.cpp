@@ -94,7 +94,6 @@ TEST(AppFocusController, TheTutorialIsNeverLostByLeavingOrQuitting) {
     MainGameFixture f;
     ASSERT_TRUE(f.WaitForHumanTurn());
     f.gameplay().showTutorial = true;
-    f.gameplay().links.isDynamicTutorialStarted = [] { return false; };
     ASSERT_TRUE(f.gameplay().IsInTutorialMode());
     const Profile before = Stored(f);
     f.engine().input().setFocus(false);

@@ -13,6 +13,7 @@
 #include "board/BoardView.h"
 #include "match/GameplayManager.h"
 #include "platform/input/Input.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
@@ -67,6 +68,8 @@ public:
             sdl_ = &renderer->sdl();
             harness_.engine().setRenderer(std::move(renderer));
         }
+        // The device's network is the test's to decide.
+        eng::Reachability::setOverride([this] { return networkUp; });
         database_ = std::make_unique<TestDatabase>();
         database_->exec("UPDATE UserProfile SET totalPlayedCount = 1");
         if (arrange) {
@@ -74,9 +77,10 @@ public:
         }
         harness_.loadScene(MainGameScene::kName, MainGameScene::build);
         harness_.advanceFrames(1);  // the scene's parts start and wire the match
-        // The device's network is the test's to decide.
-        gameplay().links.checkForConnection = [this] { return networkUp; };
     }
+    ~MainGameFixture() { eng::Reachability::setOverride({}); }
+    MainGameFixture(const MainGameFixture&) = delete;
+    MainGameFixture& operator=(const MainGameFixture&) = delete;
 
     bool networkUp = true;
 

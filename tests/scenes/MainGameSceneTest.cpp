@@ -237,3 +237,29 @@ TEST(MainGameScene,
 }
 
 }  // namespace dc::test
+
+namespace dc::test {
+
+// The match controller lives for the whole run, the match scene for one match: whatever the scene lent
+// the controller goes with it, so the controller's calls after the scene (the next opponent search's
+// themes, a late result) reach nothing of it.
+TEST(MainGameScene, WhenTheSceneGoesTheControllerKeepsNothingOfIt) {
+    MainGameFixture f(53);
+    GameplayManager& g = f.gameplay();
+    ASSERT_EQ(g.sceneParts.get(), &f.director()) << "the scene lends its parts while it plays";
+    ASSERT_FALSE(g.onBattleFinished.empty());
+    f.harness().loadScene("elsewhere", [](eng::Scene&) {});
+    f.harness().advanceFrames(2);
+    ASSERT_EQ(GameplayManager::instance, &g) << "the controller survives the scene";
+    EXPECT_EQ(g.sceneParts.get(), nullptr);
+    EXPECT_TRUE(g.onBattleFinished.empty());
+    // What the next search and match do before their own scene lends its parts.
+    g.InitializePlayers();
+    g.UpdateThemes();
+    g.gameState = GameState::InBattle;
+    g.BattleFinished(PlayersSide::PlayerTwo, false);
+    f.harness().advance(1);
+    EXPECT_EQ(g.gameState, GameState::ShowingResults);
+}
+
+}  // namespace dc::test

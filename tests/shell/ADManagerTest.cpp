@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "match/GameplayManager.h"
 #include "platform/net/Reachability.h"
@@ -39,7 +40,8 @@ protected:
         harness.advanceFrames(1);
     }
     eng::Advert& rewarded() { return *ads->rewardedAd; }
-    eng::Advert& finish() { return *ads->gameFinishAd; }
+    // Every advert unit of the overlay, shown or not.
+    std::vector<eng::Advert*> units() { return ads->node().getComponents<eng::Advert>(); }
     bool shown(eng::Advert& advert) { return advert.overlay->activeInHierarchy(); }
     int64_t storedCoins() { return db.value("select coin from UserProfile"); }
     int memoryCoins() { return gameplay->GetPlayer(PlayersSide::PlayerOne)->userProfile.coin; }
@@ -191,32 +193,30 @@ TEST_F(ADManagerTest, ALoadThatFailsShowsNothingAndTheNextLoadMayWork) {
 TEST_F(ADManagerTest, TheSecondEditionLoadsAndShowsNoAdvertAtAll) {
     Open(GameDownloadType::Direct);
     ads->LoadRewardAD();
-    ads->LoadGameFinishAD();
     harness.advance(5);
     EXPECT_EQ(rewarded().state(), eng::Advert::State::NotLoaded);
-    EXPECT_EQ(finish().state(), eng::Advert::State::NotLoaded);
     ads->ShowRewardAD();
     int reachedMenu = 0;
     ads->ShowGameFinishAD([&] { ++reachedMenu; });
     EXPECT_EQ(reachedMenu, 1);
     EXPECT_FALSE(shown(rewarded()));
-    EXPECT_FALSE(shown(finish()));
     harness.advance(20);
     EXPECT_EQ(storedCoins(), 100);
 }
 
-TEST_F(ADManagerTest, TheAdvertAfterAMatchLetsTheWayToTheMenuRunAtOnceAndPaysNothing) {
+TEST_F(ADManagerTest, NoAdvertFollowsAMatchTheWayToTheMenuRunsAtOnceAndPaysNothing) {
     Open();
-    ads->LoadGameFinishAD();
-    ASSERT_TRUE(harness.advanceUntil([&] { return finish().isLoaded(); }, 5));
+    LoadAndWait();  // even with the store's video ready
     int reachedMenu = 0;
-    ads->ShowGameFinishAD([&] {
-        ++reachedMenu;
-        EXPECT_FALSE(shown(finish()));  // the menu is asked for before the advert appears
-    });
+    ads->ShowGameFinishAD([&] { ++reachedMenu; });
     EXPECT_EQ(reachedMenu, 1);
-    EXPECT_TRUE(shown(finish()));
-    ASSERT_TRUE(harness.advanceUntil([&] { return !shown(finish()); }, 6));
+    for (int second = 0; second < 8; ++second) {
+        harness.advance(1);
+        for (eng::Advert* unit : units()) {
+            ASSERT_FALSE(shown(*unit)) << "an advert covers the screen " << second << " s after a match";
+        }
+    }
+    EXPECT_EQ(units().size(), 1u) << "the coin store's rewarded advert is the only unit";
     EXPECT_EQ(storedCoins(), 100);
     EXPECT_EQ(reachedMenu, 1);
 }

@@ -2,6 +2,7 @@
 #include "support/MatchScene.h"
 
 #include "platform/core/Log.h"
+#include "platform/net/Reachability.h"
 #include "platform/scene/Node.h"
 
 namespace dc::test {
@@ -11,13 +12,22 @@ MatchScene::MatchScene() : MatchScene(Options{}) {}
 MatchScene::MatchScene(Options options) : harness_(options.seed) {
     eng::Node& root = harness_.root();
     gameplay_ = &root.createChild("GameplayManager").addComponent<GameplayManager>();
-    gameplay_->thinParts.finishedMatches = options.tutorial ? 0 : 1;
+    gameplay_->finishedMatches = options.tutorial ? 0 : 1;
+    parts_ = std::make_unique<ThinMatchParts>(*gameplay_);
+    parts_->AttachScene(*gameplay_);
+    parts_->AttachOpponents(*gameplay_);
+    // The match's connection watch asks the device.
+    eng::Reachability::setOverride([this] { return parts_->connectionAvailable; });
     ai_ = &root.createChild("AIManager").addComponent<AIManager>();
     eng::Node& boardNode = root.createChild("BoardManager");
     board_ = &boardNode.addComponent<BoardManager>();
     board_->boardWidth = options.width;
     board_->boardHeight = options.height;
     harness_.advanceFrames(1);  // start(): the controller takes its profile, the board is built
+}
+
+MatchScene::~MatchScene() {
+    eng::Reachability::setOverride({});
 }
 
 void MatchScene::StartMatch(PlayersSide starter) {

@@ -1,8 +1,10 @@
 // A headless match scene for tests and the simulator: the real GameplayManager, AIManager and
-// BoardManager on the engine, with the thin stand-ins for the parts around a match.
+// BoardManager on the engine, with the thin stand-ins for the parts around a match lent to the
+// controller for as long as the scene lives.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "board/BoardManager.h"
 #include "match/GameplayManager.h"
 #include "support/HeadlessHarness.h"
+#include "support/ThinMatchParts.h"
 
 namespace dc::test {
 
@@ -24,11 +27,16 @@ public:
 
     MatchScene();
     explicit MatchScene(Options options);
+    ~MatchScene();
+    MatchScene(const MatchScene&) = delete;
+    MatchScene& operator=(const MatchScene&) = delete;
 
     HeadlessHarness& harness() { return harness_; }
     GameplayManager& gameplay() { return *gameplay_; }
     AIManager& ai() { return *ai_; }
     BoardManager& board() { return *board_; }
+    // The stand-ins the controller calls; a test may replace any of their slots.
+    ThinMatchParts& parts() { return *parts_; }
 
     // Builds the players and opens the match with `starter` to move; returns once BoardPlay is reached.
     void StartMatch(PlayersSide starter);
@@ -43,6 +51,7 @@ private:
     GameplayManager* gameplay_ = nullptr;
     AIManager* ai_ = nullptr;
     BoardManager* board_ = nullptr;
+    std::unique_ptr<ThinMatchParts> parts_;
 };
 
 // Collects the lines written to the debug log while it lives.

@@ -28,6 +28,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "support/HeadlessHarness.h"
+#include "support/ThinMatchParts.h"
 
 namespace fs = std::filesystem;
 
@@ -95,16 +96,18 @@ int victimMatchEnds(const std::string& folder) {
     auto& gameplay = managers.createChild("GameplayManager").addComponent<GameplayManager>();
     auto& energy = managers.createChild("EnergyManager").addComponent<EnergyManager>();
     energy.maxOfflineEnergy = kStartEnergy;
+    dc::test::ThinMatchParts thin(gameplay);
+    thin.AttachScene(gameplay);
+    thin.AttachOpponents(gameplay);
     harness.advanceFrames(1);
     Acks acks(folder);
     for (;;) {
         gameplay.InitializePlayers();
         gameplay.gameState = GameState::InBattle;
         gameplay.BattleFinished(PlayersSide::PlayerTwo, false);
-        harness.advanceUntil(
-            [&] { return gameplay.thinParts.openDialogs.count(MatchDialog::LooseDialog) > 0; }, 5);
+        harness.advanceUntil([&] { return thin.openDialogs.count(MatchDialog::LooseDialog) > 0; }, 5);
         acks.write(gameplay.GetPlayer(PlayersSide::PlayerOne)->userProfile.totalPlayedCount);
-        gameplay.thinParts.openDialogs.clear();
+        thin.openDialogs.clear();
     }
 }
 

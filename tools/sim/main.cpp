@@ -153,15 +153,15 @@ nlohmann::json PlayMatch(const Options& options, int index) {
         layout.boardHeight = options.height;
         field = &Battlefield::Build(scene.harness().root(), layout);
         battle = field->battle;
-        battle->WireInto(gameplay.links);
-        auto spawn = gameplay.links.instantiateCharacter;
-        gameplay.links.instantiateCharacter = [spawn, &battleBoxes](PlayersSide owner, int value,
-                                                                    eng::Vec3 at, XY xy) {
+        scene.parts().UseBattle(*battle);
+        auto spawn = scene.parts().instantiateCharacter;
+        scene.parts().instantiateCharacter = [spawn, &battleBoxes](PlayersSide owner, int value, eng::Vec3 at,
+                                                                   XY xy) {
             ++battleBoxes[static_cast<size_t>(ToIndex(owner))];
             return spawn(owner, value, at, xy);
         };
-        auto start = gameplay.links.startBattle;
-        gameplay.links.startBattle = [start, &battleStart, &scene] {
+        auto start = scene.parts().startBattle;
+        scene.parts().startBattle = [start, &battleStart, &scene] {
             battleStart = scene.Now();
             start();
         };
@@ -176,7 +176,7 @@ nlohmann::json PlayMatch(const Options& options, int index) {
     bool finished = scene.harness().advanceUntil(
         [&] { return gameplay.gameState == GameState::ShowingResults; }, options.limitSeconds);
 
-    const auto& boxes = options.battle ? battleBoxes : gameplay.thinParts.boxesClosed;
+    const auto& boxes = options.battle ? battleBoxes : scene.parts().boxesClosed;
     std::string winner = boxes[0] > boxes[1] ? "PlayerOne" : boxes[1] > boxes[0] ? "PlayerTwo" : "draw";
     nlohmann::json record = {
         {"match", index},
