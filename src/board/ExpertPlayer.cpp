@@ -1,6 +1,7 @@
 // The strong computer opponent's decision.
 #include "board/ExpertPlayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -25,14 +26,13 @@ int PickBest(const std::vector<int>& lines, const std::vector<int>& scores) {
 }  // namespace
 
 ExpertPlayer::Limits ExpertPlayer::LimitsFor(int width, int height) {
+    // A solve is tried from this many free lines on; it succeeds once the lines that give nothing away
+    // are few, which on a small board comes later in the game. The node budgets keep a solve that does
+    // not finish within about 40 ms (up to 5 x 5) and 150 ms (larger boards) on one desktop core.
     const int boxes = width * height;
-    if (boxes <= 16) {
-        return {26, 3'000'000};
-    }
-    if (boxes <= 30) {
-        return {24, 1'500'000};
-    }
-    return {24, 5'000'000};
+    const int exactLines = std::min(46, std::max(24, boxes + 11));
+    const long nodeBudget = boxes <= 25 ? 400'000 : 1'500'000;
+    return {exactLines, nodeBudget};
 }
 
 ExpertPlayer::ExpertPlayer() = default;
