@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -73,12 +74,31 @@ std::vector<LineBoard> GameTail(int width, int height, uint64_t seed, bool chain
     return positions;
 }
 
+// The position of a seeded game `tail` lines before its end.
+LineBoard TailStart(int width, int height, uint64_t seed, bool chainPlay, int tail) {
+    return GameTail(width, height, seed, chainPlay, tail).front();
+}
+
 struct SizeCase {
     int width;
     int height;
 };
 
-class EndgameSolverTest : public ::testing::TestWithParam<SizeCase> {};
+class EndgameSolverTest : public ::testing::TestWithParam<SizeCase> {
+protected:
+    // The solver's value and line against the reference on one position.
+    void ExpectSolvedLike(EndgameSolver& solver, Exhaustive& reference, const LineBoard& board,
+                          const std::string& where) {
+        EndgameSolver::Result result = solver.Solve(board, 1'000'000'000);
+        const int expected = reference.Value(board);
+        ASSERT_TRUE(result.solved) << where;
+        ASSERT_EQ(result.value, expected) << where << ", " << board.FreeLines() << " lines free";
+        if (board.FreeLines() > 0) {
+            ASSERT_FALSE(board.IsDrawn(result.line)) << where;
+            ASSERT_EQ(reference.ValueOf(board, result.line), expected) << where;
+        }
+    }
+};
 
 TEST_P(EndgameSolverTest, ValueAndLineMatchAnExhaustiveMinimaxInTheLastTwelveLinesOfSeededGames) {
     const SizeCase size = GetParam();
@@ -88,20 +108,44 @@ TEST_P(EndgameSolverTest, ValueAndLineMatchAnExhaustiveMinimaxInTheLastTwelveLin
         for (bool chainPlay : {false, true}) {
             Exhaustive reference;
             for (const LineBoard& board : GameTail(size.width, size.height, seed, chainPlay, 12)) {
-                EndgameSolver::Result result = solver.Solve(board, 1'000'000'000);
-                const int expected = reference.Value(board);
-                ASSERT_TRUE(result.solved);
-                ASSERT_EQ(result.value, expected)
-                    << "seed " << seed << ", " << board.FreeLines() << " lines free";
-                if (board.FreeLines() > 0) {
-                    ASSERT_FALSE(board.IsDrawn(result.line));
-                    ASSERT_EQ(reference.ValueOf(board, result.line), expected) << "seed " << seed;
-                }
+                ExpectSolvedLike(solver, reference, board, "seed " + std::to_string(seed));
                 ++positions;
             }
         }
     }
     EXPECT_EQ(positions, 24 * 2 * 12);
+}
+
+// Every order of the last twelve lines is a legal game, so every subset of them drawn is reachable.
+TEST_P(EndgameSolverTest, ValueAndLineMatchAnExhaustiveMinimaxAtEveryPositionReachableInTheLastTwelveLines) {
+    const SizeCase size = GetParam();
+    EndgameSolver solver(16);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        for (bool chainPlay : {false, true}) {
+            const LineBoard start = TailStart(size.width, size.height, seed, chainPlay, 12);
+            std::vector<int> free;
+            for (int line = 0; line < start.LineCount(); ++line) {
+                if (!start.IsDrawn(line)) {
+                    free.push_back(line);
+                }
+            }
+            ASSERT_EQ(free.size(), 12u);
+            Exhaustive reference;
+            for (int subset = 0; subset < (1 << 12); ++subset) {
+                LineBoard board = start;
+                for (int i = 0; i < 12; ++i) {
+                    if (subset & (1 << i)) {
+                        board.Draw(free[static_cast<size_t>(i)]);
+                    }
+                }
+                ExpectSolvedLike(solver, reference, board,
+                                 "seed " + std::to_string(seed) + ", subset " + std::to_string(subset));
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, EndgameSolverTest,
