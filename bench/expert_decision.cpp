@@ -3,11 +3,13 @@
 // endgame is first tried (a solve is at its most expensive there, and one that runs out of its node
 // budget falls back to the chain fight) and below it. Each stage runs over 24 positions of seeded games,
 // played either by the Expert's own chain play or by random lines that give nothing away while there
-// are any (which leaves the most such lines, the solver's hardest case); "max_ms" is the slowest.
+// are any (which leaves the most such lines, the solver's hardest case); "max_ms" is the slowest
+// (wall clock), "max_cpu_ms" the slowest in this thread's processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "board/ExpertPlayer.h"
@@ -16,6 +18,13 @@
 namespace {
 
 constexpr int kPositions = 24;
+
+// This thread's processor time: on a busy machine the wall clock also counts the time others ran.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // A random line that gives nothing away, or -1 when every line does.
 int RandomSafeLine(const LineBoard& board) {
@@ -57,17 +66,21 @@ void BM_ExpertDecision(benchmark::State& state) {
     const std::vector<LineBoard> positions = Positions(width, height, freeLines, state.range(3) == 1);
     ExpertPlayer expert(limits);
     double slowest = 0;
+    double slowestCpu = 0;
     size_t next = 0;
     int exact = 0;
     for (auto _ : state) {
         const LineBoard& board = positions[next++ % positions.size()];
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         benchmark::DoNotOptimize(expert.ChooseLine(board));
         std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         slowest = std::max(slowest, took.count());
+        slowestCpu = std::max(slowestCpu, ThreadCpuMs() - cpuStart);
         exact += expert.LastWasExact() ? 1 : 0;
     }
     state.counters["max_ms"] = slowest;
+    state.counters["max_cpu_ms"] = slowestCpu;
     state.counters["free_lines"] = freeLines;
     state.counters["exact_share"] = static_cast<double>(exact) / static_cast<double>(state.iterations());
 }

@@ -27,11 +27,11 @@ int PickBest(const std::vector<int>& lines, const std::vector<int>& scores) {
 
 ExpertPlayer::Limits ExpertPlayer::LimitsFor(int width, int height) {
     // A solve is tried from this many free lines on; it succeeds once the lines that give nothing away
-    // are few, which on a small board comes later in the game. The node budgets keep a solve that does
-    // not finish within about 40 ms (up to 5 x 5) and 150 ms (larger boards) on one desktop core.
+    // are few, which on a small board comes later in the game. The node budgets end a solve that would
+    // not finish within about 25 ms (up to 5 x 5) and 150 ms (larger boards) on one desktop core.
     const int boxes = width * height;
-    const int exactLines = std::min(46, std::max(24, boxes + 11));
-    const long nodeBudget = boxes <= 25 ? 400'000 : 1'500'000;
+    const int exactLines = boxes <= 25 ? std::max(24, boxes + 9) : std::min(46, boxes + 11);
+    const long nodeBudget = boxes <= 25 ? 200'000 : 1'500'000;
     return {exactLines, nodeBudget};
 }
 
