@@ -51,11 +51,6 @@ ChainAnalysis::Pieces ChainAnalysis::Decompose(const LineBoard& board) {
     return pieces;
 }
 
-int ChainAnalysis::LongChains(const Pieces& pieces) {
-    return static_cast<int>(
-        std::count_if(pieces.chains.begin(), pieces.chains.end(), [](int n) { return n >= 3; }));
-}
-
 int ChainAnalysis::OpenerValue(const Pieces& pieces) {
     if (pieces.chains.empty() && pieces.loops.empty()) {
         return 0;

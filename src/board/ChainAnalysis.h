@@ -18,8 +18,6 @@ public:
         std::vector<int> loops;
     };
     static Pieces Decompose(const LineBoard& board);
-    // Chains of three boxes or more.
-    static int LongChains(const Pieces& pieces);
 
     // Boxes the side that must open a piece gets minus what the other side gets, when both play the pieces
     // as chains and loops: the taker either takes all and opens the next, or keeps control by leaving the

@@ -2,6 +2,7 @@
 // positions it has valued in a transposition table keyed by the set of lines still free.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 

@@ -60,7 +60,6 @@ int LineBoard::Draw(int line) {
             ++closed;
         }
     }
-    closed_ += closed;
     return closed;
 }
 

@@ -36,8 +36,6 @@ public:
     bool IsDrawn(int line) const { return drawn_[static_cast<std::size_t>(line)] != 0; }
     int Count(int box) const { return counts_[static_cast<std::size_t>(box)]; }
     int FreeLines() const { return freeLines_; }
-    // The boxes closed so far.
-    int ClosedBoxes() const { return closed_; }
 
     // Draws a free line; returns the number of boxes it closes (0, 1 or 2).
     int Draw(int line);
@@ -52,13 +50,10 @@ public:
     // The box across `line` from `box` (kNoBox at the edge).
     int Across(int line, int box) const;
 
-    bool operator==(const LineBoard& other) const { return drawn_ == other.drawn_; }
-
 private:
     int width_ = 0;
     int height_ = 0;
     int freeLines_ = 0;
-    int closed_ = 0;
     std::vector<uint8_t> drawn_;
     std::vector<uint8_t> counts_;
     std::vector<std::array<int, 2>> lineBoxes_;
