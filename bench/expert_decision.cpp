@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "board/EndgameSolver.h"
 #include "board/ExpertPlayer.h"
 #include "platform/core/Random.h"
 
@@ -85,7 +86,37 @@ void BM_ExpertDecision(benchmark::State& state) {
     state.counters["exact_share"] = static_cast<double>(exact) / static_cast<double>(state.iterations());
 }
 
+// The slowest a decision can be: an exact solve that runs out of its node budget (on positions with more
+// free lines than the Expert would ever try, so that it does), plus the chain play that follows it.
+void BM_ExhaustedSolve(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const ExpertPlayer::Limits limits = ExpertPlayer::LimitsFor(width, height);
+    const std::vector<LineBoard> positions = Positions(width, height, static_cast<int>(state.range(2)), true);
+    ExpertPlayer expert(ExpertPlayer::Limits{EndgameSolver::kMaxLines, limits.nodeBudget});
+    double slowestCpu = 0;
+    size_t next = 0;
+    int exact = 0;
+    for (auto _ : state) {
+        const LineBoard& board = positions[next++ % positions.size()];
+        const double cpuStart = ThreadCpuMs();
+        benchmark::DoNotOptimize(expert.ChooseLine(board));
+        slowestCpu = std::max(slowestCpu, ThreadCpuMs() - cpuStart);
+        exact += expert.LastWasExact() ? 1 : 0;
+    }
+    state.counters["max_cpu_ms"] = slowestCpu;
+    state.counters["exact_share"] = static_cast<double>(exact) / static_cast<double>(state.iterations());
+}
+
 }  // namespace
+
+BENCHMARK(BM_ExhaustedSolve)
+    ->ArgNames({"w", "h", "free"})
+    ->Args({5, 5, 44})
+    ->Args({9, 7, 52})
+    ->Args({9, 7, 64})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPositions);
 
 BENCHMARK(BM_ExpertDecision)
     ->ArgNames({"w", "h", "stage", "random"})

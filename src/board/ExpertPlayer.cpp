@@ -28,10 +28,10 @@ int PickBest(const std::vector<int>& lines, const std::vector<int>& scores) {
 ExpertPlayer::Limits ExpertPlayer::LimitsFor(int width, int height) {
     // A solve is tried from this many free lines on; it succeeds once the lines that give nothing away
     // are few, which on a small board comes later in the game. The node budgets end a solve that would
-    // not finish within about 25 ms (up to 5 x 5) and 150 ms (larger boards) on one desktop core.
+    // not finish within about 35 ms (up to 5 x 5) and 150 ms (larger boards) on one desktop core.
     const int boxes = width * height;
-    const int exactLines = boxes <= 25 ? std::max(24, boxes + 9) : std::min(46, boxes + 11);
-    const long nodeBudget = boxes <= 25 ? 200'000 : 1'500'000;
+    const int exactLines = boxes <= 25 ? std::max(24, boxes + 9) : std::min(52, boxes + 11);
+    const long nodeBudget = boxes <= 25 ? 160'000 : 600'000;
     return {exactLines, nodeBudget};
 }
 
