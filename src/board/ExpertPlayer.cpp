@@ -37,7 +37,7 @@ ExpertPlayer::Limits ExpertPlayer::LimitsFor(int width, int height) {
 
 ExpertPlayer::ExpertPlayer() = default;
 
-ExpertPlayer::ExpertPlayer(Limits limits) : limits_(limits), sized_(true) {}
+ExpertPlayer::ExpertPlayer(Limits limits) : limits_(limits), fixedLimits_(true) {}
 
 bool ExpertPlayer::HasCapture(const LineBoard& board) const {
     for (int box = 0; box < board.BoxCount(); ++box) {
@@ -49,9 +49,10 @@ bool ExpertPlayer::HasCapture(const LineBoard& board) const {
 }
 
 int ExpertPlayer::ChooseLine(const LineBoard& board) {
-    if (!sized_) {
+    if (!fixedLimits_ && (board.Width() != sizedWidth_ || board.Height() != sizedHeight_)) {
         limits_ = LimitsFor(board.Width(), board.Height());
-        sized_ = true;
+        sizedWidth_ = board.Width();
+        sizedHeight_ = board.Height();
     }
     lastWasExact_ = false;
     if (board.FreeLines() <= limits_.exactLines) {

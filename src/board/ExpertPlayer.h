@@ -17,7 +17,9 @@ public:
     // The limits that keep one decision within its time on a board of this size (see docs/freeplay.md).
     static Limits LimitsFor(int width, int height);
 
+    // Takes the limits of each board's size from LimitsFor.
     ExpertPlayer();
+    // Keeps `limits` on every board.
     explicit ExpertPlayer(Limits limits);
 
     // The line the side to move plays on `board` (which has a free line). Equal choices are broken
@@ -33,7 +35,9 @@ private:
     bool HasCapture(const LineBoard& board) const;
 
     Limits limits_;
-    bool sized_ = false;
+    bool fixedLimits_ = false;
+    int sizedWidth_ = 0;  // the board size limits_ were taken for
+    int sizedHeight_ = 0;
     bool lastWasExact_ = false;
     EndgameSolver solver_;
     ChainAnalysis analysis_;

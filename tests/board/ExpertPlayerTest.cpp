@@ -255,3 +255,21 @@ TEST(ExpertPlayer, PlaysTheSameGameForTheSameSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExpertPlayer, TakesTheLimitsOfEachBoardItPlaysOn) {
+    ExpertPlayer expert;
+    expert.ChooseLine(LineBoard(3, 3));
+    EXPECT_EQ(expert.GetLimits().exactLines, ExpertPlayer::LimitsFor(3, 3).exactLines);
+    expert.ChooseLine(LineBoard(9, 7));
+    EXPECT_EQ(expert.GetLimits().exactLines, ExpertPlayer::LimitsFor(9, 7).exactLines);
+    EXPECT_EQ(expert.GetLimits().nodeBudget, ExpertPlayer::LimitsFor(9, 7).nodeBudget);
+    EXPECT_NE(ExpertPlayer::LimitsFor(3, 3).exactLines, ExpertPlayer::LimitsFor(9, 7).exactLines);
+
+    ExpertPlayer fixed(ExpertPlayer::Limits{0, 0});
+    fixed.ChooseLine(LineBoard(9, 7));
+    EXPECT_EQ(fixed.GetLimits().exactLines, 0);
+}
+
+}  // namespace
