@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "TokenHash.h"
@@ -32,6 +33,14 @@ CREATE TABLE IF NOT EXISTS weekly_scores (
 CREATE INDEX IF NOT EXISTS weekly_scores_rank ON weekly_scores (week, score DESC);
 CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (total_score DESC);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS score_due_ms BIGINT NOT NULL DEFAULT 0;
+CREATE TABLE IF NOT EXISTS applied_requests (
+    phone TEXT NOT NULL,
+    request_id TEXT NOT NULL,
+    seq BIGINT NOT NULL,
+    applied_at BIGINT NOT NULL,
+    PRIMARY KEY (phone, request_id)
+);
+CREATE INDEX IF NOT EXISTS applied_requests_order ON applied_requests (phone, seq);
 )sql";
 
 // Serialises creation of the tables when several servers start against one database.
@@ -50,6 +59,8 @@ public:
                            static_cast<size_t>(PQgetlength(result_, row, column)));
     }
     int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
+    // Rows an INSERT, UPDATE or DELETE changed.
+    int affected() const { return std::atoi(PQcmdTuples(result_)); }
 
 private:
     PGresult* result_;
@@ -79,9 +90,17 @@ public:
         if (!done_)
             PQclear(PQexec(conn_, "ROLLBACK"));
     }
+    // A commit whose answer was lost with the connection may have been stored or not: that is said as
+    // such, never as "nothing changed".
     void commit() {
-        run(conn_, "COMMIT");
         done_ = true;
+        try {
+            run(conn_, "COMMIT");
+        } catch (const StorageError& e) {
+            if (PQstatus(conn_) != CONNECTION_OK)
+                throw CommitOutcomeUnknown(e.what());
+            throw;
+        }
     }
 
 private:
@@ -218,14 +237,24 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
     Lease lease(*this);
     PGconn* conn = lease.get();
     Transaction transaction(conn);
-    run(conn,
-        "INSERT INTO accounts (phone, token_hash, created_at) VALUES ($1, $2, $3) "
-        "ON CONFLICT (phone) DO NOTHING",
-        {phoneNumber, tokenHash, std::to_string(nowUnixSeconds)});
+    auto claim =
+        run(conn,
+            "INSERT INTO accounts (phone, token_hash, created_at, score_due_ms) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (phone) DO NOTHING",
+            {phoneNumber, tokenHash, std::to_string(nowUnixSeconds),
+             std::to_string(newAccountScoreDue(nowUnixSeconds, change.pace))});
+    if (claim->affected() == 1 && change.allowNewAccount && !change.allowNewAccount())
+        return UpdateResult::NewAccountRefused;
     auto stored =
         run(conn, "SELECT token_hash, score_due_ms FROM accounts WHERE phone = $1 FOR UPDATE", {phoneNumber});
     if (stored->rows() != 1 || !sameHash(stored->text(0, 0), tokenHash))
         return UpdateResult::WrongToken;
+    if (!change.requestId.empty() &&
+        run(conn, "SELECT 1 FROM applied_requests WHERE phone = $1 AND request_id = $2",
+            {phoneNumber, change.requestId})
+                ->rows() > 0) {
+        return UpdateResult::AlreadyApplied;
+    }
     auto due = nextScoreDue(stored->integer(0, 1), nowUnixSeconds, change.addScore.value_or(0), change.pace);
     if (!due.allowed) {
         // Only the pace's own time moves (back, after the clock was set back); the profile stays.
@@ -246,6 +275,18 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
             "INSERT INTO weekly_scores (week, phone, score) VALUES ($1, $2, $3) "
             "ON CONFLICT (week, phone) DO UPDATE SET score = weekly_scores.score + EXCLUDED.score",
             {std::to_string(week), phoneNumber, amount});
+    }
+    if (!change.requestId.empty()) {
+        // The account's row is locked above, so its ids are numbered one at a time.
+        run(conn,
+            "INSERT INTO applied_requests (phone, request_id, seq, applied_at) "
+            "SELECT $1, $2, COALESCE(MAX(seq), 0) + 1, $3 FROM applied_requests WHERE phone = $1",
+            {phoneNumber, change.requestId, std::to_string(nowUnixSeconds)});
+        run(conn,
+            "DELETE FROM applied_requests WHERE phone = $1 AND (applied_at < $2 OR seq <= "
+            "(SELECT seq FROM applied_requests WHERE phone = $1 ORDER BY seq DESC LIMIT 1 OFFSET $3))",
+            {phoneNumber, std::to_string(nowUnixSeconds - kRequestIdSeconds),
+             std::to_string(kKeptRequestIds)});
     }
     transaction.commit();
     return UpdateResult::Applied;

@@ -72,6 +72,8 @@ public:
     // Gives an account a name and this week's score straight in the server's storage.
     void addAccount(const std::string& phoneNumber, const std::string& userName, int64_t score);
     void stop() { server_.stop(); }
+    // Moves the server's clock on, as the time of a match does.
+    void advance(int64_t seconds) { clock_.advance(seconds); }
 
 private:
     // The server's storage folder, removed after the storage has closed (members end in reverse order).

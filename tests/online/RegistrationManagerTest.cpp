@@ -118,6 +118,7 @@ TEST_F(RegistrationManagerTest, ScorePostsAddUpOnTheLeaderboard) {
         update({{"fields", "dbox_score"}, {"values", amount}});
         ASSERT_TRUE(runUntilAnswered());
         ASSERT_TRUE(outcomes_.failures.empty());
+        server.advance(30);  // a match later
     }
     outcomes_ = {};
     readBoard();
