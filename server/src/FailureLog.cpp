@@ -5,6 +5,25 @@
 
 namespace dcserver {
 
+namespace {
+
+// A cause as one line of the journal: line breaks and tabs become single spaces.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (!space)
+            line.push_back(c);
+        else if (!line.empty() && line.back() != ' ')
+            line.push_back(' ');
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+}  // namespace
+
 FailureLog::FailureLog(const Clock& clock, Sink sink) : clock_(clock), sink_(std::move(sink)) {}
 
 void FailureLog::write(const std::string& line) {
@@ -24,7 +43,8 @@ void FailureLog::summarise(const std::string& kind, Kind& entry, int64_t now) {
     entry.windowStart = now;
 }
 
-void FailureLog::note(const std::string& kind, const std::string& cause) {
+void FailureLog::note(const std::string& kind, const std::string& rawCause) {
+    const std::string cause = oneLine(rawCause);
     const int64_t now = clock_.steadyMillis();
     std::lock_guard lock(mutex_);
     auto [it, first] = kinds_.try_emplace(kind);

@@ -21,7 +21,7 @@ public:
     // Lines go to `sink` (standard error when none is given); the clock's steady time spaces them.
     explicit FailureLog(const Clock& clock, Sink sink = {});
 
-    // One failure of `kind` ("updating a profile", ...) because of `cause`.
+    // One failure of `kind` ("updating a profile", ...) because of `cause` (written on one line).
     void note(const std::string& kind, const std::string& cause);
     // Writes the counts of kinds whose minute is up; the server calls it now and then.
     void flushDue();

@@ -101,12 +101,12 @@ TEST(FailureLog, WritesTheFirstOfAKindAtOnceThenACountAMinute) {
     std::vector<std::string> lines;
     FailureLog log(clock, [&lines](const std::string& line) { lines.push_back(line); });
     log.note("updating a profile", "disk I/O error");
-    log.note("reading a profile", "database is locked");
+    log.note("reading a profile", "database is locked\n\tby another process\n");
     for (int i = 0; i < 5; ++i)
         log.note("updating a profile", "database or disk is full");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "failure: updating a profile: disk I/O error");
-    EXPECT_EQ(lines[1], "failure: reading a profile: database is locked");
+    EXPECT_EQ(lines[1], "failure: reading a profile: database is locked by another process");
 
     clock.advance(60);
     log.note("updating a profile", "database or disk is full");  // the minute is up: the count goes out

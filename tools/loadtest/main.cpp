@@ -105,6 +105,9 @@ bool postScore(httplib::Client& client, int id, int serial, int account, int64_t
     if (options.requestIds)
         body += "&requestId=load-" + std::to_string(getpid()) + "-" + std::to_string(id) + "-" +
                 std::to_string(serial);
+    // Once an attempt's outcome is unknown, a later "5000" speaks only of that later attempt: the post
+    // is sent again until the server says it is applied (or refuses it for what it is).
+    bool unknownSoFar = false;
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0)
             ++result.repeated;
@@ -114,13 +117,11 @@ bool postScore(httplib::Client& client, int id, int serial, int account, int64_t
             result.postedPerAccount[static_cast<size_t>(account)] += score;
             return true;
         }
-        if (res && code == "5000") {
-            ++result.refused;
-            return false;
-        }
-        bool outcomeUnknown = !res || code == "5001";
-        if (!options.requestIds || !outcomeUnknown || Clock::now() >= deadline) {
-            result.unknown += outcomeUnknown;
+        unknownSoFar = unknownSoFar || !res || code == "5001";
+        bool retry = options.requestIds && unknownSoFar && (!res || code == "5001" || code == "5000");
+        if (!retry || Clock::now() >= deadline) {
+            result.unknown += unknownSoFar;
+            result.refused += !unknownSoFar && code == "5000";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the database may be restarting
