@@ -24,6 +24,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -672,6 +673,18 @@ int main(int argc, char** argv) {
     }
     if (options.processes > 0)
         std::printf("numbers claimed at once through every server: 20, with a problem: %d\n", raceProblems);
+    // What the run cost in processor time: this program (the clients, and the server when it runs
+    // inside), and the server programs it started.
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto seconds = [](const rusage& usage) {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("processor time: this program %.1fs, the server programs %.1fs (%.1f and %.1f cores)\n",
+                seconds(self), seconds(children), seconds(self) / elapsed, seconds(children) / elapsed);
     bool lost = postedSum != storedSum || mismatched != 0 || raceProblems != 0;
     // Restarts make some requests fail on purpose; what counts then is that the sums agree.
     bool failed = failures > 0 && options.restarts == 0;
