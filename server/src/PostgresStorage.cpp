@@ -197,7 +197,10 @@ PostgresStorage::~PostgresStorage() {
 PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string& schema) {
     // The session's settings are connection parameters rather than SET commands, so that PQreset,
     // which opens a lost connection again with the same parameters, brings them back as well.
-    std::string options = userOptions(conninfo) + " -c client_min_messages=warning";
+    // An update is acknowledged after its commit, so the commit must be on the disk (or the standby)
+    // before COMMIT returns, whatever the database's default: without it a database crash loses
+    // updates the players were told are stored.
+    std::string options = userOptions(conninfo) + " -c client_min_messages=warning -c synchronous_commit=on";
     if (!schema.empty())
         options += " -c search_path=" + schema;  // checked above: a-z, 0-9 and _ only
     const char* keywords[] = {"dbname", "client_encoding", "options", nullptr};
@@ -249,13 +252,27 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
         run(conn, "SELECT token_hash, score_due_ms FROM accounts WHERE phone = $1 FOR UPDATE", {phoneNumber});
     if (stored->rows() != 1 || !sameHash(stored->text(0, 0), tokenHash))
         return UpdateResult::WrongToken;
-    if (!change.requestId.empty() &&
+    auto due = nextScoreDue(stored->integer(0, 1), nowUnixSeconds, change.addScore.value_or(0), change.pace);
+    const bool hasId = !change.requestId.empty();
+    if (!due.allowed && hasId &&
         run(conn, "SELECT 1 FROM applied_requests WHERE phone = $1 AND request_id = $2",
             {phoneNumber, change.requestId})
                 ->rows() > 0) {
-        return UpdateResult::AlreadyApplied;
+        return UpdateResult::AlreadyApplied;  // a repeat is never too fast: it changes nothing
     }
-    auto due = nextScoreDue(stored->integer(0, 1), nowUnixSeconds, change.addScore.value_or(0), change.pace);
+    int64_t seq = 0;
+    if (due.allowed && hasId) {
+        // The account's row is locked above, so its ids are numbered one at a time. Kept first: an id
+        // applied before stores nothing, and then the update changes nothing either.
+        auto kept = run(conn,
+                        "INSERT INTO applied_requests (phone, request_id, seq, applied_at) "
+                        "SELECT $1, $2, COALESCE(MAX(seq), 0) + 1, $3 FROM applied_requests WHERE phone = $1 "
+                        "ON CONFLICT (phone, request_id) DO NOTHING RETURNING seq",
+                        {phoneNumber, change.requestId, std::to_string(nowUnixSeconds)});
+        if (kept->rows() == 0)
+            return UpdateResult::AlreadyApplied;
+        seq = kept->integer(0, 0);
+    }
     if (!due.allowed) {
         // Only the pace's own time moves (back, after the clock was set back); the profile stays.
         run(conn, "UPDATE accounts SET score_due_ms = $1 WHERE phone = $2",
@@ -276,12 +293,7 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
             "ON CONFLICT (week, phone) DO UPDATE SET score = weekly_scores.score + EXCLUDED.score",
             {std::to_string(week), phoneNumber, amount});
     }
-    if (!change.requestId.empty()) {
-        // The account's row is locked above, so its ids are numbered one at a time.
-        run(conn,
-            "INSERT INTO applied_requests (phone, request_id, seq, applied_at) "
-            "SELECT $1, $2, COALESCE(MAX(seq), 0) + 1, $3 FROM applied_requests WHERE phone = $1",
-            {phoneNumber, change.requestId, std::to_string(nowUnixSeconds)});
+    if (hasId && seq % kRequestIdClearEvery == 0) {
         run(conn,
             "DELETE FROM applied_requests WHERE phone = $1 AND (applied_at < $2 OR seq <= "
             "(SELECT seq FROM applied_requests WHERE phone = $1 ORDER BY seq DESC LIMIT 1 OFFSET $3))",

@@ -330,13 +330,19 @@ bool SqliteStorage::wasApplied(const std::string& phoneNumber, const std::string
     return applied.step();
 }
 
-// The id joins the account's newest ones; ids past the most recent ones or older than a week go.
+// The id joins the account's newest ones; now and then the ids past the most recent ones or older
+// than a week go.
 void SqliteStorage::keepRequestId(const std::string& phoneNumber, const std::string& requestId,
                                   int64_t nowUnixSeconds) {
     Statement keep(db_,
                    "INSERT INTO applied_requests (phone, request_id, seq, applied_at) "
-                   "SELECT ?1, ?2, COALESCE(MAX(seq), 0) + 1, ?3 FROM applied_requests WHERE phone = ?1");
-    keep.bind(1, phoneNumber).bind(2, requestId).bind(3, nowUnixSeconds).step();
+                   "SELECT ?1, ?2, COALESCE(MAX(seq), 0) + 1, ?3 FROM applied_requests WHERE phone = ?1 "
+                   "RETURNING seq");
+    keep.bind(1, phoneNumber).bind(2, requestId).bind(3, nowUnixSeconds);
+    const int64_t seq = keep.step() ? keep.integer(0) : 0;
+    keep.step();  // to its end: one row
+    if (seq % kRequestIdClearEvery != 0)
+        return;
     Statement expire(
         db_,
         "DELETE FROM applied_requests WHERE phone = ?1 AND (applied_at < ?2 OR seq <= "

@@ -65,9 +65,11 @@ struct ProfileChange {
 
 enum class UpdateResult { Applied, AlreadyApplied, WrongToken, TooFast, NewAccountRefused };
 
-// Request ids kept per account: the most recent ones, and none older than a week.
+// Request ids kept per account: the most recent ones, and none older than a week. The old ones are
+// cleared with every 16th id an account stores, so an account keeps 64 to 80 of them.
 inline constexpr int kKeptRequestIds = 64;
 inline constexpr int64_t kRequestIdSeconds = 7 * 24 * 3600;
+inline constexpr int64_t kRequestIdClearEvery = 16;
 
 // The pace check, the same for every storage. `dueMillis` is the account's stored time (Unix
 // milliseconds) at which all its scores so far would have been earned at the pace. `allowed` when

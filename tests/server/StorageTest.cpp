@@ -209,19 +209,26 @@ TEST_P(StorageTest, AnUpdateWhoseRequestIdWasAppliedChangesNothing) {
 
 // The ids are kept for a week and only the newest of each account, so the table stays small.
 TEST_P(StorageTest, RequestIdsAreKeptBoundedAndForgottenAfterAWeek) {
-    for (int i = 0; i <= kKeptRequestIds; ++i)
+    const int stored = kKeptRequestIds + static_cast<int>(kRequestIdClearEvery);
+    for (int i = 0; i < stored; ++i)
         ASSERT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(i))), UpdateResult::Applied);
-    EXPECT_EQ(update("0912", kToken, withId(1, "id0")), UpdateResult::Applied);  // the oldest is gone
-    EXPECT_EQ(update("0912", kToken, withId(1, "id2")), UpdateResult::AlreadyApplied);
-    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(kKeptRequestIds))),
+    const int oldestKept = stored - kKeptRequestIds;
+    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(oldestKept - 1))),
+              UpdateResult::Applied);  // cleared with the 80th id
+    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(oldestKept))),
+              UpdateResult::AlreadyApplied);
+    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(stored - 1))),
               UpdateResult::AlreadyApplied);
 
     EXPECT_EQ(update("0777", kOtherToken, withId(1, "old"), kWeek, 1000), UpdateResult::Applied);
     EXPECT_EQ(update("0777", kOtherToken, withId(1, "old"), kWeek, 1000 + kRequestIdSeconds - 1),
               UpdateResult::AlreadyApplied);
-    // Another update a week later clears the week-old ids.
-    EXPECT_EQ(update("0777", kOtherToken, withId(1, "new"), kWeek, 1000 + kRequestIdSeconds + 1),
-              UpdateResult::Applied);
+    // The updates of a week later clear the week-old ids (with the 16th id of the account).
+    for (int i = 1; i < kRequestIdClearEvery; ++i) {
+        EXPECT_EQ(update("0777", kOtherToken, withId(1, "new" + std::to_string(i)), kWeek,
+                         1000 + kRequestIdSeconds + 1),
+                  UpdateResult::Applied);
+    }
     EXPECT_EQ(update("0777", kOtherToken, withId(1, "old"), kWeek, 1000 + kRequestIdSeconds + 2),
               UpdateResult::Applied);
 }
