@@ -22,6 +22,10 @@ close_inherited_fds() {
     done
 }
 close_inherited_fds
+# Under start-postgres.sh's lock: a start that found the cluster down in the middle of the restart
+# would otherwise build it anew.
+exec 9>"$BASE/lock"
+flock 9
 # pg_ctl restart keeps the options of the first start (postmaster.opts).
 as_db "$PG_BIN/pg_ctl" -D "$BASE/data" -m immediate -w -t 60 restart -l "$BASE/postgres.log" \
-    </dev/null >/dev/null 2>&1
+    </dev/null >/dev/null 2>&1 9>&-  # the server must not hold the lock
