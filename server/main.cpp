@@ -20,7 +20,7 @@ namespace {
 
 const char* kUsage =
     "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
-    "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
+    "                               [--db FILE | --postgres CONNINFO [--schema NAME] [--connections N]]\n"
     "                               [--score-pace MILLIS_PER_POINT,BURST[,NEW]]\n"
     "                               [--new-accounts PER_HOUR,BURST] [--trust-proxy-header NAME]\n"
     "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
@@ -29,6 +29,7 @@ const char* kUsage =
     "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
     "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
     "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n"
+    "  --connections  PostgreSQL connections of this server (default 8)\n"
     "  --score-pace  how fast an account's scores may arrive (default 1500,100,20: a win's 20\n"
     "             points per 30 s, five wins at once, of which a new account has one and earns the\n"
     "             rest; 0,0 for no limit, in load tests only)\n"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     std::string dbPath = "dots-and-castles-accounts.db";
     std::string conninfo;
     std::string schema;
+    int connections = 8;
     dcserver::ServerLimits limits;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
             conninfo = argv[++i];
         } else if (arg == "--schema" && hasValue) {
             schema = argv[++i];
+        } else if (arg == "--connections" && hasValue) {
+            connections = std::atoi(argv[++i]);
+            if (connections < 1 || connections > 256) {
+                usage(stderr);
+                return 2;
+            }
         } else if (arg == "--score-pace" && hasValue) {
             long long millis = 0;
             long long burst = 0;
@@ -112,7 +120,7 @@ int main(int argc, char** argv) {
         if (conninfo.empty()) {
             storage = std::make_unique<dcserver::SqliteStorage>(dbPath);
         } else {
-            storage = std::make_unique<dcserver::PostgresStorage>(conninfo, schema);
+            storage = std::make_unique<dcserver::PostgresStorage>(conninfo, schema, connections);
         }
     } catch (const dcserver::StorageError& e) {
         std::fprintf(stderr, "dots-and-castles-server: %s\n", e.what());

@@ -63,6 +63,7 @@ struct Options {
     int accounts = 64;    // shared by the clients, so updates of one account collide
     int seconds = 60;     // hard stop
     int processes = 0;    // 0: one server inside this program
+    int connections = 8;  // PostgreSQL connections of each server
     int slow = 0;         // connections trickling a request
     int idle = 0;         // connections sending nothing
     std::string serverProgram;
@@ -252,6 +253,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.processes = std::clamp(std::atoi(value.c_str()), 1, 16);
         else if (key == "--server")
             options.serverProgram = value;
+        else if (key == "--connections")
+            options.connections = std::clamp(std::atoi(value.c_str()), 1, 256);
         else if (key == "--slow")
             options.slow = std::clamp(std::atoi(value.c_str()), 0, 10000);
         else if (key == "--idle")
@@ -473,7 +476,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: dc-server-loadtest [--storage sqlite|postgres] [--clients N] [--requests N]\n"
                      "                          [--accounts N] [--seconds N] [--postgres CONNINFO]\n"
-                     "                          [--processes N --server PATH] [--slow N] [--idle N]\n"
+                     "                          [--processes N --server PATH] [--connections N]\n"
+                     "                          [--slow N] [--idle N]\n"
                      "                          [--fill N] [--deep N] [--restart-command CMD --restarts N]\n"
                      "                          [--request-ids on|off]\n"
                      "PostgreSQL needs --postgres or DC_TEST_PG_URL; --processes needs PostgreSQL.\n");
@@ -491,7 +495,7 @@ int main(int argc, char** argv) {
     if (options.storage == "sqlite") {
         storage = std::make_unique<dcserver::SqliteStorage>(dir + "/accounts.db");
     } else {
-        storage = std::make_unique<dcserver::PostgresStorage>(options.conninfo, schema, 8);
+        storage = std::make_unique<dcserver::PostgresStorage>(options.conninfo, schema, options.connections);
     }
 
     dcserver::SystemClock clock;

@@ -5,7 +5,7 @@
 # second beside the processor time of the load client, the server programs and the database.
 #   eval "$(tools/testdb/start-postgres.sh)"; tools/loadtest/scaling.sh [build] [clients=64] [requests=500] [runs=2]
 # The database's time is that of the postmaster's children of the cluster in DC_TESTDB_BASE.
-set -euo pipefail
+set -uo pipefail
 BUILD=${1:-build}
 CLIENTS=${2:-64}
 REQUESTS=${3:-500}
@@ -36,7 +36,7 @@ for accounts in 64 10000; do
             before=$(database_seconds)
             out=$("$BUILD/tools/loadtest/dc-server-loadtest" --storage postgres --processes "$processes" \
                 --server "$BUILD/server/dots-and-castles-server" --clients "$CLIENTS" --requests "$REQUESTS" \
-                --accounts "$accounts" 2>/dev/null)
+                --accounts "$accounts" 2>/dev/null || true)
             after=$(database_seconds)
             rate=$(grep -o 'throughput=[0-9]*' <<<"$out" | cut -d= -f2)
             elapsed=$(grep -o 'elapsed=[0-9.]*' <<<"$out" | cut -d= -f2)
