@@ -26,6 +26,15 @@ close_inherited_fds
 # would otherwise build it anew.
 exec 9>"$BASE/lock"
 flock 9
-# pg_ctl restart keeps the options of the first start (postmaster.opts).
-as_db "$PG_BIN/pg_ctl" -D "$BASE/data" -m immediate -w -t 60 restart -l "$BASE/postgres.log" \
-    </dev/null >/dev/null 2>&1 9>&-  # the server must not hold the lock
+# pg_ctl restart keeps the options of the first start (postmaster.opts), also when the server is
+# down. The port lies in the range the system hands out to outgoing connections, so under load a
+# client socket may hold it for a moment: the start is tried again then.
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    if as_db "$PG_BIN/pg_ctl" -D "$BASE/data" -m immediate -w -t 60 restart -l "$BASE/postgres.log" \
+        </dev/null >/dev/null 2>&1 9>&-; then  # the server must not hold the lock
+        exit 0
+    fi
+    sleep 0.5
+done
+echo "restart-postgres: the cluster in $BASE did not start again, see $BASE/postgres.log" >&2
+exit 1
