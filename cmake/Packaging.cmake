@@ -23,6 +23,7 @@ set(DC_HOMEPAGE_URL "https://example.org/dots-and-castles" CACHE STRING "Home pa
 set(DC_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/dots-and-castles)
 file(RELATIVE_PATH dc_assets_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/dots-and-castles)
 target_compile_definitions(dc_platform PRIVATE DC_INSTALLED_ASSET_DIR="${dc_assets_from_program}/")
+target_compile_definitions(dots-and-castles-server PRIVATE DC_SERVER_VERSION="${DC_VERSION}")
 
 # The game: the program, everything the build laid out under assets/, its desktop entry, icons and
 # AppStream file.

@@ -1,6 +1,8 @@
 // dots-and-castles-server: the account server of Dots & Castles.
 //   dots-and-castles-server [--listen HOST] [--port N] [--db FILE | --postgres CONNINFO [--schema NAME]]
 // SQLite (one file) is the default; a libpq connection string moves the accounts to PostgreSQL.
+// --help prints every option, --version the version; both to standard output, then exit.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,19 +14,34 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
-                 "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
-                 "                               [--score-pace MILLIS_PER_POINT,BURST]\n"
-                 "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
-                 "  --port     TCP port (default 8080)\n"
-                 "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
-                 "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
-                 "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
-                 "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n"
-                 "  --score-pace  how fast an account's scores may arrive (default 1500,100: a win's 20\n"
-                 "             points per 30 s, five wins at once; 0,0 for no limit, in load tests only)\n");
+#ifndef DC_SERVER_VERSION
+#define DC_SERVER_VERSION "unknown"
+#endif
+
+const char* kUsage =
+    "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
+    "                               [--db FILE | --postgres CONNINFO [--schema NAME] [--connections N]]\n"
+    "                               [--score-pace MILLIS_PER_POINT,BURST[,NEW]]\n"
+    "                               [--new-accounts PER_HOUR,BURST] [--trust-proxy-header NAME]\n"
+    "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
+    "  --port     TCP port (default 8080)\n"
+    "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
+    "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
+    "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
+    "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n"
+    "  --connections  PostgreSQL connections of this server (default 8)\n"
+    "  --score-pace  how fast an account's scores may arrive (default 1500,100,20: a win's 20\n"
+    "             points per 30 s, five wins at once, of which a new account has one and earns the\n"
+    "             rest; 0,0 for no limit, in load tests only)\n"
+    "  --new-accounts  new accounts per client address (default 10,10: ten at once, then ten an\n"
+    "             hour; 0,0 for no limit, in load tests only)\n"
+    "  --trust-proxy-header  the header in which the proxy in front names the client's address\n"
+    "             (e.g. X-Forwarded-For; its last address counts). Only behind such a proxy: any\n"
+    "             client can send any header\n"
+    "  --help     this text;  --version  the version\n";
+
+void usage(FILE* to) {
+    std::fputs(kUsage, to);
 }
 
 }  // namespace
@@ -35,12 +52,16 @@ int main(int argc, char** argv) {
     std::string dbPath = "dots-and-castles-accounts.db";
     std::string conninfo;
     std::string schema;
+    int connections = 8;
     dcserver::ServerLimits limits;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
-            usage();
+            usage(stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("dots-and-castles-server %s\n", DC_SERVER_VERSION);
             return 0;
         } else if (arg == "--listen" && hasValue) {
             host = argv[++i];
@@ -54,21 +75,43 @@ int main(int argc, char** argv) {
             conninfo = argv[++i];
         } else if (arg == "--schema" && hasValue) {
             schema = argv[++i];
+        } else if (arg == "--connections" && hasValue) {
+            connections = std::atoi(argv[++i]);
+            if (connections < 1 || connections > 256) {
+                usage(stderr);
+                return 2;
+            }
         } else if (arg == "--score-pace" && hasValue) {
             long long millis = 0;
             long long burst = 0;
-            if (std::sscanf(argv[++i], "%lld,%lld", &millis, &burst) != 2 || millis < 0 || burst < 0) {
-                usage();
+            long long fresh = 0;
+            int read = std::sscanf(argv[++i], "%lld,%lld,%lld", &millis, &burst, &fresh);
+            if (read < 2 || millis < 0 || burst < 0 || fresh < 0) {
+                usage(stderr);
                 return 2;
             }
-            limits.scorePace = {millis, burst};
+            // Without a third number a new account keeps the default share of whatever burst is given.
+            const int64_t newPoints =
+                read == 3 ? fresh : std::min<int64_t>(burst, limits.scorePace.newAccountPoints);
+            limits.scorePace = {millis, burst, newPoints};
+        } else if (arg == "--new-accounts" && hasValue) {
+            long long perHour = 0;
+            long long burst = 0;
+            if (std::sscanf(argv[++i], "%lld,%lld", &perHour, &burst) != 2 || perHour < 0 || burst < 0 ||
+                (perHour > 0) != (burst > 0)) {
+                usage(stderr);
+                return 2;
+            }
+            limits.newAccounts = {perHour > 0 ? 3600 * 1000 / perHour : 0, burst};
+        } else if (arg == "--trust-proxy-header" && hasValue) {
+            limits.trustedProxyHeader = argv[++i];
         } else {
-            usage();
+            usage(stderr);
             return 2;
         }
     }
     if (port < 0 || port > 65535) {
-        usage();
+        usage(stderr);
         return 2;
     }
 
@@ -77,7 +120,7 @@ int main(int argc, char** argv) {
         if (conninfo.empty()) {
             storage = std::make_unique<dcserver::SqliteStorage>(dbPath);
         } else {
-            storage = std::make_unique<dcserver::PostgresStorage>(conninfo, schema);
+            storage = std::make_unique<dcserver::PostgresStorage>(conninfo, schema, connections);
         }
     } catch (const dcserver::StorageError& e) {
         std::fprintf(stderr, "dots-and-castles-server: %s\n", e.what());

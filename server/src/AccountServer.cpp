@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ClientAddress.h"
 #include "ErrorCodes.h"
 #include "FormFields.h"
 #include "TokenHash.h"
@@ -79,6 +80,28 @@ std::optional<bool> weeklyFlag(const FormFields& query) {
     return std::nullopt;
 }
 
+// What the client names its update by: 1 to `maxBytes` letters, digits and "-_.:".
+bool validRequestId(const std::string& id, size_t maxBytes) {
+    if (id.empty() || id.size() > maxBytes)
+        return false;
+    for (char c : id) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_' || c == '.' || c == ':';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The failure kinds the log tells apart.
+std::string failureKind(std::string_view name) {
+    if (name == "getUserProfile")
+        return "reading a profile";
+    if (name == "getUserProfiles")
+        return "reading the leaderboard";
+    return "updating a profile";
+}
+
 bool isFormEncoded(const HttpRequest& request) {
     std::string type = request.header("Content-Type").value_or("");
     for (auto& c : type)
@@ -90,10 +113,15 @@ bool isFormEncoded(const HttpRequest& request) {
 
 }  // namespace
 
-AccountServer::AccountServer(Storage& storage, const Clock& clock, ServerLimits limits)
+AccountServer::AccountServer(Storage& storage, const Clock& clock, ServerLimits limits,
+                             FailureLog::Sink failureSink)
     : storage_(storage),
       clock_(clock),
       limits_(limits),
+      board_(storage, clock, limits.maxLeaderboardStart + limits.maxLeaderboardLimit,
+             limits.boardRefreshMillis),
+      creations_(clock, limits.newAccounts),
+      failures_(clock, std::move(failureSink)),
       http_([this](const HttpRequest& request) { return route(request); }, errorPage, clock, limits.http) {}
 
 AccountServer::~AccountServer() {
@@ -101,7 +129,7 @@ AccountServer::~AccountServer() {
 }
 
 // Storage failures become a "5000" answer; the request changed nothing because every update is one
-// transaction.
+// transaction. Only a commit whose answer the database never gave is "5001": stored or not.
 HttpResponse AccountServer::route(const HttpRequest& request) {
     const std::string_view root = kApiRoot;
     std::string_view path = request.path();
@@ -115,7 +143,13 @@ HttpResponse AccountServer::route(const HttpRequest& request) {
             return updateUserProfile(request);
         if (request.method == "GET" && name == "getUserProfiles")
             return getUserProfiles(request);
-    } catch (const std::exception&) {
+    } catch (const CommitOutcomeUnknown& e) {
+        failures_.note("updating a profile, outcome unknown", e.what());
+        return answer(503, errors::kOutcomeUnknown,
+                      "the database connection was lost while storing the update; send it again with the "
+                      "same requestId to learn whether it was stored");
+    } catch (const std::exception& e) {
+        failures_.note(failureKind(name), e.what());
         return answer(500, errors::kStorageFailure, "the account database failed");
     }
     return errorPage(404);
@@ -126,17 +160,38 @@ int AccountServer::bind(const std::string& host, int port) {
 }
 
 bool AccountServer::serve() {
+    {
+        std::lock_guard lock(summariserMutex_);
+        if (!stopping_ && !summariser_.joinable())
+            summariser_ = std::thread([this] { summariseFailuresUntilStopped(); });
+    }
     return http_.serve();
 }
 
 void AccountServer::start() {
-    thread_ = std::thread([this] { http_.serve(); });
+    thread_ = std::thread([this] { serve(); });
 }
 
 void AccountServer::stop() {
+    {
+        std::lock_guard lock(summariserMutex_);
+        stopping_ = true;
+    }
+    summariserWake_.notify_all();
     http_.stop();
     if (thread_.joinable())
         thread_.join();
+    if (summariser_.joinable())
+        summariser_.join();
+}
+
+// Counts of repeated failures are written when their minute is up, also when no new failure comes.
+void AccountServer::summariseFailuresUntilStopped() {
+    std::unique_lock lock(summariserMutex_);
+    while (!stopping_) {
+        summariserWake_.wait_for(lock, std::chrono::seconds(5), [this] { return stopping_; });
+        failures_.flushDue();
+    }
 }
 
 HttpResponse AccountServer::getUserProfile(const HttpRequest& request) {
@@ -180,7 +235,7 @@ HttpResponse AccountServer::updateUserProfile(const HttpRequest& request) {
         return badRequest("the body is not a well-formed form");
     for (const auto& [key, value] : form->pairs()) {
         bool known = key == "User-Agent" || key == "token" || key == "fields" || key == "values" ||
-                     key == "phoneNumber";
+                     key == "phoneNumber" || key == "requestId";
         if (!known)
             return badRequest("unknown form field");
     }
@@ -197,9 +252,17 @@ HttpResponse AccountServer::updateUserProfile(const HttpRequest& request) {
     if (fields.empty() || fields.size() != values.size()) {
         return badRequest("every fields entry needs one values entry");
     }
+    if (form->count("requestId") > 1)
+        return badRequest("requestId may be given once");
+    auto requestId = form->count("requestId") ? form->single("requestId") : std::optional<std::string>("");
+    if (form->count("requestId") && !validRequestId(*requestId, limits_.maxRequestIdBytes))
+        return badRequest("requestId must be 1 to 64 letters, digits or -_.:");
 
     ProfileChange change;
     change.pace = limits_.scorePace;
+    change.requestId = *requestId;
+    const std::string client = clientKey(request, limits_.trustedProxyHeader);
+    change.allowNewAccount = [this, &client] { return creations_.tryTake(client); };
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i] == "user_name" && !change.userName) {
             NameVerdict verdict = nameRules_.check(values[i]);
@@ -228,6 +291,10 @@ HttpResponse AccountServer::updateUserProfile(const HttpRequest& request) {
         return answer(403, errors::kWrongToken, "wrong token");
     if (result == UpdateResult::TooFast)
         return answer(429, errors::kTooFast, "scores arrive faster than matches can end");
+    if (result == UpdateResult::NewAccountRefused)
+        return answer(429, errors::kTooManyAccounts, "too many new accounts from this address; later");
+    if (result == UpdateResult::Applied)
+        board_.scoresChanged();
     return answer(200, errors::kNone);
 }
 
@@ -253,7 +320,7 @@ HttpResponse AccountServer::getUserProfiles(const HttpRequest& request) {
     std::optional<int64_t> week;
     if (*weekly)
         week = weekIndex(clock_.nowUnixSeconds());
-    auto rows = storage_.leaderboard(week, static_cast<int>(*start), static_cast<int>(*limit));
+    auto rows = board_.page(week, static_cast<int>(*start), static_cast<int>(*limit));
     json body = json::array();
     for (const auto& row : rows) {
         body.push_back({{"userName", row.userName},

@@ -2,13 +2,17 @@
 // answered from a Storage, with the weekly leaderboard keyed by the week of an injectable clock.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "Clock.h"
+#include "CreationLimit.h"
+#include "FailureLog.h"
 #include "HttpServer.h"
+#include "LeaderboardSnapshot.h"
 #include "NameRules.h"
 #include "Storage.h"
 
@@ -22,18 +26,30 @@ struct ServerLimits {
     // loss (5); a resignation posts nothing.
     int64_t maxScorePerUpdate = 20;
     // No one finishes a match in under 30 s: on average at most one win's score per 30 s, and up to
-    // five wins' at once for matches that end close together.
-    ScorePace scorePace{1500, 100};
+    // five wins' at once for matches that end close together. A new account starts with one win's
+    // score of that and earns the rest at the pace (a burst of free accounts fills no board).
+    ScorePace scorePace{1500, 100, 20};
+    // New numbers registered per client address: ten at once (a family, a school's network), then one
+    // every six minutes.
+    CreationPace newAccounts{6 * 60 * 1000, 10};
+    // The header a proxy in front of the server puts the client's address in ("X-Forwarded-For");
+    // empty: the connection's address counts (the header would be the client's own word).
+    std::string trustedProxyHeader;
     int maxLeaderboardStart = 10000;
     int maxLeaderboardLimit = 100;
+    // Pages come from a snapshot of the boards, read again at most this often after scores changed.
+    int64_t boardRefreshMillis = 1000;
+    size_t maxRequestIdBytes = 64;
 };
 
 class AccountServer {
 public:
     static constexpr const char* kApiRoot = "/Palendra/api/v2/";
 
-    // Storage and clock must outlive the server.
-    AccountServer(Storage& storage, const Clock& clock, ServerLimits limits = {});
+    // Storage and clock must outlive the server. Failures are told to `failureSink` (standard error
+    // when none is given).
+    AccountServer(Storage& storage, const Clock& clock, ServerLimits limits = {},
+                  FailureLog::Sink failureSink = {});
     ~AccountServer();
     AccountServer(const AccountServer&) = delete;
     AccountServer& operator=(const AccountServer&) = delete;
@@ -48,19 +64,28 @@ public:
     void stop();
     // The connection front, for tests that watch connections come and go.
     HttpServer& http() { return http_; }
+    FailureLog& failures() { return failures_; }
 
 private:
     HttpResponse route(const HttpRequest& request);
     HttpResponse getUserProfile(const HttpRequest& request);
     HttpResponse updateUserProfile(const HttpRequest& request);
     HttpResponse getUserProfiles(const HttpRequest& request);
+    void summariseFailuresUntilStopped();
 
     Storage& storage_;
     const Clock& clock_;
     ServerLimits limits_;
     NameRules nameRules_;
+    LeaderboardSnapshot board_;
+    CreationLimit creations_;
+    FailureLog failures_;
     HttpServer http_;
     std::thread thread_;
+    std::thread summariser_;
+    std::mutex summariserMutex_;
+    std::condition_variable summariserWake_;
+    bool stopping_ = false;
 };
 
 }  // namespace dcserver

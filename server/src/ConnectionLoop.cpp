@@ -1,6 +1,7 @@
 // The connections of one serving thread: reading, deadlines, answering.
 #include "ConnectionLoop.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
@@ -19,6 +20,19 @@ namespace {
 constexpr size_t kReadChunk = 16 * 1024;
 constexpr size_t kDrainBytes = 256 * 1024;  // read and thrown away after a refusal, at most
 constexpr const char* kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+std::string peerAddressOf(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    char text[INET6_ADDRSTRLEN] = "";
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return "";
+    if (address.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof(text));
+    else if (address.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof(text));
+    return text;
+}
 
 }  // namespace
 
@@ -118,6 +132,7 @@ void ConnectionLoop::add(int fd) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
     Connection& connection = connections_[fd];
     connection.fd = fd;
+    connection.peer = peerAddressOf(fd);
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = fd;
@@ -184,6 +199,7 @@ void ConnectionLoop::parseNext(Connection& connection) {
     Connection* current = &connection;
     while (!current->in.empty() && (current->phase == Phase::Waiting || current->phase == Phase::Reading)) {
         HttpRequest request;
+        request.peerAddress = current->peer;
         auto outcome = HttpRequestParser::parse(current->in, limits_.parse, request);
         if (outcome.state == HttpRequestParser::State::Failed) {
             current->in.clear();

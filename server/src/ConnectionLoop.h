@@ -62,6 +62,7 @@ private:
         int64_t deadline = 0;
         bool closeAfterWrite = false;
         bool continueSent = false;
+        std::string peer;  // remote address as text
     };
 
     void takeNewcomers();

@@ -5,12 +5,16 @@
 namespace dcserver::errors {
 
 inline constexpr const char* kNone = "0";
-inline constexpr const char* kBadRequest = "1000";      // missing, repeated, unknown or malformed fields
-inline constexpr const char* kWrongToken = "1001";      // missing token or not the number's token
-inline constexpr const char* kNotFound = "1004";        // no such request
-inline constexpr const char* kTooLarge = "1013";        // the request body or head is over the limit
-inline constexpr const char* kTooFast = "1029";         // scores arrive faster than matches can end
-inline constexpr const char* kNameRefused = "3000";     // the user name is not acceptable
-inline constexpr const char* kStorageFailure = "5000";  // the database failed; nothing was changed
+inline constexpr const char* kBadRequest = "1000";       // missing, repeated, unknown or malformed fields
+inline constexpr const char* kWrongToken = "1001";       // missing token or not the number's token
+inline constexpr const char* kNotFound = "1004";         // no such request
+inline constexpr const char* kTooLarge = "1013";         // the request body or head is over the limit
+inline constexpr const char* kTooFast = "1029";          // scores arrive faster than matches can end
+inline constexpr const char* kTooManyAccounts = "1030";  // too many new accounts from one address
+inline constexpr const char* kNameRefused = "3000";      // the user name is not acceptable
+inline constexpr const char* kStorageFailure = "5000";   // the database failed; nothing was changed
+inline constexpr const char* kOutcomeUnknown = "5001";   // the connection to the database was lost while
+                                                         // committing: stored or not, a retry with the
+                                                         // same requestId tells
 
 }  // namespace dcserver::errors

@@ -15,6 +15,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;  // names as sent, values trimmed
     std::string body;
     bool keepAlive = true;
+    std::string peerAddress;  // the connection's remote address as text ("127.0.0.1", "::1")
 
     // The path of the target, before any "?".
     std::string_view path() const;

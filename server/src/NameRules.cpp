@@ -12,7 +12,54 @@ bool isBlank(char32_t c) {
            c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF || c == 0x180E;
 }
 
+// Characters that draw nothing or look like nothing, so a name holding one hides something or looks
+// blank: fillers, blank patterns, format and tag characters, variation selectors, private use. The
+// zero-width non-joiner (U+200C) is not among them: Persian spells words with it.
+bool isHidden(char32_t c) {
+    struct Range {
+        char32_t first, last;
+    };
+    static const Range ranges[] = {
+        {0x00AD, 0x00AD},     // soft hyphen
+        {0x034F, 0x034F},     // combining grapheme joiner
+        {0x0600, 0x0605},     // Arabic number signs (format)
+        {0x061C, 0x061C},     // Arabic letter mark
+        {0x06DD, 0x06DD},     // Arabic end of ayah (format)
+        {0x070F, 0x070F},     // Syriac abbreviation mark
+        {0x0890, 0x0891},     // Arabic pound and piastre marks above (format)
+        {0x08E2, 0x08E2},     // Arabic disputed end of ayah
+        {0x115F, 0x1160},     // Hangul choseong and jungseong fillers
+        {0x17B4, 0x17B5},     // Khmer inherent vowels (invisible)
+        {0x180B, 0x180F},     // Mongolian variation selectors and vowel separator
+        {0x200B, 0x200B},     // zero-width space
+        {0x200D, 0x200F},     // zero-width joiner, left-to-right and right-to-left marks
+        {0x2060, 0x206F},     // word joiner, invisible operators, deprecated format characters
+        {0x2800, 0x2800},     // Braille pattern blank
+        {0x3164, 0x3164},     // Hangul filler
+        {0xE000, 0xF8FF},     // private use
+        {0xFDD0, 0xFDEF},     // noncharacters
+        {0xFE00, 0xFE0F},     // variation selectors
+        {0xFEFF, 0xFEFF},     // zero-width no-break space (byte order mark)
+        {0xFFA0, 0xFFA0},     // halfwidth Hangul filler
+        {0xFFF0, 0xFFF8},     // unassigned specials
+        {0x110BD, 0x110BD},   // Kaithi number sign
+        {0x110CD, 0x110CD},   // Kaithi number sign above
+        {0x13430, 0x1343F},   // Egyptian hieroglyph format controls
+        {0x1BCA0, 0x1BCA3},   // shorthand format controls
+        {0x1D173, 0x1D17A},   // musical symbol format controls
+        {0xE0000, 0xE0FFF},   // tags and variation selectors supplement
+        {0xF0000, 0x10FFFF},  // private use planes
+    };
+    for (const auto& range : ranges) {
+        if (c >= range.first && c <= range.last)
+            return true;
+    }
+    return (c & 0xFFFE) == 0xFFFE;  // the last two code points of every plane are noncharacters
+}
+
 bool isForbidden(char32_t c) {
+    if (isHidden(c))
+        return true;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
         return true;  // control characters
     if (c >= 0x202A && c <= 0x202E)

@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "TokenHash.h"
@@ -32,6 +33,14 @@ CREATE TABLE IF NOT EXISTS weekly_scores (
 CREATE INDEX IF NOT EXISTS weekly_scores_rank ON weekly_scores (week, score DESC);
 CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (total_score DESC);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS score_due_ms BIGINT NOT NULL DEFAULT 0;
+CREATE TABLE IF NOT EXISTS applied_requests (
+    phone TEXT NOT NULL,
+    request_id TEXT NOT NULL,
+    seq BIGINT NOT NULL,
+    applied_at BIGINT NOT NULL,
+    PRIMARY KEY (phone, request_id)
+);
+CREATE INDEX IF NOT EXISTS applied_requests_order ON applied_requests (phone, seq);
 )sql";
 
 // Serialises creation of the tables when several servers start against one database.
@@ -50,6 +59,8 @@ public:
                            static_cast<size_t>(PQgetlength(result_, row, column)));
     }
     int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
+    // Rows an INSERT, UPDATE or DELETE changed.
+    int affected() const { return std::atoi(PQcmdTuples(result_)); }
 
 private:
     PGresult* result_;
@@ -79,9 +90,17 @@ public:
         if (!done_)
             PQclear(PQexec(conn_, "ROLLBACK"));
     }
+    // A commit whose answer was lost with the connection may have been stored or not: that is said as
+    // such, never as "nothing changed".
     void commit() {
-        run(conn_, "COMMIT");
         done_ = true;
+        try {
+            run(conn_, "COMMIT");
+        } catch (const StorageError& e) {
+            if (PQstatus(conn_) != CONNECTION_OK)
+                throw CommitOutcomeUnknown(e.what());
+            throw;
+        }
     }
 
 private:
@@ -178,7 +197,10 @@ PostgresStorage::~PostgresStorage() {
 PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string& schema) {
     // The session's settings are connection parameters rather than SET commands, so that PQreset,
     // which opens a lost connection again with the same parameters, brings them back as well.
-    std::string options = userOptions(conninfo) + " -c client_min_messages=warning";
+    // An update is acknowledged after its commit, so the commit must be on the disk (or the standby)
+    // before COMMIT returns, whatever the database's default: without it a database crash loses
+    // updates the players were told are stored.
+    std::string options = userOptions(conninfo) + " -c client_min_messages=warning -c synchronous_commit=on";
     if (!schema.empty())
         options += " -c search_path=" + schema;  // checked above: a-z, 0-9 and _ only
     const char* keywords[] = {"dbname", "client_encoding", "options", nullptr};
@@ -218,15 +240,39 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
     Lease lease(*this);
     PGconn* conn = lease.get();
     Transaction transaction(conn);
-    run(conn,
-        "INSERT INTO accounts (phone, token_hash, created_at) VALUES ($1, $2, $3) "
-        "ON CONFLICT (phone) DO NOTHING",
-        {phoneNumber, tokenHash, std::to_string(nowUnixSeconds)});
+    auto claim =
+        run(conn,
+            "INSERT INTO accounts (phone, token_hash, created_at, score_due_ms) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (phone) DO NOTHING",
+            {phoneNumber, tokenHash, std::to_string(nowUnixSeconds),
+             std::to_string(newAccountScoreDue(nowUnixSeconds, change.pace))});
+    if (claim->affected() == 1 && change.allowNewAccount && !change.allowNewAccount())
+        return UpdateResult::NewAccountRefused;
     auto stored =
         run(conn, "SELECT token_hash, score_due_ms FROM accounts WHERE phone = $1 FOR UPDATE", {phoneNumber});
     if (stored->rows() != 1 || !sameHash(stored->text(0, 0), tokenHash))
         return UpdateResult::WrongToken;
     auto due = nextScoreDue(stored->integer(0, 1), nowUnixSeconds, change.addScore.value_or(0), change.pace);
+    const bool hasId = !change.requestId.empty();
+    if (!due.allowed && hasId &&
+        run(conn, "SELECT 1 FROM applied_requests WHERE phone = $1 AND request_id = $2",
+            {phoneNumber, change.requestId})
+                ->rows() > 0) {
+        return UpdateResult::AlreadyApplied;  // a repeat is never too fast: it changes nothing
+    }
+    int64_t seq = 0;
+    if (due.allowed && hasId) {
+        // The account's row is locked above, so its ids are numbered one at a time. Kept first: an id
+        // applied before stores nothing, and then the update changes nothing either.
+        auto kept = run(conn,
+                        "INSERT INTO applied_requests (phone, request_id, seq, applied_at) "
+                        "SELECT $1, $2, COALESCE(MAX(seq), 0) + 1, $3 FROM applied_requests WHERE phone = $1 "
+                        "ON CONFLICT (phone, request_id) DO NOTHING RETURNING seq",
+                        {phoneNumber, change.requestId, std::to_string(nowUnixSeconds)});
+        if (kept->rows() == 0)
+            return UpdateResult::AlreadyApplied;
+        seq = kept->integer(0, 0);
+    }
     if (!due.allowed) {
         // Only the pace's own time moves (back, after the clock was set back); the profile stays.
         run(conn, "UPDATE accounts SET score_due_ms = $1 WHERE phone = $2",
@@ -246,6 +292,13 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
             "INSERT INTO weekly_scores (week, phone, score) VALUES ($1, $2, $3) "
             "ON CONFLICT (week, phone) DO UPDATE SET score = weekly_scores.score + EXCLUDED.score",
             {std::to_string(week), phoneNumber, amount});
+    }
+    if (hasId && seq % kRequestIdClearEvery == 0) {
+        run(conn,
+            "DELETE FROM applied_requests WHERE phone = $1 AND (applied_at < $2 OR seq <= "
+            "(SELECT seq FROM applied_requests WHERE phone = $1 ORDER BY seq DESC LIMIT 1 OFFSET $3))",
+            {phoneNumber, std::to_string(nowUnixSeconds - kRequestIdSeconds),
+             std::to_string(kKeptRequestIds)});
     }
     transaction.commit();
     return UpdateResult::Applied;

@@ -28,6 +28,7 @@ public:
     UpdateResult updateProfile(const std::string& phoneNumber, const std::string& tokenHash,
                                const ProfileChange& change, int64_t week, int64_t nowUnixSeconds) override;
     std::vector<LeaderboardRow> leaderboard(std::optional<int64_t> week, int start, int limit) override;
+    bool sharedWithOtherServers() const override { return true; }
 
 private:
     class Lease;

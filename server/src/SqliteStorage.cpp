@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "TokenHash.h"
 
 namespace dcserver {
@@ -29,6 +31,14 @@ CREATE TABLE IF NOT EXISTS weekly_scores (
 );
 CREATE INDEX IF NOT EXISTS weekly_scores_rank ON weekly_scores (week, score DESC);
 CREATE INDEX IF NOT EXISTS accounts_rank ON accounts (total_score DESC);
+CREATE TABLE IF NOT EXISTS applied_requests (
+    phone TEXT NOT NULL,
+    request_id TEXT NOT NULL,
+    seq INTEGER NOT NULL,
+    applied_at INTEGER NOT NULL,
+    PRIMARY KEY (phone, request_id)
+);
+CREATE INDEX IF NOT EXISTS applied_requests_order ON applied_requests (phone, seq);
 )sql";
 
 // One prepared statement, finalized on every path out.
@@ -65,6 +75,8 @@ public:
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
     }
     int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    // Rows changed by the last step of this statement.
+    int changes() const { return sqlite3_changes(db_); }
 
 private:
     void check(int rc) {
@@ -117,7 +129,32 @@ sqlite3* openFile(const std::string& path) {
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) {
+// Borrows one idle reading connection for the length of a call.
+class SqliteStorage::ReadLease {
+public:
+    explicit ReadLease(SqliteStorage& owner) : owner_(owner) {
+        std::unique_lock lock(owner_.readersMutex_);
+        owner_.readerFree_.wait(lock, [this] { return !owner_.idleReaders_.empty(); });
+        db_ = owner_.idleReaders_.back();
+        owner_.idleReaders_.pop_back();
+    }
+    ~ReadLease() {
+        {
+            std::lock_guard lock(owner_.readersMutex_);
+            owner_.idleReaders_.push_back(db_);
+        }
+        owner_.readerFree_.notify_one();
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    sqlite3* get() const { return db_; }
+
+private:
+    SqliteStorage& owner_;
+    sqlite3* db_ = nullptr;
+};
+
+SqliteStorage::SqliteStorage(const std::string& path, int readers) {
     db_ = openFile(path);
     try {
         // Small pages for a new file: an update changes four of them (two rows, two rank indexes), and
@@ -135,11 +172,19 @@ SqliteStorage::SqliteStorage(const std::string& path) {
         checkpointDb_ = openFile(path);
         // A connection takes the file's log mode only once it has read the file.
         sqlite3_exec(checkpointDb_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        for (int i = 0; i < std::max(readers, 1); ++i) {
+            readers_.push_back(openFile(path));
+            sqlite3_exec(readers_.back(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+        }
     } catch (...) {
+        for (sqlite3* reader : readers_)
+            sqlite3_close(reader);
+        sqlite3_close(checkpointDb_);
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
     }
+    idleReaders_ = readers_;
     sqlite3_wal_hook(db_, &SqliteStorage::afterCommit, this);
     checkpointer_ = std::thread([this] { checkpointWhenAsked(); });
 }
@@ -151,6 +196,8 @@ SqliteStorage::~SqliteStorage() {
     }
     checkpointWanted_.notify_one();
     checkpointer_.join();
+    for (sqlite3* reader : readers_)
+        sqlite3_close(reader);
     sqlite3_close(checkpointDb_);
     sqlite3_close(db_);  // the last connection checkpoints what is left and removes the log
 }
@@ -213,8 +260,8 @@ void SqliteStorage::exec(const char* sql) {
 }
 
 std::optional<AccountRecord> SqliteStorage::findAccount(const std::string& phoneNumber, int64_t week) {
-    std::lock_guard lock(mutex_);
-    Statement select(db_,
+    ReadLease reader(*this);
+    Statement select(reader.get(),
                      "SELECT a.user_name, a.avatar_url, a.flag_pattern, a.flag_color, a.total_score, "
                      "COALESCE(w.score, 0) FROM accounts a LEFT JOIN weekly_scores w "
                      "ON w.phone = a.phone AND w.week = ? WHERE a.phone = ?");
@@ -237,13 +284,18 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
     std::lock_guard lock(mutex_);
     Transaction transaction(db_);
     Statement claim(db_,
-                    "INSERT INTO accounts (phone, token_hash, created_at) VALUES (?, ?, ?) "
+                    "INSERT INTO accounts (phone, token_hash, created_at, score_due_ms) VALUES (?, ?, ?, ?) "
                     "ON CONFLICT (phone) DO NOTHING");
-    claim.bind(1, phoneNumber).bind(2, tokenHash).bind(3, nowUnixSeconds).step();
+    claim.bind(1, phoneNumber).bind(2, tokenHash).bind(3, nowUnixSeconds);
+    claim.bind(4, newAccountScoreDue(nowUnixSeconds, change.pace)).step();
+    if (claim.changes() == 1 && change.allowNewAccount && !change.allowNewAccount())
+        return UpdateResult::NewAccountRefused;
 
     auto stored = storedAccount(phoneNumber);
     if (!sameHash(stored.tokenHash, tokenHash))
         return UpdateResult::WrongToken;
+    if (!change.requestId.empty() && wasApplied(phoneNumber, change.requestId))
+        return UpdateResult::AlreadyApplied;
     auto due = nextScoreDue(stored.scoreDueMillis, nowUnixSeconds, change.addScore.value_or(0), change.pace);
     if (!due.allowed) {
         // Only the pace's own time moves (back, after the clock was set back); the profile stays.
@@ -266,8 +318,37 @@ UpdateResult SqliteStorage::updateProfile(const std::string& phoneNumber, const 
                          "ON CONFLICT (week, phone) DO UPDATE SET score = score + excluded.score");
         weekly.bind(1, week).bind(2, phoneNumber).bind(3, *change.addScore).step();
     }
+    if (!change.requestId.empty())
+        keepRequestId(phoneNumber, change.requestId, nowUnixSeconds);
     transaction.commit();
     return UpdateResult::Applied;
+}
+
+bool SqliteStorage::wasApplied(const std::string& phoneNumber, const std::string& requestId) {
+    Statement applied(db_, "SELECT 1 FROM applied_requests WHERE phone = ? AND request_id = ?");
+    applied.bind(1, phoneNumber).bind(2, requestId);
+    return applied.step();
+}
+
+// The id joins the account's newest ones; now and then the ids past the most recent ones or older
+// than a week go.
+void SqliteStorage::keepRequestId(const std::string& phoneNumber, const std::string& requestId,
+                                  int64_t nowUnixSeconds) {
+    Statement keep(db_,
+                   "INSERT INTO applied_requests (phone, request_id, seq, applied_at) "
+                   "SELECT ?1, ?2, COALESCE(MAX(seq), 0) + 1, ?3 FROM applied_requests WHERE phone = ?1 "
+                   "RETURNING seq");
+    keep.bind(1, phoneNumber).bind(2, requestId).bind(3, nowUnixSeconds);
+    const int64_t seq = keep.step() ? keep.integer(0) : 0;
+    keep.step();  // to its end: one row
+    if (seq % kRequestIdClearEvery != 0)
+        return;
+    Statement expire(
+        db_,
+        "DELETE FROM applied_requests WHERE phone = ?1 AND (applied_at < ?2 OR seq <= "
+        "(SELECT seq FROM applied_requests WHERE phone = ?1 ORDER BY seq DESC LIMIT 1 OFFSET ?3))");
+    expire.bind(1, phoneNumber).bind(2, nowUnixSeconds - kRequestIdSeconds).bind(3, int64_t{kKeptRequestIds});
+    expire.step();
 }
 
 // The read is finished before the caller goes on: a statement still open at COMMIT keeps the
@@ -281,7 +362,7 @@ SqliteStorage::StoredAccount SqliteStorage::storedAccount(const std::string& pho
 }
 
 std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {
-    std::lock_guard lock(mutex_);
+    ReadLease reader(*this);
     std::vector<LeaderboardRow> rows;
     auto read = [&rows](Statement& select) {
         while (select.step()) {
@@ -290,7 +371,7 @@ std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> we
         }
     };
     if (week) {
-        Statement select(db_,
+        Statement select(reader.get(),
                          "SELECT a.user_name, w.score, a.avatar_url, a.flag_pattern, a.flag_color "
                          "FROM weekly_scores w JOIN accounts a ON a.phone = w.phone "
                          "WHERE w.week = ? AND w.score > 0 "
@@ -298,7 +379,7 @@ std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> we
         select.bind(1, *week).bind(2, int64_t{limit}).bind(3, int64_t{start});
         read(select);
     } else {
-        Statement select(db_,
+        Statement select(reader.get(),
                          "SELECT user_name, total_score, avatar_url, flag_pattern, flag_color FROM accounts "
                          "WHERE total_score > 0 ORDER BY total_score DESC, created_at ASC, phone ASC "
                          "LIMIT ? OFFSET ?");

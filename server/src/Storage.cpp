@@ -17,4 +17,11 @@ ScoreDue nextScoreDue(int64_t dueMillis, int64_t nowUnixSeconds, int64_t points,
     return {true, next};
 }
 
+int64_t newAccountScoreDue(int64_t nowUnixSeconds, const ScorePace& pace) {
+    if (pace.millisPerPoint <= 0)
+        return 0;
+    const int64_t earnLater = std::max<int64_t>(0, pace.burstPoints - pace.newAccountPoints);
+    return nowUnixSeconds * 1000 + earnLater * pace.millisPerPoint;
+}
+
 }  // namespace dcserver

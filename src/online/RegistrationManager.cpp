@@ -1,6 +1,8 @@
 // Account server requests as frame-driven routines, and the account's number and token.
 #include "online/RegistrationManager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "data/ORMLayer.h"
@@ -38,6 +40,14 @@ bool writeTokenFile(const std::string& path, const std::string& token) {
 }
 
 }  // namespace
+
+std::string RegistrationManager::NewRequestId() {
+    try {
+        return eng::SecureRandom::hex(16);
+    } catch (const std::exception&) {
+        return {};  // no random source: an update without an id is applied as before
+    }
+}
 
 RegistrationManager& RegistrationManager::Get() {
     if (!instance) {
@@ -153,6 +163,12 @@ eng::Routine RegistrationManager::CallUpdateUserProfile(std::vector<RequestField
                                                         FailDelegate extraFailDelegate,
                                                         bool alsoShowProggressDialog) {
     requests.push_back({"phoneNumber", GrabMobileNumber()});
+    // The server applies an update once per id: a repeat of this one (the same fields with this id)
+    // is answered as done and changes nothing. A caller that repeats an update passes its own id.
+    const bool hasId = std::any_of(requests.begin(), requests.end(),
+                                   [](const RequestFieldAndValue& r) { return r.field == kRequestIdField; });
+    if (std::string id = hasId ? std::string() : NewRequestId(); !id.empty())
+        requests.push_back({kRequestIdField, std::move(id)});
     if (alsoShowProggressDialog)
         ShowLoadingDialog();
     co_await RequestToSeverWithTimeout(baseUrl + "updateUserProfile/", GetToken(), std::move(requests),
@@ -185,6 +201,8 @@ eng::Routine RegistrationManager::RequestToSeverWithTimeout(std::string url, std
             form.emplace_back(std::move(r.field), std::move(r.value));
         request.method = eng::HttpMethod::Post;
         request.body = eng::UrlEncoding::form(form);
+        // The form carries the account's token: it goes to this address or nowhere.
+        request.maxRedirects = 0;
     }
 
     // Owned by this routine frame: if the owner is destroyed mid-request, the transfer is aborted with it.

@@ -23,6 +23,9 @@ class RegistrationManager : public eng::Component, public eng::SingleInstance<Re
 public:
     static constexpr const char* kUserAgent = "okhttp/3.10.0";
     static constexpr const char* kTokenFile = "account-token";
+    // The optional form field that names an update, so that the server applies it once however often
+    // it is sent.
+    static constexpr const char* kRequestIdField = "requestId";
 
     // Settings. baseUrl's path ends in "/Palendra/api/v2/"; only http and https are accepted.
     std::string baseUrl = "http://127.0.0.1:8080/Palendra/api/v2/";
@@ -70,6 +73,9 @@ public:
 
     void SetToken(const std::string& tokenValue) { Token = tokenValue; }
     const std::string& GetToken() const { return Token; }
+
+    // A fresh id for an update: 32 random hexadecimal characters ("" without a random source).
+    static std::string NewRequestId();
 
     // The error code of an answer body: the top-level "error_code" as text, "" when absent or unreadable.
     static std::string ReadErrorCode(const std::string& body);

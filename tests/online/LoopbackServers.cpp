@@ -48,7 +48,7 @@ ScriptedServer::ScriptedServer() {
         }
         requests_.push_back(recorded);
         if (!location_.empty()) {
-            res.set_redirect(location_);
+            res.set_redirect(location_, redirectStatus_);
             return;
         }
         res.status = status_;
@@ -97,9 +97,10 @@ void ScriptedServer::answerChunked(int status, std::string body) {
     chunked_ = true;
 }
 
-void ScriptedServer::redirectTo(std::string location) {
+void ScriptedServer::redirectTo(std::string location, int status) {
     std::lock_guard lock(mutex_);
     location_ = std::move(location);
+    redirectStatus_ = status;
 }
 
 std::string ScriptedServer::baseUrl() const {

@@ -32,7 +32,8 @@ public:
     void answer(int status, std::string body, std::string contentType = "application/json");
     // The next answers without a length: the body in chunks of 64 KiB.
     void answerChunked(int status, std::string body);
-    void redirectTo(std::string location);
+    // The next answers send the client to `location` (302, or 307, which keeps the method and body).
+    void redirectTo(std::string location, int status = 302);
 
     std::string baseUrl() const;  // "http://127.0.0.1:PORT/Palendra/api/v2/"
     int port() const { return port_; }
@@ -47,6 +48,7 @@ private:
     std::string body_ = "{}";
     std::string contentType_ = "application/json";
     std::string location_;
+    int redirectStatus_ = 302;
     bool chunked_ = false;
     std::vector<RecordedRequest> requests_;
 };
@@ -72,6 +74,8 @@ public:
     // Gives an account a name and this week's score straight in the server's storage.
     void addAccount(const std::string& phoneNumber, const std::string& userName, int64_t score);
     void stop() { server_.stop(); }
+    // Moves the server's clock on, as the time of a match does.
+    void advance(int64_t seconds) { clock_.advance(seconds); }
 
 private:
     // The server's storage folder, removed after the storage has closed (members end in reverse order).

@@ -118,6 +118,7 @@ TEST_F(RegistrationManagerTest, ScorePostsAddUpOnTheLeaderboard) {
         update({{"fields", "dbox_score"}, {"values", amount}});
         ASSERT_TRUE(runUntilAnswered());
         ASSERT_TRUE(outcomes_.failures.empty());
+        server.advance(30);  // a match later
     }
     outcomes_ = {};
     readBoard();
@@ -166,10 +167,90 @@ TEST_F(RegistrationManagerTest, UpdateSendsOneUserAgentAndTheFormInTheGamesOrder
     EXPECT_EQ(requests[0].target, "/Palendra/api/v2/updateUserProfile/");
     EXPECT_EQ(requests[0].contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(requests[0].userAgents, std::vector<std::string>{"okhttp/3.10.0"});
-    EXPECT_EQ(requests[0].body,
-              "User-Agent=okhttp%2F3.10.0&token=tok%2Ben%2F1&fields=user_name&values=Ali%20Reza%26x%3D1%2B%25"
-              "&fields=user_name&values=%D8%B9%D9%84%DB%8C&phoneNumber=" +
-                  storedNumber());
+    const std::string expected =
+        "User-Agent=okhttp%2F3.10.0&token=tok%2Ben%2F1&fields=user_name&values=Ali%20Reza%26x%3D1%2B%25"
+        "&fields=user_name&values=%D8%B9%D9%84%DB%8C&phoneNumber=" +
+        storedNumber() + "&requestId=";
+    ASSERT_EQ(requests[0].body.substr(0, expected.size()), expected);
+    const std::string id = requests[0].body.substr(expected.size());
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+}
+
+// The id lets the server apply an update once however often it arrives: each update has its own, and
+// a caller that sends one update again passes the id it kept.
+TEST_F(RegistrationManagerTest, EachUpdateCarriesARequestIdOfItsOwnAndACallersIdIsKept) {
+    ScriptedServer server;
+    manager().baseUrl = server.baseUrl();
+    for (int i = 0; i < 2; ++i) {
+        outcomes_ = {};
+        update({{"fields", "dbox_score"}, {"values", "5"}});
+        ASSERT_TRUE(runUntilAnswered());
+    }
+    outcomes_ = {};
+    update({{"fields", "dbox_score"}, {"values", "5"}, {RegistrationManager::kRequestIdField, "kept-1"}});
+    ASSERT_TRUE(runUntilAnswered());
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    auto idOf = [](const std::string& body) {
+        size_t at = body.find("&requestId=") + 11;
+        return body.substr(at, body.find('&', at) - at);
+    };
+    EXPECT_NE(idOf(requests[0].body), idOf(requests[1].body));
+    EXPECT_EQ(idOf(requests[2].body), "kept-1");
+    EXPECT_EQ(requests[2].body.find("requestId"), requests[2].body.rfind("requestId"));
+}
+
+// Against the reference server: the same update sent twice with its id counts once.
+TEST_F(RegistrationManagerTest, AnUpdateSentTwiceWithItsIdCountsOnceOnTheServer) {
+    AccountServerOnLoopback server;
+    manager().baseUrl = server.baseUrl();
+    for (int i = 0; i < 2; ++i) {
+        outcomes_ = {};
+        update(
+            {{"fields", "dbox_score"}, {"values", "20"}, {RegistrationManager::kRequestIdField, "match-1"}});
+        ASSERT_TRUE(runUntilAnswered());
+        ASSERT_EQ(outcomes_.successes.size(), 1u) << i;
+    }
+    outcomes_ = {};
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    ASSERT_EQ(outcomes_.successes.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(outcomes_.successes[0])["dbox_score"], 20);
+}
+
+// An update's form carries the account's token: a redirect to another address (here another loopback
+// port, 307 keeping the method and body) is not followed, and the update fails instead.
+TEST_F(RegistrationManagerTest, AnUpdateIsNeverSentOnToTheAddressARedirectNames) {
+    ScriptedServer server;
+    ScriptedServer elsewhere;
+    elsewhere.answer(200, R"({"error_code":"0"})");
+    manager().baseUrl = server.baseUrl();
+    manager().SetToken("secret-token");
+    for (int status : {307, 308, 302, 301}) {
+        outcomes_ = {};
+        server.redirectTo(elsewhere.baseUrl() + "updateUserProfile/", status);
+        update({{"fields", "dbox_score"}, {"values", "5"}});
+        ASSERT_TRUE(runUntilAnswered()) << status;
+        EXPECT_EQ(outcomes_.failures, std::vector<std::string>{""}) << status;
+        EXPECT_TRUE(outcomes_.successes.empty()) << status;
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
+// Reads carry no token and may still follow a redirect, also to another port.
+TEST_F(RegistrationManagerTest, AReadFollowsARedirectToAnotherAddress) {
+    ScriptedServer server;
+    ScriptedServer elsewhere;
+    elsewhere.answer(200, R"({"error_code":"0","userName":"moved"})");
+    manager().baseUrl = server.baseUrl();
+    server.redirectTo(elsewhere.baseUrl() + "getUserProfile");
+    readProfile();
+    ASSERT_TRUE(runUntilAnswered());
+    ASSERT_EQ(outcomes_.successes.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(outcomes_.successes[0])["userName"], "moved");
+    EXPECT_EQ(elsewhere.requests().size(), 1u);
 }
 
 TEST_F(RegistrationManagerTest, ReadsUseTheExactPathsAndSendNoToken) {

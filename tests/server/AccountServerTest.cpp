@@ -20,15 +20,19 @@ const std::string kRoot = AccountServer::kApiRoot;
 const std::string kPhone = "09120000001";
 const std::string kToken = "f00dfeedcafe0123456789abcdef0123";
 
-// A storage whose database is broken: every call fails.
+// A storage whose database is broken: every call fails, an update's commit also with its outcome
+// unknown when asked to.
 class FailingStorage : public Storage {
 public:
+    bool commitUnknown = false;
     std::optional<AccountRecord> findAccount(const std::string&, int64_t) override {
         throw StorageError("down");
     }
     UpdateResult updateProfile(const std::string&, const std::string&, const ProfileChange&, int64_t,
                                int64_t) override {
-        throw StorageError("down");
+        if (commitUnknown)
+            throw CommitOutcomeUnknown("connection lost during COMMIT");
+        throw StorageError("database or disk is full");
     }
     std::vector<LeaderboardRow> leaderboard(std::optional<int64_t>, int, int) override {
         throw StorageError("down");
@@ -51,10 +55,11 @@ protected:
     }
     void TearDown() override { server_->stop(); }
 
-    void startOn(Storage& storage) {
+    void startOn(Storage& storage, ServerLimits limits = {}) {
         if (server_)
             server_->stop();
-        server_ = std::make_unique<AccountServer>(storage, clock_);
+        server_ = std::make_unique<AccountServer>(
+            storage, clock_, limits, [this](const std::string& line) { logged_.push_back(line); });
         port_ = server_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         server_->start();
@@ -95,6 +100,7 @@ protected:
     std::unique_ptr<testing::StorageUnderTest> under_;
     std::unique_ptr<AccountServer> server_;
     int port_ = 0;
+    std::vector<std::string> logged_;  // the server's failure lines
 };
 
 TEST_F(AccountServerTest, ProfileOfAnUnknownNumberIsEmptyAndSuccessful) {
@@ -107,6 +113,7 @@ TEST_F(AccountServerTest, ProfileOfAnUnknownNumberIsEmptyAndSuccessful) {
 
 TEST_F(AccountServerTest, UpdatesOfNameAndScoreShowInTheProfile) {
     EXPECT_EQ(update({{"fields", "user_name"}, {"values", "Ali"}}).code(), "0");
+    clock_.advance(120);  // a new account earns its burst first
     EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}}).code(), "0");
     EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}}).code(), "0");
     EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "2"}}).code(), "0");
@@ -313,6 +320,7 @@ TEST_F(AccountServerTest, WeeklyBoardStartsEmptyOnMondayWhileTotalsStay) {
     EXPECT_EQ(board("start=0&limit=30&order=total_score&weekly=false").body.size(), 1u);
 
     update({{"fields", "dbox_score"}, {"values", "4"}});
+    clock_.advanceMillis(1000);  // the board is read again a second after a change at most
     EXPECT_EQ(board().body[0]["total_score"], 4);
     EXPECT_EQ(profile().body["total_score"], 14);
 }
@@ -327,6 +335,12 @@ TEST_F(AccountServerTest, TheScoreOfOneWinIsTheMostOneUpdateCarries) {
 
 class ScorePaceTest : public AccountServerTest {
 protected:
+    // An account that has had the time to earn its whole burst.
+    void SetUp() override {
+        AccountServerTest::SetUp();
+        ASSERT_EQ(update({{"fields", "user_name"}, {"values", "Ali"}}).code(), "0");
+        clock_.advance(120);
+    }
     Answer post(const std::string& amount, const std::string& phone = kPhone) {
         return update({{"fields", "dbox_score"}, {"values", amount}}, kToken, phone);
     }
@@ -343,7 +357,7 @@ TEST_F(ScorePaceTest, ScoresFasterThanMatchesCanEndAreRefusedAndChangeNothing) {
         update({{"fields", "user_name"}, {"values", "Quick"}, {"fields", "dbox_score"}, {"values", "1"}});
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.code(), "1029");
-    EXPECT_EQ(profile().body["userName"], "");
+    EXPECT_EQ(profile().body["userName"], "Ali");
     EXPECT_EQ(profile().body["dbox_score"], 100);
     // Names alone, and other players, are not held back.
     EXPECT_EQ(update({{"fields", "user_name"}, {"values", "Patient"}}).code(), "0");
@@ -418,13 +432,163 @@ TEST_F(AccountServerTest, TwoDifferentContentLengthsAreRefusedAndChangeNothing) 
     EXPECT_EQ(profile().body["dbox_score"], 0);
 }
 
-TEST_F(AccountServerTest, DatabaseFailuresGetCode5000) {
+TEST_F(AccountServerTest, DatabaseFailuresGetCode5000AndAreLoggedWithTheirCauseOncePerMinute) {
     FailingStorage failing;
     startOn(failing);
     for (const Answer& answer : {profile(), board(), update({{"fields", "dbox_score"}, {"values", "1"}})}) {
         EXPECT_EQ(answer.status, 500);
         EXPECT_EQ(answer.code(), "5000");
     }
+    for (int i = 0; i < 100; ++i)
+        update({{"fields", "dbox_score"}, {"values", "1"}});
+    ASSERT_EQ(logged_.size(), 3u);  // the first of each kind, at once
+    EXPECT_EQ(logged_[0], "failure: reading a profile: down");
+    EXPECT_EQ(logged_[1], "failure: reading the leaderboard: down");
+    EXPECT_EQ(logged_[2], "failure: updating a profile: database or disk is full");
+
+    clock_.advance(59);
+    server_->failures().flushDue();
+    EXPECT_EQ(logged_.size(), 3u);
+    clock_.advance(1);
+    server_->failures().flushDue();
+    ASSERT_EQ(logged_.size(), 4u);
+    EXPECT_EQ(logged_[3],
+              "failure: updating a profile: 100 more in the last 60 s, the latest: database or disk is full");
+}
+
+// Stored or not, only a retry with the same request id can tell; "nothing was changed" would be a lie.
+TEST_F(AccountServerTest, ACommitWhoseOutcomeWasLostIsAnsweredAsUnknownNotAsNothingChanged) {
+    FailingStorage failing;
+    failing.commitUnknown = true;
+    startOn(failing);
+    Answer answer = update({{"fields", "dbox_score"}, {"values", "1"}, {"requestId", "r-1"}});
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.code(), "5001");
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_EQ(logged_[0], "failure: updating a profile, outcome unknown: connection lost during COMMIT");
+}
+
+TEST_F(AccountServerTest, AnUpdateSentAgainWithItsRequestIdIsAnsweredAsDoneAndAppliedOnce) {
+    Form post = {{"fields", "dbox_score"}, {"values", "20"}, {"requestId", "match-7"}};
+    EXPECT_EQ(update(post).code(), "0");
+    EXPECT_EQ(update(post).code(), "0");
+    EXPECT_EQ(update(post).code(), "0");
+    EXPECT_EQ(profile().body["dbox_score"], 20);
+    clock_.advance(30);
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "20"}, {"requestId", "match-8"}}).code(), "0");
+    EXPECT_EQ(profile().body["dbox_score"], 40);
+    // A retry is never held back by the pace: it changes nothing.
+    EXPECT_EQ(update(post).code(), "0");
+    // Another account's ids are its own.
+    EXPECT_EQ(update(post, "another-token", "0999").code(), "0");
+    EXPECT_EQ(profile("0999").body["dbox_score"], 20);
+}
+
+TEST_F(AccountServerTest, AnUpdateRefusedForItsPaceMayBeAppliedLaterWithTheSameRequestId) {
+    Form first = {{"fields", "dbox_score"}, {"values", "20"}, {"requestId", "a"}};
+    Form second = {{"fields", "dbox_score"}, {"values", "20"}, {"requestId", "b"}};
+    EXPECT_EQ(update(first).code(), "0");
+    EXPECT_EQ(update(second).code(), "1029");
+    clock_.advance(30);
+    EXPECT_EQ(update(second).code(), "0");
+    EXPECT_EQ(profile().body["dbox_score"], 40);
+}
+
+TEST_F(AccountServerTest, MalformedRequestIdsAreRefusedAndChangeNothing) {
+    for (const std::string& id :
+         {std::string(), std::string(65, 'x'), std::string("a b"), std::string("x'y")}) {
+        Answer answer = update({{"fields", "dbox_score"}, {"values", "5"}, {"requestId", id}});
+        EXPECT_EQ(answer.code(), "1000") << id;
+    }
+    EXPECT_EQ(
+        update({{"fields", "dbox_score"}, {"values", "5"}, {"requestId", "a"}, {"requestId", "b"}}).code(),
+        "1000");
+    EXPECT_EQ(profile().body["dbox_score"], 0);
+    EXPECT_EQ(update({{"fields", "dbox_score"}, {"values", "5"}, {"requestId", std::string(64, 'x')}}).code(),
+              "0");
+}
+
+// Free accounts would otherwise fill the board: a new account may post one win's score at once and
+// earns the rest of its burst at the pace.
+TEST_F(AccountServerTest, ANewAccountPostsOneWinAtOnceAndEarnsTheRestOfItsBurstOverTime) {
+    auto post = [this](const std::string& amount) {
+        return update({{"fields", "dbox_score"}, {"values", amount}});
+    };
+    EXPECT_EQ(post("20").code(), "0");
+    EXPECT_EQ(post("1").code(), "1029");
+    clock_.advance(30);
+    EXPECT_EQ(post("20").code(), "0");
+    EXPECT_EQ(post("1").code(), "1029");
+    clock_.advance(150);  // the whole burst earned
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(post("20").code(), "0") << i;
+    EXPECT_EQ(post("1").code(), "1029");
+    EXPECT_EQ(profile().body["dbox_score"], 140);
+}
+
+class NewAccountLimitTest : public AccountServerTest {
+protected:
+    Answer registerNumber(int n, const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+        httplib::Client client("127.0.0.1", port_);
+        httplib::Headers sent(headers.begin(), headers.end());
+        Form form = {{"User-Agent", "okhttp/3.10.0"},
+                     {"token", "t" + std::to_string(n)},
+                     {"fields", "dbox_score"},
+                     {"values", "20"},
+                     {"phoneNumber", "0955" + std::to_string(1000 + n)}};
+        return toAnswer(client.Post(kRoot + "updateUserProfile/", sent, encodeForm(form),
+                                    "application/x-www-form-urlencoded"));
+    }
+    static ServerLimits behindProxy() {
+        ServerLimits limits;
+        limits.trustedProxyHeader = "X-Forwarded-For";
+        return limits;
+    }
+};
+
+TEST_F(NewAccountLimitTest, OneAddressRegistersTenNumbersAtOnceThenOneEverySixMinutes) {
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(registerNumber(n).code(), "0") << n;
+    Answer refused = registerNumber(10);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.code(), "1030");
+    EXPECT_EQ(profile("09551010").body["dbox_score"], 0);
+    // Accounts that exist are not held back.
+    clock_.advance(30);
+    EXPECT_EQ(registerNumber(3).code(), "0");
+    clock_.advance(6 * 60);
+    EXPECT_EQ(registerNumber(10).code(), "0");
+    EXPECT_EQ(registerNumber(11).code(), "1030");
+}
+
+TEST_F(NewAccountLimitTest, AProxyHeaderCountsOnlyWhenTheSettingNamesIt) {
+    const std::vector<std::pair<std::string, std::string>> forwarded = {{"X-Forwarded-For", "203.0.113.7"}};
+    // Not named: every client could claim any address, so the header changes nothing.
+    for (int n = 0; n < 10; ++n)
+        registerNumber(n, {{"X-Forwarded-For", "203.0.113." + std::to_string(n)}});
+    EXPECT_EQ(registerNumber(10, forwarded).code(), "1030");
+
+    startOn(under_->storage(), behindProxy());
+    for (int n = 20; n < 30; ++n)
+        EXPECT_EQ(registerNumber(n, forwarded).code(), "0") << n;
+    EXPECT_EQ(registerNumber(30, forwarded).code(), "1030");
+    // Another client behind the same proxy has its own allowance; the address the proxy added is the
+    // last one, whatever the client put in front of it.
+    EXPECT_EQ(registerNumber(31, {{"X-Forwarded-For", "203.0.113.7, 198.51.100.2"}}).code(), "0");
+    EXPECT_EQ(registerNumber(32, {{"X-Forwarded-For", "198.51.100.2, 203.0.113.7"}}).code(), "1030");
+    // IPv6 clients count by their /64.
+    for (int n = 40; n < 50; ++n)
+        registerNumber(n, {{"X-Forwarded-For", "2001:db8:1:2::" + std::to_string(n)}});
+    EXPECT_EQ(registerNumber(50, {{"X-Forwarded-For", "2001:db8:1:2:ffff::1"}}).code(), "1030");
+    EXPECT_EQ(registerNumber(51, {{"X-Forwarded-For", "2001:db8:1:3::1"}}).code(), "0");
+}
+
+TEST_F(NewAccountLimitTest, LiftedLimitsLetALoadTestRegisterAsManyAsItLikes) {
+    ServerLimits lifted;
+    lifted.newAccounts = {0, 0};
+    startOn(under_->storage(), lifted);
+    for (int n = 0; n < 30; ++n)
+        ASSERT_EQ(registerNumber(n).code(), "0") << n;
 }
 
 }  // namespace

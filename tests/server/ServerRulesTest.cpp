@@ -105,6 +105,83 @@ TEST(NameRules, SeesThroughLookAlikeLetters) {
         EXPECT_EQ(rules.check(name), NameVerdict::Accepted) << what;
 }
 
+// The UTF-8 of one code point.
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Each character that looks blank or hides something is refused alone, before, inside and after a
+// plain name; Persian's zero-width non-joiner and vowel marks are not among them.
+TEST(NameRules, RefusesCharactersThatLookBlankOrHideSomething) {
+    NameRules rules;
+    const std::pair<const char*, char32_t> hidden[] = {
+        {"Hangul filler", 0x3164},
+        {"halfwidth Hangul filler", 0xFFA0},
+        {"Hangul choseong filler", 0x115F},
+        {"Hangul jungseong filler", 0x1160},
+        {"Braille blank", 0x2800},
+        {"byte order mark", 0xFEFF},
+        {"tag letter a", 0xE0061},
+        {"cancel tag", 0xE007F},
+        {"variation selector 16", 0xFE0F},
+        {"variation selector 1", 0xFE00},
+        {"variation selector 17", 0xE0100},
+        {"Mongolian variation selector", 0x180B},
+        {"private use", 0xE000},
+        {"private use, last of the block", 0xF8FF},
+        {"private use plane 15", 0xF0000},
+        {"private use plane 16", 0x10FFFD},
+        {"zero-width space", 0x200B},
+        {"zero-width joiner", 0x200D},
+        {"left-to-right mark", 0x200E},
+        {"right-to-left mark", 0x200F},
+        {"Arabic letter mark", 0x061C},
+        {"right-to-left override", 0x202E},
+        {"first strong isolate", 0x2068},
+        {"word joiner", 0x2060},
+        {"invisible times", 0x2062},
+        {"soft hyphen", 0x00AD},
+        {"combining grapheme joiner", 0x034F},
+        {"Khmer inherent vowel", 0x17B4},
+        {"Arabic number sign", 0x0600},
+        {"noncharacter", 0xFDD0},
+        {"noncharacter of plane 1", 0x1FFFF},
+        {"musical format control", 0x1D173},
+    };
+    for (const auto& [what, c] : hidden) {
+        const std::string h = utf8(c);
+        for (const std::string& name : {h, h + "Ali", "Al" + h + "i", "Ali" + h, h + h + h})
+            EXPECT_EQ(rules.check(name), NameVerdict::Refused) << what << " in " << name.size() << " bytes";
+    }
+    const std::pair<const char*, std::string> accepted[] = {
+        {"Persian with a zero-width non-joiner",
+         "\xDA\xA9\xD8\xAA\xD8\xA7\xD8\xA8\xE2\x80\x8C\xD8\xAE\xD8\xA7\xD9\x86\xD9\x87"},  // کتاب‌خانه
+        {"Persian with vowel marks", "\xD9\x85\xD9\x8F\xD8\xAD\xD9\x8E\xD9\x85\xD9\x91\xD9\x8E\xD8\xAF"},
+        {"Persian with tanwin", "\xD8\xAD\xD8\xAA\xD9\x85\xD8\xA7\xD9\x8B"},
+        {"Korean", "\xEB\xAF\xBC\xEC\xA4\x80"},  // 민준
+        {"a name with an en space inside", "Ali\xE2\x80\x82Reza"},
+        {"Hangul letter beside no filler", "\xE3\x84\xB1"},
+    };
+    for (const auto& [what, name] : accepted)
+        EXPECT_EQ(rules.check(name), NameVerdict::Accepted) << what;
+}
+
 TEST(NameRules, CountsCodePointsNotBytes) {
     std::string name;
     for (int i = 0; i < 24; ++i)

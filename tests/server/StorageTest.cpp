@@ -166,7 +166,7 @@ TEST_P(StorageTest, ConcurrentFirstUpdatesRegisterExactlyOneToken) {
 // The pace lives with the account, so that it holds across restarts and across servers sharing one
 // database.
 TEST_P(StorageTest, ScorePaceIsKeptWithTheAccount) {
-    const ScorePace pace{1000, 10};  // a point a second, ten at once
+    const ScorePace pace{1000, 10, 10};  // a point a second, ten at once, all ten for a new account
     auto paced = [&](int64_t points, int64_t now) {
         return update("0912", kToken, {std::string("Ali"), points, pace}, kWeek, now);
     };
@@ -186,6 +186,149 @@ TEST_P(StorageTest, NamesAreStoredByteForByte) {
         update("0912", kToken, rename(name));
         EXPECT_EQ(storage().findAccount("0912", kWeek)->userName, name);
     }
+}
+
+ProfileChange withId(int64_t amount, std::string id) {
+    ProfileChange change = score(amount);
+    change.requestId = std::move(id);
+    return change;
+}
+
+TEST_P(StorageTest, AnUpdateWhoseRequestIdWasAppliedChangesNothing) {
+    EXPECT_EQ(update("0912", kToken, withId(5, "m1")), UpdateResult::Applied);
+    EXPECT_EQ(update("0912", kToken, withId(5, "m1")), UpdateResult::AlreadyApplied);
+    under_->reopen();
+    EXPECT_EQ(update("0912", kToken, withId(5, "m1")), UpdateResult::AlreadyApplied);
+    EXPECT_EQ(update("0912", kToken, withId(5, "m2")), UpdateResult::Applied);
+    // The same id from another account, or with the wrong token, is not that update.
+    EXPECT_EQ(update("0913", kOtherToken, withId(3, "m1")), UpdateResult::Applied);
+    EXPECT_EQ(update("0912", kOtherToken, withId(5, "m1")), UpdateResult::WrongToken);
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->weekScore, 10);
+    EXPECT_EQ(storage().findAccount("0913", kWeek)->weekScore, 3);
+}
+
+// The ids are kept for a week and only the newest of each account, so the table stays small.
+TEST_P(StorageTest, RequestIdsAreKeptBoundedAndForgottenAfterAWeek) {
+    const int stored = kKeptRequestIds + static_cast<int>(kRequestIdClearEvery);
+    for (int i = 0; i < stored; ++i)
+        ASSERT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(i))), UpdateResult::Applied);
+    const int oldestKept = stored - kKeptRequestIds;
+    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(oldestKept - 1))),
+              UpdateResult::Applied);  // cleared with the 80th id
+    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(oldestKept))),
+              UpdateResult::AlreadyApplied);
+    EXPECT_EQ(update("0912", kToken, withId(1, "id" + std::to_string(stored - 1))),
+              UpdateResult::AlreadyApplied);
+
+    EXPECT_EQ(update("0777", kOtherToken, withId(1, "old"), kWeek, 1000), UpdateResult::Applied);
+    EXPECT_EQ(update("0777", kOtherToken, withId(1, "old"), kWeek, 1000 + kRequestIdSeconds - 1),
+              UpdateResult::AlreadyApplied);
+    // The updates of a week later clear the week-old ids (with the 16th id of the account).
+    for (int i = 1; i < kRequestIdClearEvery; ++i) {
+        EXPECT_EQ(update("0777", kOtherToken, withId(1, "new" + std::to_string(i)), kWeek,
+                         1000 + kRequestIdSeconds + 1),
+                  UpdateResult::Applied);
+    }
+    EXPECT_EQ(update("0777", kOtherToken, withId(1, "old"), kWeek, 1000 + kRequestIdSeconds + 2),
+              UpdateResult::Applied);
+}
+
+TEST_P(StorageTest, ANewAccountStartsWithItsShareOfTheBurstAndEarnsTheRest) {
+    ProfileChange change = score(20);
+    change.pace = {1500, 100, 20};
+    EXPECT_EQ(update("0912", kToken, change, kWeek, 1000), UpdateResult::Applied);
+    EXPECT_EQ(update("0912", kToken, change, kWeek, 1000), UpdateResult::TooFast);
+    EXPECT_EQ(update("0912", kToken, change, kWeek, 1030), UpdateResult::Applied);
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->weekScore, 40);
+}
+
+TEST_P(StorageTest, ANewNumberThatMayNotBeRegisteredLeavesNoAccount) {
+    int asked = 0;
+    ProfileChange change = score(5);
+    change.allowNewAccount = [&asked] {
+        ++asked;
+        return false;
+    };
+    EXPECT_EQ(update("0912", kToken, change), UpdateResult::NewAccountRefused);
+    EXPECT_FALSE(storage().findAccount("0912", kWeek));
+    change.allowNewAccount = [&asked] {
+        ++asked;
+        return true;
+    };
+    EXPECT_EQ(update("0912", kToken, change), UpdateResult::Applied);
+    change.allowNewAccount = [&asked] {
+        ++asked;
+        return false;
+    };
+    EXPECT_EQ(update("0912", kToken, change), UpdateResult::Applied);  // not asked: the number exists
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->weekScore, 10);
+}
+
+// Readers do not wait for each other or for a writer: many threads read while others write, and
+// every read sees a whole update (the week's score and the total move together).
+TEST_P(StorageTest, ReadsBesideWritesSeeWholeUpdates) {
+    update("0912", kToken, score(1));
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 6; ++r) {
+        readers.emplace_back([&] {
+            while (!done) {
+                auto account = storage().findAccount("0912", kWeek);
+                if (!account || account->totalScore != account->weekScore)
+                    ++torn;
+                storage().leaderboard(kWeek, 0, 10);
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i)
+        update("0912", kToken, score(1));
+    done = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(storage().findAccount("0912", kWeek)->totalScore, 201);
+}
+
+// A commit whose connection is lost cannot say whether it was stored: here a deferred trigger ends
+// the connection inside COMMIT, so the update is not stored, and the retry with its id applies it
+// once.
+TEST(PostgresStorage, ACommitCutOffByALostConnectionIsReportedAsUnknownAndItsRetryAppliesOnce) {
+    const char* url = std::getenv("DC_TEST_PG_URL");
+    if (!url || !*url)
+        GTEST_SKIP() << "no PostgreSQL test database (set DC_TEST_PG_URL)";
+    const std::string schema = "dc_commit_lost_" + std::to_string(::getpid());
+    {
+        PostgresStorage storage(url, schema, 1);
+        ASSERT_EQ(storage.updateProfile("0912", kToken, score(1), kWeek, 1), UpdateResult::Applied);
+        PGconn* admin = PQconnectdb(url);
+        ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
+        const std::string trigger =
+            "SET search_path TO " + schema +
+            "; CREATE FUNCTION cut_off() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.total_score = 21 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+            "RETURN NEW; END $$; CREATE CONSTRAINT TRIGGER cut_off AFTER UPDATE ON accounts "
+            "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION cut_off();";
+        PGresult* made = PQexec(admin, trigger.c_str());
+        ASSERT_EQ(PQresultStatus(made), PGRES_COMMAND_OK) << PQerrorMessage(admin);
+        PQclear(made);
+
+        EXPECT_THROW(storage.updateProfile("0912", kToken, withId(20, "cut"), kWeek, 2),
+                     CommitOutcomeUnknown);
+        PGresult* dropped = PQexec(admin, ("DROP TRIGGER cut_off ON " + schema + ".accounts").c_str());
+        PQclear(dropped);
+        PQfinish(admin);
+        EXPECT_EQ(storage.findAccount("0912", kWeek)->totalScore, 1);
+        EXPECT_EQ(storage.updateProfile("0912", kToken, withId(20, "cut"), kWeek, 3), UpdateResult::Applied);
+        EXPECT_EQ(storage.updateProfile("0912", kToken, withId(20, "cut"), kWeek, 4),
+                  UpdateResult::AlreadyApplied);
+        EXPECT_EQ(storage.findAccount("0912", kWeek)->totalScore, 21);
+    }
+    PGconn* admin = PQconnectdb(url);
+    PQclear(PQexec(admin, "SET client_min_messages TO warning"));
+    PQclear(PQexec(admin, ("DROP SCHEMA IF EXISTS " + schema + " CASCADE").c_str()));
+    PQfinish(admin);
 }
 
 // A connection that the database ends (a restart, an idle timeout, an administrator) is opened again

@@ -3,12 +3,20 @@
 // and report requests per second and latency percentiles.
 //   dc-server-loadtest [--storage sqlite|postgres] [--clients N] [--requests N] [--accounts N]
 //                      [--seconds N] [--postgres CONNINFO] [--processes N --server PATH]
-//                      [--slow N] [--idle N]
+//                      [--slow N] [--idle N] [--fill N] [--deep N]
+//                      [--restart-command CMD --restarts N] [--request-ids on|off]
 // PostgreSQL uses --postgres or DC_TEST_PG_URL and works in a schema of its own that it drops again.
 // With --processes, that many server programs (PATH) share the PostgreSQL schema and the clients are
 // spread over them; numbers are then also claimed by several servers at once, which must give each
 // number one token. --slow opens that many connections that send a request one byte every 1.5 s,
 // --idle that many that send nothing, before the clients start: their requests must not wait for them.
+// --fill adds that many accounts with scores to the board before the run; --deep runs that many more
+// clients that loop on the deepest page the server allows (start 10000, limit 100) while the game's
+// requests are measured apart from theirs. --restart-command runs CMD (a shell command that restarts
+// the database) --restarts times during the run. --request-ids sends every score post with a request
+// id and repeats it with the same id while its outcome is unknown (no answer, or "5001"). Posts are then
+// counted as acknowledged, refused ("5000": nothing changed) or unknown, and the stored sums are
+// compared with the acknowledged ones both ways: points lost and points beyond what was acknowledged.
 // Exit code 77 when PostgreSQL is asked for but none is named.
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -16,6 +24,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +46,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
 #include "AccountServer.h"
 #include "PostgresStorage.h"
 #include "SqliteStorage.h"
@@ -53,15 +63,24 @@ struct Options {
     int accounts = 64;    // shared by the clients, so updates of one account collide
     int seconds = 60;     // hard stop
     int processes = 0;    // 0: one server inside this program
+    int connections = 8;  // PostgreSQL connections of each server
     int slow = 0;         // connections trickling a request
     int idle = 0;         // connections sending nothing
     std::string serverProgram;
+    int fill = 0;  // accounts added to the board before the run
+    int deep = 0;  // clients looping on the deepest page
+    std::string restartCommand;
+    int restarts = 0;
+    bool requestIds = false;
 };
 
 struct ClientResult {
     std::vector<double> latencyMs;
-    std::vector<int64_t> postedPerAccount;
+    std::vector<int64_t> postedPerAccount;  // acknowledged points
     int failures = 0;
+    int refused = 0;   // "5000": the server says nothing was changed
+    int unknown = 0;   // no answer or "5001", given up at the deadline
+    int repeated = 0;  // posts sent again with the same request id
 };
 
 std::string phoneOf(int account) {
@@ -69,6 +88,46 @@ std::string phoneOf(int account) {
 }
 std::string tokenOf(int account) {
     return "load-test-token-" + std::to_string(account * 7919);
+}
+
+std::string errorCodeOf(const std::string& body) {
+    auto parsed = nlohmann::json::parse(body, nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("error_code") || !parsed["error_code"].is_string())
+        return "";
+    return parsed["error_code"].get<std::string>();
+}
+
+// One score post. With request ids it is repeated, same id, while its outcome is unknown.
+bool postScore(httplib::Client& client, int id, int serial, int account, int64_t score,
+               const Options& options, Clock::time_point deadline, ClientResult& result) {
+    const std::string root = dcserver::AccountServer::kApiRoot;
+    std::string body = "User-Agent=okhttp%2F3.10.0&token=" + tokenOf(account) +
+                       "&fields=dbox_score&values=" + std::to_string(score) +
+                       "&phoneNumber=" + phoneOf(account);
+    if (options.requestIds)
+        body += "&requestId=load-" + std::to_string(getpid()) + "-" + std::to_string(id) + "-" +
+                std::to_string(serial);
+    // Once an attempt's outcome is unknown, a later "5000" speaks only of that later attempt: the post
+    // is sent again until the server says it is applied (or refuses it for what it is).
+    bool unknownSoFar = false;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0)
+            ++result.repeated;
+        auto res = client.Post(root + "updateUserProfile/", body, "application/x-www-form-urlencoded");
+        std::string code = res ? errorCodeOf(res->body) : "";
+        if (res && res->status == 200 && code == "0") {
+            result.postedPerAccount[static_cast<size_t>(account)] += score;
+            return true;
+        }
+        unknownSoFar = unknownSoFar || !res || code == "5001";
+        bool retry = options.requestIds && unknownSoFar && (!res || code == "5001" || code == "5000");
+        if (!retry || Clock::now() >= deadline) {
+            result.unknown += unknownSoFar;
+            result.refused += !unknownSoFar && code == "5000";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the database may be restarting
+    }
 }
 
 void runClient(int id, std::vector<int> ports, const Options& options, Clock::time_point deadline,
@@ -88,18 +147,82 @@ void runClient(int id, std::vector<int> ports, const Options& options, Clock::ti
         } else {
             int account = static_cast<int>(random() % options.accounts);
             int64_t score = 1 + random() % 20;  // what one match can post
-            std::string body = "User-Agent=okhttp%2F3.10.0&token=" + tokenOf(account) +
-                               "&fields=dbox_score&values=" + std::to_string(score) +
-                               "&phoneNumber=" + phoneOf(account);
-            auto res = client.Post(root + "updateUserProfile/", body, "application/x-www-form-urlencoded");
-            ok = res && res->status == 200 && res->body == R"({"error_code":"0"})";
-            if (ok)
-                result.postedPerAccount[account] += score;
+            ok = postScore(client, id, i, account, score, options, deadline, result);
         }
         result.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         if (!ok)
             ++result.failures;
     }
+}
+
+// A client that asks for the deepest page the server allows, again and again, until `stop`.
+void runDeepClient(int id, std::vector<int> ports, const std::atomic<bool>& stop, ClientResult& result) {
+    httplib::Client client("127.0.0.1", ports[static_cast<size_t>(id) % ports.size()]);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    const std::string page =
+        std::string(dcserver::AccountServer::kApiRoot) + "getUserProfiles?start=10000&limit=100&weekly=true";
+    while (!stop.load()) {
+        auto begin = Clock::now();
+        auto res = client.Get(page);
+        result.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        if (!res || res->status != 200)
+            ++result.failures;
+    }
+}
+
+// Runs the restart command `count` times, evenly spread over `seconds`, until `stop`.
+void restartDatabase(const Options& options, const std::atomic<bool>& stop, std::atomic<int>& done) {
+    const auto gap = std::chrono::milliseconds(options.seconds * 1000 / (options.restarts + 1));
+    auto next = Clock::now() + gap;
+    for (int i = 0; i < options.restarts && !stop.load(); ++i) {
+        while (Clock::now() < next && !stop.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (stop.load())
+            return;
+        if (std::system(options.restartCommand.c_str()) == 0)
+            ++done;
+        next += gap;
+    }
+}
+
+// Accounts with scores for this week and in total, written straight into the storage's tables in
+// one statement each, so that the board has `count` rows before the run.
+void fillBoard(const Options& options, const std::string& sqliteFile, const std::string& schema, int64_t week,
+               int count) {
+    const std::string n = std::to_string(count);
+    const std::string w = std::to_string(week);
+    if (options.storage == "sqlite") {
+        sqlite3* db = nullptr;
+        sqlite3_open(sqliteFile.c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        std::string sql =
+            "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+            ") INSERT INTO accounts (phone, token_hash, user_name, total_score, created_at) "
+            "SELECT '07' || printf('%012d', i), 'filler', 'Filler ' || i, 1 + i % 5000, i FROM n; "
+            "INSERT INTO weekly_scores (week, phone, score) SELECT " +
+            w + ", phone, total_score FROM accounts WHERE token_hash = 'filler'; COMMIT;";
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            std::fprintf(stderr, "filling the board failed: %s\n", error ? error : "?");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return;
+    }
+    PGconn* conn = PQconnectdb(options.conninfo.c_str());
+    std::string sql = "SET search_path TO " + schema +
+                      "; INSERT INTO accounts (phone, token_hash, user_name, total_score, created_at) "
+                      "SELECT '07' || lpad(i::text, 12, '0'), 'filler', 'Filler ' || i, 1 + i % 5000, i "
+                      "FROM generate_series(1, " +
+                      n +
+                      ") i; "
+                      "INSERT INTO weekly_scores (week, phone, score) SELECT " +
+                      w + ", phone, total_score FROM accounts WHERE token_hash = 'filler'; ANALYZE;";
+    PGresult* result = PQexec(conn, sql.c_str());
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        std::fprintf(stderr, "filling the board failed: %s\n", PQerrorMessage(conn));
+    PQclear(result);
+    PQfinish(conn);
 }
 
 double percentile(std::vector<double>& values, double p) {
@@ -130,10 +253,22 @@ bool parse(int argc, char** argv, Options& options) {
             options.processes = std::clamp(std::atoi(value.c_str()), 1, 16);
         else if (key == "--server")
             options.serverProgram = value;
+        else if (key == "--connections")
+            options.connections = std::clamp(std::atoi(value.c_str()), 1, 256);
         else if (key == "--slow")
             options.slow = std::clamp(std::atoi(value.c_str()), 0, 10000);
         else if (key == "--idle")
             options.idle = std::clamp(std::atoi(value.c_str()), 0, 10000);
+        else if (key == "--fill")
+            options.fill = std::clamp(std::atoi(value.c_str()), 0, 1000000);
+        else if (key == "--deep")
+            options.deep = std::clamp(std::atoi(value.c_str()), 0, 256);
+        else if (key == "--restart-command")
+            options.restartCommand = value;
+        else if (key == "--restarts")
+            options.restarts = std::clamp(std::atoi(value.c_str()), 0, 100);
+        else if (key == "--request-ids" && (value == "on" || value == "off"))
+            options.requestIds = value == "on";
         else
             return false;
     }
@@ -144,6 +279,8 @@ bool parse(int argc, char** argv, Options& options) {
         options.conninfo = url ? url : "";
     }
     if (options.processes > 0 && (options.storage != "postgres" || options.serverProgram.empty()))
+        return false;
+    if (options.restarts > 0 && options.restartCommand.empty())
         return false;
     return options.storage == "sqlite" || options.storage == "postgres";
 }
@@ -175,9 +312,19 @@ private:
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         // The pace of real matches is lifted, as for the server inside this program.
-        std::vector<std::string> args = {
-            options.serverProgram, "--listen", "127.0.0.1", "--port",       "0",           "--postgres",
-            options.conninfo,      "--schema", schema,      "--score-pace", "1,1000000000"};
+        std::vector<std::string> args = {options.serverProgram,
+                                         "--listen",
+                                         "127.0.0.1",
+                                         "--port",
+                                         "0",
+                                         "--postgres",
+                                         options.conninfo,
+                                         "--schema",
+                                         schema,
+                                         "--score-pace",
+                                         "1,1000000000,1000000000",
+                                         "--new-accounts",
+                                         "0,0"};
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -329,7 +476,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: dc-server-loadtest [--storage sqlite|postgres] [--clients N] [--requests N]\n"
                      "                          [--accounts N] [--seconds N] [--postgres CONNINFO]\n"
-                     "                          [--processes N --server PATH]\n"
+                     "                          [--processes N --server PATH] [--connections N]\n"
+                     "                          [--slow N] [--idle N]\n"
+                     "                          [--fill N] [--deep N] [--restart-command CMD --restarts N]\n"
+                     "                          [--request-ids on|off]\n"
                      "PostgreSQL needs --postgres or DC_TEST_PG_URL; --processes needs PostgreSQL.\n");
         return 2;
     }
@@ -345,14 +495,15 @@ int main(int argc, char** argv) {
     if (options.storage == "sqlite") {
         storage = std::make_unique<dcserver::SqliteStorage>(dir + "/accounts.db");
     } else {
-        storage = std::make_unique<dcserver::PostgresStorage>(options.conninfo, schema, 8);
+        storage = std::make_unique<dcserver::PostgresStorage>(options.conninfo, schema, options.connections);
     }
 
     dcserver::SystemClock clock;
     // Each account here posts dozens of scores a second, far past the pace of real matches; the pace
     // is lifted (its check still runs inside every update's transaction, so its cost is measured).
     dcserver::ServerLimits limits;
-    limits.scorePace = {1, 1000000000};
+    limits.scorePace = {1, 1000000000, 1000000000};
+    limits.newAccounts = {0, 0};  // every client comes from 127.0.0.1
     // As many serving threads as clients (and a few): a handler waiting for PostgreSQL holds its
     // thread, and with fewer threads than clients they would queue for threads rather than for the
     // database. The same setting as the load test has always used.
@@ -384,6 +535,25 @@ int main(int argc, char** argv) {
     if (options.slow + options.idle > 0)
         stragglers = std::make_unique<Stragglers>(ports.front(), options.slow, options.idle);
 
+    if (options.fill > 0) {
+        auto filling = Clock::now();
+        fillBoard(options, dir + "/accounts.db", schema, dcserver::weekIndex(clock.nowUnixSeconds()),
+                  options.fill);
+        std::printf("board filled with %d accounts in %.1fs\n", options.fill,
+                    std::chrono::duration<double>(Clock::now() - filling).count());
+    }
+
+    std::atomic<bool> stopDeep{false};
+    std::vector<ClientResult> deepResults(options.deep);
+    std::vector<std::thread> deepThreads;
+    for (int c = 0; c < options.deep; ++c)
+        deepThreads.emplace_back(runDeepClient, c, ports, std::cref(stopDeep), std::ref(deepResults[c]));
+    std::atomic<int> restartsDone{0};
+    std::thread restarter;
+    if (options.restarts > 0)
+        restarter =
+            std::thread(restartDatabase, std::cref(options), std::cref(stopDeep), std::ref(restartsDone));
+
     std::vector<ClientResult> results(options.clients);
     std::vector<std::thread> threads;
     auto begin = Clock::now();
@@ -394,6 +564,11 @@ int main(int argc, char** argv) {
     for (auto& thread : threads)
         thread.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+    stopDeep = true;
+    for (auto& thread : deepThreads)
+        thread.join();
+    if (restarter.joinable())
+        restarter.join();
     auto dropped = stragglers ? stragglers->dropped() : std::pair<int, int>{0, 0};
     stragglers.reset();
     int raceProblems =
@@ -404,22 +579,47 @@ int main(int argc, char** argv) {
     std::vector<double> latencies;
     std::vector<int64_t> posted(options.accounts, 0);
     int failures = 0;
+    int refused = 0;
+    int unknown = 0;
+    int repeated = 0;
     for (const auto& r : results) {
         latencies.insert(latencies.end(), r.latencyMs.begin(), r.latencyMs.end());
         for (int a = 0; a < options.accounts; ++a)
             posted[a] += r.postedPerAccount[a];
         failures += r.failures;
+        refused += r.refused;
+        unknown += r.unknown;
+        repeated += r.repeated;
+    }
+    std::vector<double> deepLatencies;
+    int deepFailures = 0;
+    for (const auto& r : deepResults) {
+        deepLatencies.insert(deepLatencies.end(), r.latencyMs.begin(), r.latencyMs.end());
+        deepFailures += r.failures;
     }
 
     int64_t postedSum = 0;
     int64_t storedSum = 0;
+    int64_t lostPoints = 0;
+    int64_t extraPoints = 0;
     int mismatched = 0;
     int64_t week = dcserver::weekIndex(clock.nowUnixSeconds());
     for (int a = 0; a < options.accounts; ++a) {
-        auto account = storage->findAccount(phoneOf(a), week);
+        std::optional<dcserver::AccountRecord> account;
+        // After a database restart the first use of a pooled connection may fail; it is opened again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            try {
+                account = storage->findAccount(phoneOf(a), week);
+                break;
+            } catch (const dcserver::StorageError&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }
         int64_t stored = account ? account->totalScore : 0;
         postedSum += posted[a];
         storedSum += stored;
+        lostPoints += std::max<int64_t>(0, posted[a] - stored);
+        extraPoints += std::max<int64_t>(0, stored - posted[a]);
         // The week's score is added in the same transaction as the total: both match what was posted.
         if (stored != posted[a] || (account && account->weekScore != posted[a]))
             ++mismatched;
@@ -437,6 +637,22 @@ int main(int argc, char** argv) {
                 static_cast<double>(count) / elapsed, p50, p99, max);
     std::printf("failed requests=%d posted sum=%lld stored sum=%lld accounts with a different total=%d\n",
                 failures, static_cast<long long>(postedSum), static_cast<long long>(storedSum), mismatched);
+    std::printf(
+        "acknowledged points lost=%lld points beyond the acknowledged=%lld; posts refused "
+        "(5000)=%d, unknown at the end=%d, sent again with their id=%d\n",
+        static_cast<long long>(lostPoints), static_cast<long long>(extraPoints), refused, unknown, repeated);
+    if (options.deep > 0) {
+        size_t deepCount = deepLatencies.size();
+        double deepP50 = percentile(deepLatencies, 0.50);
+        double deepP99 = percentile(deepLatencies, 0.99);
+        std::printf(
+            "deep pages (start 10000, limit 100): clients=%d requests=%zu (%.0f/s) p50=%.2fms "
+            "p99=%.2fms failed=%d\n",
+            options.deep, deepCount, static_cast<double>(deepCount) / elapsed, deepP50, deepP99,
+            deepFailures);
+    }
+    if (options.restarts > 0)
+        std::printf("database restarts=%d of %d\n", restartsDone.load(), options.restarts);
 
     if (options.storage == "sqlite") {
         std::error_code noLog;
@@ -461,9 +677,23 @@ int main(int argc, char** argv) {
     }
     if (options.processes > 0)
         std::printf("numbers claimed at once through every server: 20, with a problem: %d\n", raceProblems);
+    // What the run cost in processor time: this program (the clients, and the server when it runs
+    // inside), and the server programs it started.
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto seconds = [](const rusage& usage) {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("processor time: this program %.1fs, the server programs %.1fs (%.1f and %.1f cores)\n",
+                seconds(self), seconds(children), seconds(self) / elapsed, seconds(children) / elapsed);
     bool lost = postedSum != storedSum || mismatched != 0 || raceProblems != 0;
-    std::printf("%s\n", lost       ? "RESULT: updates were lost, or a number got more than one token"
-                        : failures ? "RESULT: requests failed"
-                                   : "RESULT: no update lost");
-    return lost || failures ? 1 : 0;
+    // Restarts make some requests fail on purpose; what counts then is that the sums agree.
+    bool failed = failures > 0 && options.restarts == 0;
+    std::printf("%s\n", lost     ? "RESULT: updates were lost, or a number got more than one token"
+                        : failed ? "RESULT: requests failed"
+                                 : "RESULT: no update lost");
+    return lost || failed ? 1 : 0;
 }

@@ -11,6 +11,7 @@ struct HttpClient::Transfer {
     size_t cap = 0;
     bool done = false;
     bool tooLarge = false;
+    bool followRedirects = true;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     HttpResponse response;
 
@@ -73,6 +74,7 @@ HttpClient::Id HttpClient::start(const HttpRequest& request) {
     Transfer& t = *transfer;
     transfers_[id] = std::move(transfer);
     t.cap = request.maxResponseBytes;
+    t.followRedirects = request.maxRedirects > 0;
 
     bool https = startsWith(request.url, "https://");
     if (!https && !startsWith(request.url, "http://")) {
@@ -156,6 +158,11 @@ void HttpClient::collect() {
         if (code == CURLE_OK) {
             t->response.outcome = HttpResponse::Outcome::Completed;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
+            if (!t->followRedirects && t->response.status >= 300 && t->response.status < 400) {
+                t->response.outcome = HttpResponse::Outcome::TransportError;
+                t->response.body.clear();
+                t->response.error = "a redirect that this request may not follow";
+            }
         } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             t->response.outcome = HttpResponse::Outcome::TooLarge;
             t->response.body.clear();

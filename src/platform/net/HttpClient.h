@@ -1,6 +1,7 @@
 // HTTP requests on libcurl's multi interface: started at once, advanced without blocking by update()
 // once per frame, read when finished. Safe by default: http and https only, redirects never to
-// another protocol nor from https down to http, certificates checked, answers capped in size.
+// another protocol nor from https down to http (and none at all when a request asks for none),
+// certificates checked, answers capped in size.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
     std::string body;                                          // POST: an URL-encoded form
     size_t maxResponseBytes = 1024 * 1024;                     // a longer answer is cut off and fails
+    // Redirects followed. 0 follows none, and then a redirect answer fails as a TransportError (a
+    // request whose body carries a secret must not be resent to wherever the answer points, and an
+    // answer that only points elsewhere is no answer).
     int maxRedirects = 3;
 };
 
