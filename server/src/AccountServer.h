@@ -66,6 +66,10 @@ public:
     HttpServer& http() { return http_; }
     FailureLog& failures() { return failures_; }
 
+    // Scores were changed in the storage past this server (a tool, a restore): the board's next page after
+    // the refresh interval reads them.
+    void scoresChangedOutside() { board_.scoresChanged(); }
+
 private:
     HttpResponse route(const HttpRequest& request);
     HttpResponse getUserProfile(const HttpRequest& request);

@@ -133,6 +133,7 @@ TEST_F(LeaderBoardTest, AnEmptyWeekShowsTheBoardWithoutRowsAndSaysSoUntilRowsCom
     EXPECT_FALSE(view_->emptyBoardMessage->getComponent<eng::Label>()->text.empty());
 
     server.addAccount("09100000", "First", 10);
+    server.advance(1);  // the server reads its board anew at most once a second
     view_->ShowXPScore();
     Settle();
     EXPECT_EQ(Rows().size(), 1u);

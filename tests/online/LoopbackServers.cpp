@@ -161,6 +161,7 @@ void AccountServerOnLoopback::addAccount(const std::string& phoneNumber, const s
     change.addScore = score;
     const int64_t now = clock_.nowUnixSeconds();
     storage_.updateProfile(phoneNumber, "token-" + phoneNumber, change, dcserver::weekIndex(now), now);
+    server_.scoresChangedOutside();
 }
 
 std::string AccountServerOnLoopback::makeDir() {
