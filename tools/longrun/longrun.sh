@@ -33,7 +33,7 @@ timeout 20 xdotool search --sync --name "Dots & Castles" >/dev/null || { echo "n
 
 # Places on the 1280 x 720 window (the scenes' logical coordinates).
 PLAY="1070 530"; LIFE_ITEM="440 540"; PAUSE="640 96"; RESIGN="640 505"; CONFIRM_RESIGN="505 470"
-RESULT_OK="640 475"
+RESULT_OK="640 585"
 
 seen() { grep -c "$1" "$log"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
