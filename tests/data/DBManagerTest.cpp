@@ -224,6 +224,50 @@ TEST_F(DBManagerTest, AWorkingFileTheGameCannotUseIsReportedAndKept) {
     }
 }
 
+// A save whose tables lost a column the game reads (renamed by hand, an edit in a database browser):
+// before, "coin" renamed "coins" opened silently, showed 0 coins and failed every write in the log.
+struct SchemaCase {
+    const char* name;
+    const char* change;  // SQL run on a copy of the shipped file
+    const char* reason;
+};
+
+TEST_F(DBManagerTest, ASaveMissingATableOrColumnTheGameReadsIsDamagedAndKept) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string shipped = dc::test::TestDatabase::shippedPath();
+    const SchemaCase cases[] = {
+        {"CoinRenamed", "ALTER TABLE UserProfile RENAME COLUMN coin TO coins",
+         "no such column: UserProfile.coin"},
+        {"EnergyDropped", "ALTER TABLE UserProfile DROP COLUMN offlineEnergy",
+         "no such column: UserProfile.offlineEnergy"},
+        {"ArmyPurchasedDropped", "ALTER TABLE Army DROP COLUMN purchased", "no such column: Army.purchased"},
+        {"CharacterArmyRenamed", "ALTER TABLE Character RENAME COLUMN ArmyId TO Army",
+         "no such column: Character.ArmyId"},
+        {"CastleTableRenamed", "ALTER TABLE Castle RENAME TO Castles", "no such table: Castle"},
+        {"ProfileTableDropped", "DROP TABLE UserProfile", "no such table: UserProfile"},
+    };
+    for (const SchemaCase& c : cases) {
+        fs::copy_file(shipped, working, fs::copy_options::overwrite_existing);
+        SqlConnection(working, SqlConnection::Mode::ReadWrite).execute(c.change);
+        const std::string before = readBytes(working);
+        try {
+            DBManager::open(shipped, harness.dataFolder());
+            ADD_FAILURE() << c.name << ": the file must not pass";
+        } catch (const DatabaseUnavailable& error) {
+            EXPECT_EQ(error.problem(), StorageProblem::Damaged) << c.name;
+            EXPECT_THAT(error.what(), HasSubstr(std::string("(") + c.reason + ")")) << c.name;
+        }
+        EXPECT_TRUE(readBytes(working) == before) << c.name << ": kept byte for byte";
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
+    // Case and extra columns do not matter: SQLite itself matches names without case.
+    fs::copy_file(shipped, working, fs::copy_options::overwrite_existing);
+    SqlConnection(working, SqlConnection::Mode::ReadWrite)
+        .execute("ALTER TABLE UserProfile RENAME COLUMN coin TO COIN; ALTER TABLE Army ADD COLUMN note TEXT");
+    EXPECT_NO_THROW(DBManager::open(shipped, harness.dataFolder()));
+}
+
 // The kind of problem decides the advice: only a damaged file may be moved away; a read-only, busy or
 // full disk leaves the save intact and the player must not be told to throw it away.
 struct ProblemCase {
