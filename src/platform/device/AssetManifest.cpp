@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/core/Files.h"
 #include "platform/core/Sha256.h"
@@ -109,21 +108,27 @@ bool AssetManifest::Result::lacks(const std::string& folder) const {
 }
 
 AssetManifest::Result AssetManifest::check(const std::string& assetFolder) {
-    Result result;
     // Through SDL's file access, like every asset: on Android the list is inside the package (and the
     // asset folder the empty prefix).
     const std::string base =
         assetFolder.empty() || assetFolder.back() == '/' ? assetFolder : assetFolder + "/";
     const std::optional<std::string> list = Files::read(base + kFileName, /*logMissing=*/false);
     if (!list) {
-        return result;
+        return Result{};
     }
-    std::istringstream in(*list);
+    return checkList(*list, base);
+}
+
+AssetManifest::Result AssetManifest::checkList(std::string_view list, const std::string& base) {
+    Result result;
     result.manifestFound = true;
     std::vector<MissingFolder> folders;
-    for (std::string line; std::getline(in, line);) {
+    while (!list.empty()) {
+        const std::string_view::size_type end = list.find('\n');
+        std::string_view line = list.substr(0, end);
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         bool broken = false;
         const std::optional<Entry> entry = ParseLine(line, broken);

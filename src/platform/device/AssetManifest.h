@@ -51,6 +51,8 @@ public:
     // digest where the line gives them. Never throws; a line that would leave the folder ("..", an
     // absolute path) counts as missing.
     static Result check(const std::string& assetFolder);
+    // check() on the text of a manifest already read; `assetFolder` ends with '/' or is empty.
+    static Result checkList(std::string_view list, const std::string& assetFolder);
 };
 
 }  // namespace eng
