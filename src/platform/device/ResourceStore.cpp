@@ -80,6 +80,45 @@ std::string stretchedSvg(const std::string& text, int width, int height) {
     return text.substr(0, open) + root + (selfClosing ? "/" : "") + text.substr(close);
 }
 
+// Whether the rasteriser, keeping the picture's declared aspect ratio, would miss width x height by more
+// than a pixel: such a picture is rasterised stretched straight away rather than once in vain first.
+bool needsStretching(const std::string& text, int width, int height) {
+    const size_t open = text.find("<svg");
+    const size_t close = open == std::string::npos ? open : text.find('>', open);
+    if (close == std::string::npos) {
+        return false;
+    }
+    const std::string tag = text.substr(open, close - open);
+    float w = std::strtof(attribute(tag, "width").c_str(), nullptr);
+    float h = std::strtof(attribute(tag, "height").c_str(), nullptr);
+    if (w <= 0 || h <= 0) {
+        float x = 0, y = 0;
+        if (std::sscanf(attribute(tag, "viewBox").c_str(), "%f %f %f %f", &x, &y, &w, &h) != 4) {
+            return false;
+        }
+    }
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    const float scale = std::min(width / w, height / h);
+    return std::abs(std::ceil(w * scale) - width) > 1 || std::abs(std::ceil(h * scale) - height) > 1;
+}
+
+// Rasterises SVG text in memory at width x height; nullptr when it does not draw.
+SDL_Surface* rasteriseText(const std::string& text, int width, int height) {
+    SDL_RWops* mem = text.empty() ? nullptr : SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (mem == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(mem, width, height);
+    SDL_RWclose(mem);
+    if (surface && (surface->w <= 0 || surface->h <= 0)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    return surface;
+}
+
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -237,27 +276,24 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
     SDL_Surface* surface = nullptr;
     if (endsWith(file, ".svg")) {
         // IMG_isSVG checks the header, so a corrupt file fails here instead of inside the rasteriser.
-        if (IMG_isSVG(rw)) {
+        const bool svg = IMG_isSVG(rw);
+        // Asked for at another shape than its own: rasterised stretched, so it is drawn unscaled.
+        if (svg && width > 0 && height > 0) {
+            const std::string text = Files::read(file).value_or("");
+            if (needsStretching(text, width, height)) {
+                surface = rasteriseText(stretchedSvg(text, width, height), width, height);
+            }
+        }
+        if (svg && surface == nullptr) {
             surface = IMG_LoadSizedSVG_RW(rw, width, height);
         }
-        // Asked for at another shape than its own: rasterised stretched, so it is drawn unscaled.
+        // A shape the declared size did not tell (or a root that could not be read): stretched now.
         if (surface && width > 0 && height > 0 &&
             (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
-            const std::string text = Files::read(file).value_or("");
-            const std::string stretched = stretchedSvg(text, width, height);
-            SDL_RWops* mem = stretched.empty()
-                                 ? nullptr
-                                 : SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
-            if (SDL_Surface* exact = mem ? IMG_LoadSizedSVG_RW(mem, width, height) : nullptr) {
-                if (exact->w > 0 && exact->h > 0) {
-                    SDL_FreeSurface(surface);
-                    surface = exact;
-                } else {
-                    SDL_FreeSurface(exact);
-                }
-            }
-            if (mem) {
-                SDL_RWclose(mem);
+            if (SDL_Surface* exact = rasteriseText(
+                    stretchedSvg(Files::read(file).value_or(""), width, height), width, height)) {
+                SDL_FreeSurface(surface);
+                surface = exact;
             }
         }
     } else if (IMG_isPNG(rw)) {
