@@ -162,6 +162,9 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     skeleton.screenSpace = true;
     skeleton.sortingOrder = 2;
     skeleton.startAnimation = "idle";
+    // It wiggles to draw the eye, then waits still: a loop would redraw the box on every frame (11 % of
+    // a core with the software renderer) while the player reads.
+    skeleton.startRounds = 3;
     KeyButton(p, "ClaimButton", "gold", TextType::Dialog_DailyReward_OpenIt, {0, 185}, {260, 84});
     eng::Node& rewards = p.createChild("Rewards");
     rewards.setLocalPosition({0, 175, 0});
