@@ -107,7 +107,7 @@ StorageProblem problemOf(const SqlError& error, bool shipped) {
     if (shipped) {
         return StorageProblem::Missing;
     }
-    const StorageProblem problem = StorageProblemOfSqlCode(error.code());
+    const StorageProblem problem = StorageProblemOfSqlCode(error.code(), error.systemError());
     return problem == StorageProblem::Other && (error.code() & 0xff) == SQLITE_ERROR ? StorageProblem::Damaged
                                                                                      : problem;
 }

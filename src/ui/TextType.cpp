@@ -131,6 +131,8 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Dialog_FailedTalkingToServer_Title, "Dialog_FailedTalkingToServer_Title"},
     {TextType::Dialog_NotGoodName_Title, "Dialog_NotGoodName_Title"},
     {TextType::Dialog_Settings_FullScreen, "Dialog_Settings_FullScreen"},
+    {TextType::Dialog_NotStored_DiskFull, "Dialog_NotStored_DiskFull"},
+    {TextType::Dialog_NotStored_ReadOnly, "Dialog_NotStored_ReadOnly"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -125,6 +125,8 @@ enum class TextType {
     Dialog_FailedTalkingToServer_Title = 322,
     Dialog_NotGoodName_Title = 323,
     Dialog_Settings_FullScreen = 324,
+    Dialog_NotStored_DiskFull = 340,
+    Dialog_NotStored_ReadOnly = 341,
 };
 
 // Every key, in the order of their values.

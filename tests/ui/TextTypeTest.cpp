@@ -19,7 +19,8 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Dialog_InGamePauseMenu_MatchGoesOn), 83);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_SaveFailed_Other), 303);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_NotGoodName_Title), 323);
-    EXPECT_EQ(AllTextTypes().size(), 119u);
+    EXPECT_EQ(static_cast<int>(TextType::Dialog_NotStored_ReadOnly), 341);
+    EXPECT_EQ(AllTextTypes().size(), 121u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {
