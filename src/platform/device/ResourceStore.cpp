@@ -119,6 +119,33 @@ SDL_Surface* rasteriseText(const std::string& text, int width, int height) {
     return surface;
 }
 
+// The surface scaled down to fit width x height with its shape kept (freed and replaced; returned as is
+// when it fits). Halved step by step, each step averaging its pixels, so that a large picture made
+// small keeps its detail instead of the few pixels a single step would sample. nullptr when SDL fails.
+SDL_Surface* scaledToFit(SDL_Surface* surface, int width, int height) {
+    if (surface->w <= width && surface->h <= height) {
+        return surface;
+    }
+    const double scale =
+        std::min(static_cast<double>(width) / surface->w, static_cast<double>(height) / surface->h);
+    const int goalW = std::max(1, static_cast<int>(std::lround(surface->w * scale)));
+    const int goalH = std::max(1, static_cast<int>(std::lround(surface->h * scale)));
+    SDL_Surface* current = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    while (current != nullptr && (current->w != goalW || current->h != goalH)) {
+        const int w = current->w / 2 >= goalW ? current->w / 2 : goalW;
+        const int h = current->h / 2 >= goalH ? current->h / 2 : goalH;
+        SDL_Surface* next = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (next != nullptr && SDL_SoftStretchLinear(current, nullptr, next, nullptr) != 0) {
+            SDL_FreeSurface(next);
+            next = nullptr;
+        }
+        SDL_FreeSurface(current);
+        current = next;
+    }
+    return current;
+}
+
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -490,8 +517,8 @@ bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& 
     return width > 0;
 }
 
-bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
-                               const PictureLimits& limits) {
+bool ResourceStore::addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits,
+                               int fitWidth, int fitHeight) {
     if (auto it = memory_.find(key); it != memory_.end()) {
         if (it->second.texture) {
             SDL_DestroyTexture(it->second.texture);
@@ -522,12 +549,17 @@ bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
         refused_.insert(key);
         return false;
     }
+    if (fitWidth > 0 && fitHeight > 0) {
+        surface = scaledToFit(surface, fitWidth, fitHeight);
+    }
     Picture picture;
-    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    picture.width = surface->w;
-    picture.height = surface->h;
-    picture.opaque = allOpaque(surface);
-    SDL_FreeSurface(surface);
+    picture.texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) {
+        picture.width = surface->w;
+        picture.height = surface->h;
+        picture.opaque = allOpaque(surface);
+        SDL_FreeSurface(surface);
+    }
     if (!picture.texture) {
         refused_.insert(key);
         return false;

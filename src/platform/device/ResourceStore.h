@@ -69,9 +69,12 @@ public:
 
     // --- pictures from memory (downloads) ---------------------------------------------------------------
     // Decodes PNG or JPEG bytes that pass the limits into the picture named `key`, drawn like any other
-    // name at any size. False, with a warning, when the bytes fail the limits or do not decode; the key
-    // is then known but empty, so that it is not fetched again. Headless, only the check is made.
-    bool addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits);
+    // name at any size. A picture larger than fitWidth x fitHeight pixels (when given) is scaled down to
+    // fit, keeping its shape, before it is kept: a 1024 x 1024 avatar drawn at 40 x 40 holds 6 KB, not
+    // 4 MB. False, with a warning, when the bytes fail the limits or do not decode; the key is then
+    // known but empty, so that it is not fetched again. Headless, only the check is made.
+    bool addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits,
+                    int fitWidth = 0, int fitHeight = 0);
     // Whether addPicture was called for the key (whatever its outcome) since the last clear().
     bool hasPicture(const std::string& key) const {
         return memory_.count(key) > 0 || refused_.count(key) > 0;

@@ -940,6 +940,13 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+float SdlRenderer::outputScale() const {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+}
+
 void SdlRenderer::prepare(const Node& root) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);

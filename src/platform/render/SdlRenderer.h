@@ -52,6 +52,7 @@ public:
     void prepare() override { prepareNext_ = true; }
     bool drawsPixels() const override { return true; }
     ResourceStore& resources() override { return *resources_; }
+    float outputScale() const override;
     void prepare(const Node& root) override;
     TextRenderer& text() { return *text_; }
 
