@@ -336,7 +336,27 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
 }
 
 bool ResourceStore::allOpaque(SDL_Surface* surface) {
-    // Checked once per rasterised size on a plain ARGB copy, so palettes and colour keys count too.
+    // What the rasteriser and the decoders give, 32 bits with an alpha channel, is read as it stands: a
+    // copy of a full-screen picture would cost as much memory again at the moment it is made.
+    const SDL_PixelFormat* format = surface->format;
+    Uint32 key = 0;
+    if (format->BytesPerPixel == 4 && format->Amask != 0 && format->palette == nullptr &&
+        SDL_GetColorKey(surface, &key) != 0) {
+        bool opaque = SDL_LockSurface(surface) == 0;
+        for (int y = 0; opaque && y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                if ((row[x] & format->Amask) != format->Amask) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return opaque;
+    }
+    // Other formats on a plain ARGB copy, so palettes and colour keys count too.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) {
         return false;
@@ -363,6 +383,20 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
 
 const Picture& ResourceStore::preparePicture(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
     return picture(nameOrPath, pixelWidth, pixelHeight, true);
+}
+
+void ResourceStore::keepPrepared(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
+    const std::string file = findFile(nameOrPath);
+    if (file.empty()) {
+        return;
+    }
+    // The key picture() gives it: an SVG by its exact size, a PNG once at its own.
+    const bool svg = endsWith(file, ".svg");
+    const std::string key = file + '@' + std::to_string(svg ? std::clamp(pixelWidth, 1, 4096) : 0) + 'x' +
+                            std::to_string(svg ? std::clamp(pixelHeight, 1, 4096) : 0);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUse = ++uses_;
+    }
 }
 
 const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight,
@@ -417,6 +451,9 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
     if (!renderer_) {
         return slot;  // headless: nothing to upload to
     }
+    // Room is made before the picture is rasterised, so the cache and the new picture never together
+    // pass the budget (a full-screen picture at 2560 x 1440 is 14 MB).
+    evictOverBudget(key, static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
     SDL_Surface* surface = loadSurface(file, w, h);
     if (!surface) {
         warnOnce("corrupt:" + file, "picture " + file + " cannot be read: " + IMG_GetError());
@@ -463,8 +500,8 @@ void ResourceStore::forgetRaster(const std::string& key) {
 // A linear search for the oldest: evictions are rare (a new size past the budget) and the cache holds
 // hundreds of pictures, not millions. SDL flushes pending draws of a texture before destroying it, so
 // a picture drawn earlier in this frame may go.
-void ResourceStore::evictOverBudget(const std::string& keep) {
-    while (pictureBytes_ > pictureBudget_) {
+void ResourceStore::evictOverBudget(const std::string& keep, size_t coming) {
+    while (pictureBytes_ + coming > pictureBudget_) {
         auto oldest = pictures_.end();
         for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
             if (it->first != keep && it->second.bytes > 0 &&

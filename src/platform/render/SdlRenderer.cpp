@@ -567,7 +567,7 @@ void SdlRenderer::render(Engine& engine) {
     if (sceneShown) {
         // What the new scene made ready while it was built (its dialogs) is the new scene's too.
         for (const PreparedPicture& p : preparedForScene_) {
-            resources_->preparePicture(p.picture, p.width, p.height);
+            resources_->keepPrepared(p.picture, p.width, p.height);
         }
         preparedForScene_.clear();
         resources_->releaseUsedBefore(sinceLastFrame);
