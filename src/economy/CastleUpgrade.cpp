@@ -13,7 +13,6 @@
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
-#include "ui/DialogManager.h"
 
 void CastleUpgrade::start() {
     if (upgradeButton != nullptr) {

@@ -13,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
-#include "ui/DialogManager.h"
 
 void Store::Bind() {
     if (bound_) {
