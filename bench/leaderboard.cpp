@@ -3,6 +3,7 @@
 // download from a loopback server and are decoded.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -130,5 +131,41 @@ BENCHMARK(BM_LongestMenuFrameWhileAvatarsDownload)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// Memory of the menu with the board shown, before and after thirty different 1024 x 1024 avatars have
+// arrived and been drawn: the resident set and the heap in use (MB). Before the avatars were kept at the
+// size they are drawn at, each held 4 MB.
+double ResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double HeapMB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+void BM_MemoryOfThirtyLargeAvatars(benchmark::State& state) {
+    Menu menu;
+    dc::test::ScriptedServer pictures;
+    pictures.answer(200, dc::test::PngBytes(1024, 1024, 70, 110, 220), "image/png");
+    const std::string base = "http://127.0.0.1:" + std::to_string(pictures.port()) + "/avatar/";
+    menu.harness.advanceFrames(30);
+    const double residentBefore = ResidentMB(), heapBefore = HeapMB();
+    for (auto _ : state) {
+        menu.manager().SuccessGettingLeaderBoard(Rows(base, 0));
+        for (int f = 0; f < 600 && (f < 2 || eng::HttpClient::shared().activeCount() > 0); ++f) {
+            eng::HttpClient::shared().waitForActivity(2);
+            menu.harness.advanceFrames(1);
+        }
+        menu.harness.advanceFrames(30);
+    }
+    state.counters["resident_MB_without"] = residentBefore;
+    state.counters["resident_MB_with"] = ResidentMB();
+    state.counters["resident_growth_MB"] = ResidentMB() - residentBefore;
+    state.counters["heap_growth_MB"] = HeapMB() - heapBefore;
+}
+BENCHMARK(BM_MemoryOfThirtyLargeAvatars)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

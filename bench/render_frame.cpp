@@ -1,10 +1,14 @@
 // One frame of drawing at 1280 x 720 with the software renderer offscreen: 500 sprites (300 battlefield
 // soldiers sorted by depth, 200 interface icons) and 100 labels, with the text cached and uncached,
-// at the match's sprite size (64 pixels) and at half of it.
+// at the match's sprite size (64 pixels) and at half of it. The renderer leaves out a frame that shows
+// nothing new, so every measured frame is asked to be drawn whole (as after a camera move), and one
+// case moves the soldiers instead (a battle frame: only what they cover is drawn again). The counter
+// "presented" is the share of iterations that drew and presented a frame: 1 when the figure is real.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Canvas.h"
@@ -65,26 +69,66 @@ struct FrameScene {
         }
         harness.advanceFrames(2);  // pictures rasterised, text rendered
     }
+
+    // Frames drawn and presented per iteration since `before`.
+    double presentedSince(unsigned long before, const benchmark::State& state) const {
+        return static_cast<double>(renderer->presentedFrames() - before) /
+               static_cast<double>(state.iterations());
+    }
 };
 
 void BM_FrameOnceTextIsCached(benchmark::State& state) {
     FrameScene scene(static_cast<int>(state.range(0)));
+    const unsigned long before = scene.renderer->presentedFrames();
     for (auto _ : state) {
+        scene.renderer->requestRedraw();
         scene.harness.engine().frame(dc::test::HeadlessHarness::kFrame);
     }
     state.counters["draws"] = scene.renderer->lastDrawCount();
+    state.counters["presented"] = scene.presentedSince(before, state);
 }
 BENCHMARK(BM_FrameOnceTextIsCached)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void BM_FrameRenderingAllTextAnew(benchmark::State& state) {
     FrameScene scene(static_cast<int>(state.range(0)));
+    const unsigned long before = scene.renderer->presentedFrames();
     for (auto _ : state) {
         scene.renderer->text().clearCache();
+        scene.renderer->requestRedraw();
         scene.harness.engine().frame(dc::test::HeadlessHarness::kFrame);
     }
     state.counters["draws"] = scene.renderer->lastDrawCount();
+    state.counters["presented"] = scene.presentedSince(before, state);
 }
 BENCHMARK(BM_FrameRenderingAllTextAnew)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The soldiers step a little every frame, as in a battle: the part of the screen they cover is drawn
+// again, the rest of the interface stays.
+void BM_FrameWithSoldiersMoving(benchmark::State& state) {
+    FrameScene scene(static_cast<int>(state.range(0)));
+    std::vector<eng::Node*> soldiers;
+    eng::Node& root = scene.harness.root();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        if (root.child(i).name() == "Soldier") {
+            soldiers.push_back(&root.child(i));
+        }
+    }
+    const unsigned long before = scene.renderer->presentedFrames();
+    float step = 0.02f;
+    for (auto _ : state) {
+        for (eng::Node* soldier : soldiers) {
+            eng::Vec3 at = soldier->localPosition();
+            at.x += step;
+            soldier->setLocalPosition(at);
+        }
+        step = -step;
+        scene.harness.engine().frame(dc::test::HeadlessHarness::kFrame);
+    }
+    state.counters["draws"] = scene.renderer->lastDrawCount();
+    state.counters["presented"] = scene.presentedSince(before, state);
+    state.counters["partial"] = scene.renderer->lastFramePartial() ? 1 : 0;
+}
+BENCHMARK(BM_FrameWithSoldiersMoving)->Arg(64)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -97,7 +141,9 @@ void BM_EmptyFrame(benchmark::State& state) {
     harness.engine().setRenderer(
         std::make_unique<eng::SdlRenderer>(eng::SdlRendererOptions{.offscreen = true}));
     harness.root().createChild("Camera").addComponent<eng::Camera>();
+    auto* renderer = static_cast<eng::SdlRenderer*>(&harness.engine().renderer());
     for (auto _ : state) {
+        renderer->requestRedraw();
         harness.engine().frame(dc::test::HeadlessHarness::kFrame);
     }
 }

@@ -14,6 +14,7 @@ endif()
 
 set(DC_VERSION 1.0.0)
 set(DC_RELEASE_DATE 2026-12-24)
+target_compile_definitions(dots-and-castles PRIVATE DC_VERSION="${DC_VERSION}")  # its --version
 # The desktop's name of the game (desktop entry, icons, AppStream) is a reverse domain name under the
 # project's home, which the AppStream file also names, with the screenshots below it. Both are settings
 # for whoever publishes the packages; the defaults stand in for the real home.

@@ -1,12 +1,13 @@
 // Entry point of Dots & Castles: a window, the engine, and the real-time loop that feeds its frames.
 #include <SDL.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/StartupErrorWindow.h"
 #include "app/StartupFiles.h"
 #include "app/WindowSettingsKeeper.h"
@@ -75,17 +76,10 @@ void runLoop(eng::Engine& engine, const eng::SdlRenderer& window, WindowSettings
     }
 }
 
-// The account server the player chose: "--server URL" (or "--server=URL"), else DC_SERVER_URL, else the
-// game's own default on this machine.
-void ChooseAccountServer(int argc, char** argv) {
-    std::string address;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--server" && i + 1 < argc)
-            address = argv[++i];
-        else if (arg.rfind("--server=", 0) == 0)
-            address = arg.substr(9);
-    }
+// The account server the player chose: "--server URL", else DC_SERVER_URL, else the game's own default
+// on this machine.
+void ChooseAccountServer(const CommandLine& line) {
+    std::string address = line.server;
     if (address.empty()) {
         address = eng::Environment::variable("DC_SERVER_URL").value_or("");
     }
@@ -94,24 +88,30 @@ void ChooseAccountServer(int argc, char** argv) {
                           "' is not an http(s) address of an account server; using the default");
 }
 
-// A tester's switches on the command line (docs/online.md): --offline forces the network off.
-void applyTesterSwitches(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == eng::Reachability::kOfflineFlag) {
-            eng::Reachability::setForcedOff(true);
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    applyTesterSwitches(argc, argv);
+    // Answered before anything else, so asking the game what it takes never touches the data folder.
+    const CommandLine line = CommandLine::Parse(argc, argv);
+    if (!line.errors.empty()) {
+        for (const std::string& error : line.errors) {
+            std::fprintf(stderr, "dots-and-castles: %s\n", error.c_str());
+        }
+        std::fprintf(stderr, "Try 'dots-and-castles --help' for the options.\n");
+        return 2;
+    }
+    if (line.help || line.version) {
+        std::fputs((line.help ? CommandLine::Usage() : CommandLine::VersionLine()).c_str(), stdout);
+        return 0;
+    }
+    if (line.offline) {
+        eng::Reachability::setForcedOff(true);
+    }
     eng::Log::openFile(eng::Paths::data("log.txt"));
     // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
     // fixed sequence.
     eng::Random::Seed(std::stoull(eng::SecureRandom::hex(8), nullptr, 16));
-    ChooseAccountServer(argc, argv);
+    ChooseAccountServer(line);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         eng::Log::error("SDL did not start: ", SDL_GetError());
         return 1;

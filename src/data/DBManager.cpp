@@ -3,12 +3,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "data/Arena.h"
+#include "data/Army.h"
+#include "data/Bot.h"
+#include "data/Castle.h"
+#include "data/Character.h"
 #include "data/DBInfo.h"
 #include "data/DataOutOfRange.h"
 #include "data/DatabaseInstaller.h"
 #include "data/DatabaseUnavailable.h"
+#include "data/Flag.h"
 #include "data/SingleInt.h"
 #include "data/SqlError.h"
+#include "data/UserProfile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -30,16 +41,61 @@ bool isPlainIdentifier(std::string_view name) {
     return true;
 }
 
-// An empty file is a valid SQLite database too: without these tables the first query would fail mid-game.
-void requireGameTables(SqlConnection& connection) {
+// The columns the game reads into one record type, and those it only filters or writes by.
+template <class R>
+std::vector<std::string> columnsOf(std::initializer_list<const char*> filtered = {}) {
+    std::vector<std::string> names(filtered.begin(), filtered.end());
+    for (const ColumnField<R>& field : R::columns()) {
+        names.emplace_back(field.name);
+    }
+    return names;
+}
+
+struct GameTable {
+    const char* name;
+    std::vector<std::string> columns;
+};
+
+const std::vector<GameTable>& gameTables() {
+    static const std::vector<GameTable> tables = {
+        {"UserProfile", columnsOf<UserProfile>()},
+        {"Army", columnsOf<Army>()},
+        {"Character", columnsOf<Character>({"ArmyId"})},
+        {"Castle", columnsOf<Castle>()},
+        {"Arena", columnsOf<Arena>()},
+        {"Flag", columnsOf<Flag>()},
+        {"Bot", columnsOf<Bot>()},
+    };
+    return tables;
+}
+
+// An empty file is a valid SQLite database too, and a table that lost a column reads as zeros and
+// refuses every write: without every table and column the game reads, the file is refused at start
+// rather than mid-game.
+void requireGameSchema(SqlConnection& connection) {
     SqlStatement table = connection.prepare(
         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
-    for (const char* name : {"UserProfile", "Army", "Character", "Castle", "Arena", "Flag", "Bot"}) {
-        table.bindAll(name);
+    SqlStatement columns = connection.prepare("SELECT name FROM pragma_table_info(?)");
+    for (const GameTable& game : gameTables()) {
+        table.bindAll(game.name);
         const bool found = table.step() && table.int64At(0) > 0;
         table.reset();
         if (!found) {
-            throw SqlError(SQLITE_ERROR, std::string("no such table: ") + name);
+            throw SqlError(SQLITE_ERROR, std::string("no such table: ") + game.name);
+        }
+        std::vector<std::string> present;
+        columns.bindAll(game.name);
+        while (columns.step()) {
+            present.push_back(columns.textAt(0));
+        }
+        columns.reset();
+        for (const std::string& wanted : game.columns) {
+            const bool there = std::any_of(present.begin(), present.end(), [&](const std::string& name) {
+                return equalsIgnoringCase(name, wanted);
+            });
+            if (!there) {
+                throw SqlError(SQLITE_ERROR, "no such column: " + std::string(game.name) + "." + wanted);
+            }
         }
     }
 }
@@ -51,7 +107,7 @@ StorageProblem problemOf(const SqlError& error, bool shipped) {
     if (shipped) {
         return StorageProblem::Missing;
     }
-    const StorageProblem problem = StorageProblemOfSqlCode(error.code());
+    const StorageProblem problem = StorageProblemOfSqlCode(error.code(), error.systemError());
     return problem == StorageProblem::Other && (error.code() & 0xff) == SQLITE_ERROR ? StorageProblem::Damaged
                                                                                      : problem;
 }
@@ -86,7 +142,7 @@ SqlConnection openChecked(const std::string& path, SqlConnection::Mode mode, con
         SqlConnection connection =
             shipped ? SqlConnection::fromImage(eng::Files::read(path), path) : SqlConnection(path, mode);
         connection.validate();
-        requireGameTables(connection);
+        requireGameSchema(connection);
         if (pragmas) {
             connection.execute(pragmas);
         }

@@ -32,7 +32,7 @@ void copyDatabase(const std::string& from, const std::string& to) {
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        throw SqlError(finished, sqlite3_errmsg(target.handle()));
+        throw SqlError(finished, sqlite3_errmsg(target.handle()), {}, sqlite3_system_errno(target.handle()));
     }
 }
 
@@ -58,7 +58,7 @@ std::string DatabaseInstaller::install(const std::string& shippedPath, const std
         // The shipped file was checked before: a failure here is about the player's data folder.
         throw DatabaseUnavailable("The game data could not be copied from " + shippedPath + " to " +
                                       temporary + ": " + copyError.what(),
-                                  StorageProblemOfSqlCode(copyError.code()), dataFolder);
+                                  StorageProblemOf(copyError), dataFolder);
     }
     if (const std::error_code error = eng::Files::rename(temporary, working)) {
         removeTemporary(temporary);

@@ -29,8 +29,9 @@ SqlConnection::SqlConnection(const std::string& path, Mode mode) : path_(path) {
     const int rc = sqlite3_open_v2(path.c_str(), &db, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close(db);
-        throw SqlError(rc, message + ": " + path);
+        throw SqlError(rc, message + ": " + path, {}, systemError);
     }
     sqlite3_extended_result_codes(db, 1);
     db_ = db;
@@ -94,7 +95,7 @@ void SqlConnection::execute(std::string_view sql) {
     if (rc != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
-        throw SqlError(sqlite3_extended_errcode(db_), message, text);
+        throw SqlError(sqlite3_extended_errcode(db_), message, text, sqlite3_system_errno(db_));
     }
 }
 
@@ -112,7 +113,8 @@ SqlStatement SqlConnection::prepare(std::string_view sql) {
     const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        throw SqlError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), std::string(sql));
+        throw SqlError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), std::string(sql),
+                       sqlite3_system_errno(db_));
     }
     if (!stmt) {
         throw SqlError(SQLITE_MISUSE, "the statement text holds no statement", std::string(sql));

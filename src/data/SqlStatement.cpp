@@ -165,5 +165,5 @@ void SqlStatement::check(int rc) const {
 
 void SqlStatement::fail(int rc) const {
     throw SqlError(sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : rc, sqlite3_errmsg(db_),
-                   sql_);
+                   sql_, sqlite3_system_errno(db_));
 }

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include "data/DatabaseUnavailable.h"
+#include "data/SqlError.h"
+
 StorageProblem StorageProblemOfSqlCode(int code) {
     switch (code & 0xff) {
         case SQLITE_OK:
@@ -26,6 +29,26 @@ StorageProblem StorageProblemOfSqlCode(int code) {
         default:
             return StorageProblem::Other;
     }
+}
+
+StorageProblem StorageProblemOfSqlCode(int code, int systemError) {
+    const StorageProblem problem = StorageProblemOfSqlCode(code);
+    const int primary = code & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL) {
+        return problem;
+    }
+    const StorageProblem behind = StorageProblemOfErrno(systemError);
+    return behind == StorageProblem::DiskFull || behind == StorageProblem::ReadOnly ? behind : problem;
+}
+
+StorageProblem StorageProblemOf(const std::exception& error) {
+    if (const auto* sql = dynamic_cast<const SqlError*>(&error)) {
+        return StorageProblemOfSqlCode(sql->code(), sql->systemError());
+    }
+    if (const auto* unavailable = dynamic_cast<const DatabaseUnavailable*>(&error)) {
+        return unavailable->problem();
+    }
+    return StorageProblem::Other;
 }
 
 StorageProblem StorageProblemOfErrno(int error) {

@@ -1,6 +1,7 @@
 // Why the game's save file could not be read or written, in the terms the player can act on.
 #pragma once
 
+#include <exception>
 #include <string>
 
 enum class StorageProblem {
@@ -15,6 +16,15 @@ enum class StorageProblem {
 
 // The problem behind an SQLite result code (primary or extended).
 StorageProblem StorageProblemOfSqlCode(int code);
+
+// The problem behind an SQLite failure with the operating system's errno behind it: a full disk or a
+// read-only one often reaches SQLite as a plain I/O error or a file it cannot open (the write-ahead
+// index that cannot grow on a full disk), which the errno still names.
+StorageProblem StorageProblemOfSqlCode(int code, int systemError);
+
+// The problem behind an error the game's data layer threw: an SqlError (with its errno), a
+// DatabaseUnavailable, else Other.
+StorageProblem StorageProblemOf(const std::exception& error);
 
 // The problem behind a failed file operation of the standard library (errno values).
 StorageProblem StorageProblemOfErrno(int error);

@@ -6,13 +6,13 @@
 
 #include "data/ORMLayer.h"
 #include "data/Player.h"
+#include "economy/WriteFailureNotice.h"
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
-#include "ui/DialogManager.h"
 
 void CastleUpgrade::start() {
     if (upgradeButton != nullptr) {
@@ -131,7 +131,7 @@ void CastleUpgrade::UpgradeCastle() {
         player->BuyNextCastle(upgradePrice);
     } catch (const std::exception& error) {
         eng::Log::error("CastleUpgrade: the upgrade was not stored, nothing was paid: ", error.what());
-        DialogManager::Instance().showDialog(failureDialog, true);
+        WriteFailureNotice::Show(failureDialog, error);
         onUpgradeFailed.raise();
         return;
     }

@@ -8,11 +8,11 @@
 #include "data/Player.h"
 #include "economy/EnergyManager.h"
 #include "economy/StoreItem.h"
+#include "economy/WriteFailureNotice.h"
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
-#include "ui/DialogManager.h"
 
 void Store::Bind() {
     if (bound_) {
@@ -92,7 +92,7 @@ void Store::ConvertCoinToLife(int neededCoinAmount, int life) {
         });
     } catch (const std::exception& error) {
         eng::Log::error("Store: the purchase was not stored, nothing was paid: ", error.what());
-        DialogManager::Instance().showDialog(failureDialog, true);
+        WriteFailureNotice::Show(failureDialog, error);
         onPurchaseFailed.raise();
         return;
     }

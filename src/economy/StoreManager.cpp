@@ -5,6 +5,7 @@
 
 #include "data/ORMLayer.h"
 #include "data/Player.h"
+#include "economy/WriteFailureNotice.h"
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -65,6 +66,7 @@ bool StoreManager::DailyRewardGained(int amount) {
         });
     } catch (const std::exception& error) {
         eng::Log::error("StoreManager: the daily reward was not stored: ", error.what());
+        WriteFailureNotice::Note(error);
         return false;
     }
     if (GameplayManager::instance != nullptr) {

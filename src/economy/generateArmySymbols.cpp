@@ -7,6 +7,7 @@
 #include "data/ORMLayer.h"
 #include "data/Player.h"
 #include "economy/ArmySymbol.h"
+#include "economy/WriteFailureNotice.h"
 #include "economy/pagination.h"
 #include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
@@ -216,7 +217,7 @@ bool generateArmySymbols::SetUserCurrentArmy(ArmySymbol& card) {
 void generateArmySymbols::Failed(const char* what, const std::exception& error) {
     eng::Log::error("generateArmySymbols: the army ", what,
                     " was not stored, nothing changed: ", error.what());
-    DialogManager::Instance().showDialog(failureDialog, true);
+    WriteFailureNotice::Show(failureDialog, error);
     onStoreFailed.raise();
 }
 

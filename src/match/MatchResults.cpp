@@ -155,7 +155,7 @@ bool MatchResults::SaveMatchEnd(bool takeLife) {
         ORMLayer::instance->SaveMatchEnd(PlayerOne()->userProfile, takeLife);
         return true;
     } catch (const SqlError& error) {
-        saveProblem_ = StorageProblemOfSqlCode(error.code());
+        saveProblem_ = StorageProblemOfSqlCode(error.code(), error.systemError());
         eng::Log::error("Match results could not be saved (", StorageProblemName(saveProblem_),
                         "): ", error.what(), "; kept in memory until a retry succeeds");
     } catch (const DataOutOfRange& error) {

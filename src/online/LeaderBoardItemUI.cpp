@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/Color.h"
 #include "platform/core/Log.h"
@@ -115,7 +116,11 @@ eng::Routine LeaderBoardItemUI::LoadAvatarImage(std::string url) {
         if (!response || !response->transportOk() || response->status != 200) {
             co_return;  // not cached: a later draw may try again
         }
-        store.addPicture(key, response->body, avatarLimits);
+        // Kept at the size it is drawn at on this screen, not at the size it was sent.
+        const float pixels = engine().renderer().outputScale();
+        const eng::Vec2 drawn = avatarImage != nullptr ? avatarImage->size : eng::Vec2{64, 64};
+        store.addPicture(key, response->body, avatarLimits, static_cast<int>(std::ceil(drawn.x * pixels)),
+                         static_cast<int>(std::ceil(drawn.y * pixels)));
     }
     if (avatarImage && store.acceptedPicture(key))
         avatarImage->picture = key;

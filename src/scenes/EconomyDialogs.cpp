@@ -6,6 +6,7 @@
 #include "economy/DailyRewardDialog.h"
 #include "economy/Store.h"
 #include "economy/StoreItem.h"
+#include "economy/WriteFailureNotice.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/render/SkeletonAnimation.h"
@@ -173,6 +174,9 @@ std::unique_ptr<eng::Node> DailyRewardTemplate() {
     skeleton.screenSpace = true;
     skeleton.sortingOrder = 2;
     skeleton.startAnimation = "idle";
+    // It wiggles to draw the eye, then waits still: a loop would redraw the box on every frame (11 % of
+    // a core with the software renderer) while the player reads.
+    skeleton.startRounds = 3;
     const float claimRow = BottomRowY({700, 500}, 84);
     KeyButton(p, "ClaimButton", "gold", TextType::Dialog_DailyReward_OpenIt, {0, claimRow}, {260, 84});
     eng::Node& rewards = p.createChild("Rewards");
@@ -193,6 +197,21 @@ std::unique_ptr<eng::Node> NoticeTemplate(const std::string& name, const std::st
     PictureChild(p, "Icon", icon, {96, 96}, {0, -100}, 2);
     KeyText(p, "TitleLabel", text, {0, 10}, kPanelText, 2).maxWidth = 480;
     KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, BottomRowY({560, 360})}, {220, 80});
+    return t;
+}
+
+// A purchase, upgrade or claim that was not stored: the words for its cause are chosen when it opens.
+std::unique_ptr<eng::Node> NotStoredTemplate() {
+    auto t = Frame("NotStored", "Dialogs/panel_medium", {560, 360});
+    eng::Node& p = Panel(*t);
+    PictureChild(p, "Icon", "UI/ic_info", {96, 96}, {0, -100}, 2);
+    const std::pair<const char*, TextType> causes[] = {{"DiskFull", TextType::Dialog_NotStored_DiskFull},
+                                                       {"ReadOnly", TextType::Dialog_NotStored_ReadOnly},
+                                                       {"Other", TextType::Dialog_NotStored}};
+    for (const auto& [name, key] : causes) {
+        KeyText(p, name, key, {0, 10}, kPanelText, 2).maxWidth = 480;
+    }
+    KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, 115}, {220, 80});
     return t;
 }
 
@@ -267,11 +286,17 @@ void Build(MenuDialogs& self, DialogManager& manager, Adverts adverts) {
         d.OpenSFX = "sounds/not_enough_coins.ogg";
     }
     {
-        Dialog& d = manager.AddDialog(
-            Record(DialogTypes::errorDialog,
-                   self.Keep(NoticeTemplate("NotStored", "UI/ic_info", TextType::Dialog_NotStored)), 60));
+        Dialog& d = manager.AddDialog(Record(DialogTypes::errorDialog, self.Keep(NotStoredTemplate()), 60));
         d.WithBackground = true;
         d.ConfirmButtonGOName = "ConfirmButton";
+        Dialog* record = &d;
+        d.OnDialogOpened.add([record] {
+            const std::string shown = WriteFailureNotice::TextFor(WriteFailureNotice::LastProblem());
+            eng::Node& panel = *record->_instantiatedGO->find("Panel");
+            for (const char* name : {"DiskFull", "ReadOnly", "Other"}) {
+                panel.find(name)->setActive(name == shown);
+            }
+        });
     }
 }
 

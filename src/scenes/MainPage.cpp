@@ -17,6 +17,7 @@
 #include "shell/ADManager.h"
 #include "shell/changeScene.h"
 #include "ui/DialogManager.h"
+#include "ui/PauseUnderDialogs.h"
 #include "ui/display/ThemeSetter.h"
 
 using namespace ui_kit;
@@ -47,7 +48,8 @@ void PlayButton(eng::Node& page) {
     // The button breathes on a node of its own, since a button scales itself when pressed.
     eng::Node& pulse = page.createChild("PlayPulse");
     pulse.setLocalPosition({kPlayAt.x, kPlayAt.y, 0});
-    pulse.addComponent<eng::Pulse>();
+    auto& breathing = pulse.addComponent<eng::Pulse>();
+    pulse.addComponent<PauseUnderDialogs>().paused = {&breathing};
     eng::Node& play = ButtonChild(pulse, "PlayButton", "Dialogs/button_green_normal", {320, 112}, {0, 0}, 3);
     PictureChild(play, "Icon", "UI/ic_play", {56, 56}, {-100, -4}, 4);
     ButtonLabel(play, TextType::MainMenu_Play, {30, -6});

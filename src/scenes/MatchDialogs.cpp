@@ -140,7 +140,7 @@ DialogTypes MatchDialogs::TypeOf(MatchDialog dialog) {
     return DialogTypes::ConnectionLoss;
 }
 
-void MatchDialogs::start() {
+void MatchDialogs::PrepareTemplates() {
     eng::Renderer& renderer = eng::Engine::current().renderer();
     for (const auto& templ : templates_) {
         // The templates carry their texts in the current language from now on (a copy still sets them
@@ -359,5 +359,6 @@ MatchDialogs& MatchDialogs::Build(eng::Node& owner, DialogManager& manager) {
             }
         });
     }
+    self.PrepareTemplates();
     return self;
 }

@@ -18,11 +18,11 @@ public:
 
     static DialogTypes TypeOf(MatchDialog dialog);
 
-    // While the scene loads: the dialogs' pictures and texts are made ready, so that the first opening
-    // of each dialog draws without a hitch.
-    void start() override;
-
 private:
+    // The dialogs' pictures and texts made ready, so that the first opening of each dialog draws
+    // without a hitch. Called by Build, inside the scene's building behind the loading screen: a
+    // component's start() would be the scene's first shown frame, which this made 60-75 ms long.
+    void PrepareTemplates();
     eng::Node& Keep(std::unique_ptr<eng::Node> templ);
     std::vector<std::unique_ptr<eng::Node>> templates_;
 };

@@ -14,7 +14,7 @@ StartupProblem StartupProblem::MissingAssets(const std::string& assetFolder,
         list += (list.empty() ? "" : ", ") + (folder.empty() ? std::string("(top folder)") : folder);
     }
     p.detail = list.empty() ? "the list of the game's files (asset-manifest.txt) is missing"
-                            : "files missing in: " + list;
+                            : "files missing or damaged in: " + list;
     return p;
 }
 
@@ -59,7 +59,7 @@ StartupProblem::Texts StartupProblem::English() const {
                 list += (list.empty() ? "" : ", ") + (folder.empty() ? std::string("game") : folder);
             }
             t.message = list.empty() ? "The game's own files are missing or incomplete."
-                                     : "Some of the game's own files are missing (" + list + ").";
+                                     : "Some of the game's own files are missing or damaged (" + list + ").";
             t.advice = "Your progress is not affected. Install the game again.";
             break;
         }
@@ -100,7 +100,9 @@ StartupProblem::Texts StartupProblem::Persian() const {
             t.advice = "آن برنامه را ببند (شاید بازی از قبل باز است) و بازی را دوباره باز کن.";
             break;
         case StorageProblem::Missing:
-            t.message = "بعضی از فایل‌های خود بازی پیدا نشدند.";
+            t.message =
+                "بعضی از فایل‌های خود بازی پیدا نشدند یا آسیب "
+                "دیده‌اند.";
             t.advice = "پیشرفت تو آسیبی ندیده است. بازی را دوباره نصب کن.";
             break;
         case StorageProblem::None:

@@ -113,3 +113,15 @@ std::vector<std::string> LanguageTextTable::MissingTexts(const std::vector<Langu
     }
     return missing;
 }
+
+std::optional<std::string> LanguageTextTable::Fault(const std::string& folder) {
+    try {
+        const std::vector<std::string> missing = MissingTexts(Load(folder));
+        if (missing.empty())
+            return std::nullopt;
+        return "no text for " + missing.front() +
+               (missing.size() > 1 ? " (and " + std::to_string(missing.size() - 1) + " more)" : "");
+    } catch (const LanguageTableError& error) {
+        return std::string(error.what());
+    }
+}

@@ -1,6 +1,7 @@
 // Reads the text tables (assets/lang/<Language>.json, one file per language) into text packages.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
 
     // "Key in Language" for every key of the game that has no text in some language; empty when complete.
     static std::vector<std::string> MissingTexts(const std::vector<LanguageTextPackage>& packages);
+
+    // What keeps the tables in `folder` from giving every key a text in every language (a table that
+    // cannot be read or parsed, a key without its text), or nothing when they are complete. Never throws.
+    static std::optional<std::string> Fault(const std::string& folder);
 
     static std::string FileOf(const std::string& folder, Languages language);
 };

@@ -137,6 +137,8 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::Leaderboard_NotRankedYet, "Leaderboard_NotRankedYet"},
     {TextType::Dialog_Loading, "Dialog_Loading"},
     {TextType::Dialog_StarterPlayer_Title, "Dialog_StarterPlayer_Title"},
+    {TextType::Dialog_NotStored_DiskFull, "Dialog_NotStored_DiskFull"},
+    {TextType::Dialog_NotStored_ReadOnly, "Dialog_NotStored_ReadOnly"},
     {TextType::Result_LevelUp, "Result_LevelUp"},
     {TextType::Result_NewArena, "Result_NewArena"},
     {TextType::Result_NewArmyAvailable, "Result_NewArmyAvailable"},

@@ -131,6 +131,8 @@ enum class TextType {
     Leaderboard_NotRankedYet = 342,
     Dialog_Loading = 343,
     Dialog_StarterPlayer_Title = 344,
+    Dialog_NotStored_DiskFull = 345,
+    Dialog_NotStored_ReadOnly = 346,
     Result_LevelUp = 400,
     Result_NewArena = 401,
     Result_NewArmyAvailable = 402,

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +26,7 @@
 #include "data/SqlError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "support/FailingVfs.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestDatabase.h"
 
@@ -224,6 +229,50 @@ TEST_F(DBManagerTest, AWorkingFileTheGameCannotUseIsReportedAndKept) {
     }
 }
 
+// A save whose tables lost a column the game reads (renamed by hand, an edit in a database browser):
+// before, "coin" renamed "coins" opened silently, showed 0 coins and failed every write in the log.
+struct SchemaCase {
+    const char* name;
+    const char* change;  // SQL run on a copy of the shipped file
+    const char* reason;
+};
+
+TEST_F(DBManagerTest, ASaveMissingATableOrColumnTheGameReadsIsDamagedAndKept) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string shipped = dc::test::TestDatabase::shippedPath();
+    const SchemaCase cases[] = {
+        {"CoinRenamed", "ALTER TABLE UserProfile RENAME COLUMN coin TO coins",
+         "no such column: UserProfile.coin"},
+        {"EnergyDropped", "ALTER TABLE UserProfile DROP COLUMN offlineEnergy",
+         "no such column: UserProfile.offlineEnergy"},
+        {"ArmyPurchasedDropped", "ALTER TABLE Army DROP COLUMN purchased", "no such column: Army.purchased"},
+        {"CharacterArmyRenamed", "ALTER TABLE Character RENAME COLUMN ArmyId TO Army",
+         "no such column: Character.ArmyId"},
+        {"CastleTableRenamed", "ALTER TABLE Castle RENAME TO Castles", "no such table: Castle"},
+        {"ProfileTableDropped", "DROP TABLE UserProfile", "no such table: UserProfile"},
+    };
+    for (const SchemaCase& c : cases) {
+        fs::copy_file(shipped, working, fs::copy_options::overwrite_existing);
+        SqlConnection(working, SqlConnection::Mode::ReadWrite).execute(c.change);
+        const std::string before = readBytes(working);
+        try {
+            DBManager::open(shipped, harness.dataFolder());
+            ADD_FAILURE() << c.name << ": the file must not pass";
+        } catch (const DatabaseUnavailable& error) {
+            EXPECT_EQ(error.problem(), StorageProblem::Damaged) << c.name;
+            EXPECT_THAT(error.what(), HasSubstr(std::string("(") + c.reason + ")")) << c.name;
+        }
+        EXPECT_TRUE(readBytes(working) == before) << c.name << ": kept byte for byte";
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
+    // Case and extra columns do not matter: SQLite itself matches names without case.
+    fs::copy_file(shipped, working, fs::copy_options::overwrite_existing);
+    SqlConnection(working, SqlConnection::Mode::ReadWrite)
+        .execute("ALTER TABLE UserProfile RENAME COLUMN coin TO COIN; ALTER TABLE Army ADD COLUMN note TEXT");
+    EXPECT_NO_THROW(DBManager::open(shipped, harness.dataFolder()));
+}
+
 // The kind of problem decides the advice: only a damaged file may be moved away; a read-only, busy or
 // full disk leaves the save intact and the player must not be told to throw it away.
 struct ProblemCase {
@@ -281,6 +330,62 @@ TEST_F(DBManagerTest, AnUnusableWorkingFileIsReportedWithItsKindAndTheAdviceForI
             EXPECT_TRUE(readBytes(working) == before) << c.name << ": kept byte for byte";
         }
         fs::permissions(working, fs::perms::owner_read | fs::perms::owner_write);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(working + suffix);
+    }
+}
+
+// A full or read-only disk often reaches SQLite as a plain I/O error (the write-ahead index that cannot
+// grow, a write refused); the errno behind it still names the cause, and the advice follows it.
+TEST(StorageProblemOfSqlCode, NamesAFullOrReadOnlyDiskBehindAnIoErrorByItsErrno) {
+    struct Case {
+        int code;
+        int systemError;
+        StorageProblem problem;
+    };
+    const Case cases[] = {
+        {SQLITE_IOERR_SHMSIZE, ENOSPC, StorageProblem::DiskFull},
+        {SQLITE_IOERR_WRITE, EDQUOT, StorageProblem::DiskFull},
+        {SQLITE_IOERR_WRITE, EROFS, StorageProblem::ReadOnly},
+        {SQLITE_CANTOPEN, ENOSPC, StorageProblem::DiskFull},
+        {SQLITE_CANTOPEN, EACCES, StorageProblem::ReadOnly},
+        {SQLITE_FULL, 0, StorageProblem::DiskFull},
+        {SQLITE_IOERR_READ, EIO, StorageProblem::Other},
+        {SQLITE_IOERR, 0, StorageProblem::Other},
+        {SQLITE_CORRUPT, ENOSPC, StorageProblem::Damaged},
+        {SQLITE_BUSY, EROFS, StorageProblem::Busy},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StorageProblemOfSqlCode(c.code, c.systemError), c.problem)
+            << c.code << ", errno " << c.systemError;
+        EXPECT_EQ(StorageProblemOf(SqlError(c.code, "refused", "", c.systemError)), c.problem) << c.code;
+    }
+    EXPECT_EQ(StorageProblemOf(DatabaseUnavailable("x", StorageProblem::ReadOnly)), StorageProblem::ReadOnly);
+    EXPECT_EQ(StorageProblemOf(std::runtime_error("x")), StorageProblem::Other);
+}
+
+// An existing save on a disk that fills up or turns read-only: before, "Your save file cannot be used,
+// log.txt says why"; now the advice for the disk, and the file kept.
+TEST_F(DBManagerTest, AnExistingSaveOnAFullOrReadOnlyDiskIsReportedAsSuch) {
+    const std::string working = harness.dataFolder() + "/" + DBManager::kWorkingFileName;
+    const std::string shipped = dc::test::TestDatabase::shippedPath();
+    const std::pair<dc::test::FailingVfs::Failure, StorageProblem> cases[] = {
+        {dc::test::FailingVfs::Failure::DiskFull, StorageProblem::DiskFull},
+        {dc::test::FailingVfs::Failure::ReadOnlyDisk, StorageProblem::ReadOnly},
+    };
+    for (const auto& [failure, problem] : cases) {
+        fs::copy_file(shipped, working, fs::copy_options::overwrite_existing);
+        const std::string before = readBytes(working);
+        dc::test::FailingVfs vfs;
+        vfs.fail(failure);
+        try {
+            DBManager::open(shipped, harness.dataFolder());
+            ADD_FAILURE() << StorageProblemName(problem) << ": the file must not pass";
+        } catch (const DatabaseUnavailable& error) {
+            EXPECT_EQ(error.problem(), problem) << error.what();
+            EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("move it away")));
+        }
+        EXPECT_TRUE(readBytes(working) == before) << StorageProblemName(problem) << ": kept byte for byte";
         for (const char* suffix : {"", "-wal", "-shm"})
             fs::remove(working + suffix);
     }

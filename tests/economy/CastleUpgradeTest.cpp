@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "economy/CastleUpgrade.h"
+#include "economy/WriteFailureNotice.h"
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/Button.h"
+#include "support/FailingVfs.h"
 #include "support/MenuEconomy.h"
 
 namespace {
@@ -189,4 +191,24 @@ TEST(CastleUpgradeTest, AProfileWhoseCastleIsMissingUpgradesFromTheFirstCastle) 
     EXPECT_EQ(page.menu.storedCoin(), 380);
     EXPECT_EQ(page.storedCastleIdx(), 1) << "the profile names a real castle again";
     EXPECT_EQ(page.price().text, "140");
+}
+
+// The notice names a full disk and a read-only one (before: "Something went wrong" for every cause).
+TEST(CastleUpgradeTest, AnUpgradeRefusedByAFullOrReadOnlyDiskIsNoticedWithThatCause) {
+    const std::pair<dc::test::FailingVfs::Failure, StorageProblem> cases[] = {
+        {dc::test::FailingVfs::Failure::DiskFull, StorageProblem::DiskFull},
+        {dc::test::FailingVfs::Failure::ReadOnlyDisk, StorageProblem::ReadOnly},
+    };
+    for (const auto& [failure, problem] : cases) {
+        SCOPED_TRACE(StorageProblemName(problem));
+        dc::test::FailingVfs vfs;  // before the page opens its database
+        CastlePage page(Profile(500, 0));
+        vfs.fail(failure);
+        page.upgrade->upgradeButton->click();
+        vfs.fail(dc::test::FailingVfs::Failure::None);
+        EXPECT_TRUE(page.menu.isOpen(DialogTypes::errorDialog));
+        EXPECT_EQ(WriteFailureNotice::LastProblem(), problem);
+        EXPECT_EQ(page.menu.storedCoin(), 500);
+        EXPECT_EQ(page.storedCastleIdx(), 0);
+    }
 }

@@ -87,4 +87,41 @@ TEST(PreparedScene, ThePicturesOnlyTheSceneBeforeDrewAreFreedWhenItIsShown) {
     EXPECT_EQ(store.picture("Fixtures/red", 200, 200).texture, red);
 }
 
+// A scene that makes its dialogs ready while it is built (a template kept outside the scene, drawn only
+// when a dialog opens): those pictures stay when the scene is shown, so the first opening rasterises
+// nothing.
+TEST(PreparedScene, PicturesMadeReadyWhileItIsBuiltStayWhenItIsShown) {
+    OffscreenScene o;
+    const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+                               R"(<rect width="200" height="200" fill="#FF0000"/></svg>)";
+    o.writeArt("Fixtures/red.svg", square);
+    o.writeArt("Fixtures/dialog.svg", square);
+    eng::Node dialogTemplate("Dialog");
+    auto& panel = dialogTemplate.addComponent<eng::Sprite>();
+    panel.picture = "Fixtures/dialog";
+    panel.size = {300, 150};
+    eng::SceneManager& scenes = o.harness().engine().scenes();
+    scenes.registerSteppedScene("next", [&](eng::Scene& scene) -> eng::SceneBuild {
+        eng::Node& canvas = scene.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        co_await eng::BuildStep{0.5f};
+        eng::Node& picture = canvas.createChild("Red");
+        picture.setLocalPosition({640, 360, 0});
+        auto& sprite = picture.addComponent<eng::Sprite>();
+        sprite.picture = "Fixtures/red";
+        sprite.size = {200, 200};
+        o.harness().engine().renderer().prepare(dialogTemplate);
+    });
+    o.draw();
+    eng::ResourceStore& store = o.renderer().resources();
+    auto load = scenes.loadSceneAsync("next");
+    for (int frame = 0; frame < 12 && !load->isDone; ++frame) {
+        o.draw();
+    }
+    ASSERT_TRUE(load->isDone);
+    o.draw();
+    o.draw();
+    EXPECT_EQ(store.cachedPictureBytes(), (200u * 200 + 300u * 150) * 4) << "the dialog's picture was freed";
+}
+
 }  // namespace dc::test

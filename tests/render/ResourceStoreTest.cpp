@@ -315,4 +315,26 @@ TEST(ResourceStore, RefusesDownloadedBytesThatAreNoPictureOrDoNotDecodeAsTheirHe
     }
 }
 
+// A downloaded picture larger than it is drawn is kept at the size it is drawn at, with its shape and
+// colour: 30 avatars of 1024 x 1024 held 4 MB each.
+TEST(ResourceStore, ADownloadedPictureIsKeptNoLargerThanItIsDrawn) {
+    OffscreenScene scene;
+    eng::ResourceStore& store = scene.renderer().resources();
+    const eng::PictureLimits limits{.maxBytes = 4 * 1024 * 1024, .maxWidth = 1024, .maxHeight = 1024};
+    ASSERT_TRUE(store.addPicture("avatar:big", dc::test::PngBytes(1024, 512, 20, 200, 90), limits, 40, 40));
+    const eng::Picture& big = store.picture("avatar:big", 40, 40);
+    ASSERT_FALSE(big.empty());
+    EXPECT_EQ(big.width, 40);
+    EXPECT_EQ(big.height, 20);
+    EXPECT_TRUE(big.opaque);
+    ASSERT_TRUE(store.addPicture("avatar:small", dc::test::PngBytes(30, 30, 20, 200, 90), limits, 40, 40));
+    EXPECT_EQ(store.picture("avatar:small", 40, 40).width, 30) << "a smaller picture is not blown up";
+    addSprite(scene.addCanvas(), "avatar:big");
+    scene.draw();
+    const auto drawn = scene.pixel(640, 360);
+    EXPECT_NEAR(drawn.r, 20, 2);
+    EXPECT_NEAR(drawn.g, 200, 2);
+    EXPECT_NEAR(drawn.b, 90, 2);
+}
+
 }  // namespace

@@ -65,6 +65,8 @@ public:
     }
 
     HeadlessHarness& harness() { return harness_; }
+    // The drawing renderer (with `draw`), else nullptr.
+    eng::SdlRenderer* sdl() { return drawer_ != nullptr ? &drawer_->sdl() : nullptr; }
     eng::Engine& engine() { return harness_.engine(); }
     TestDatabase& database() { return *database_; }
     DialogManager& dialogs() { return *DialogManager::instance; }

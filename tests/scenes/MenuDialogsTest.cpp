@@ -1,8 +1,11 @@
 // The main menu's settings and profile dialogs used by taps: the sound switches, the language choice that
 // relabels the screen at once, and the statistics page read from the stored profile.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "MainMenuFixture.h"
+#include "data/SqlError.h"
+#include "economy/WriteFailureNotice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/render/Label.h"
 #include "platform/render/Renderer.h"
@@ -153,6 +156,30 @@ TEST(MenuDialogs, WithoutAWindowToSwitchTheFullScreenButtonIsHidden) {
     f.harness().advance(0.2);
     eng::Node& settings = Open(f, "Menu/TopBar/SettingsButton", DialogTypes::settingDialog);
     EXPECT_FALSE(settings.find("Panel/FullScreen")->activeInHierarchy());
+}
+
+}  // namespace dc::test
+
+namespace dc::test {
+
+// The not-stored notice shows the words for the cause of the refused write, in the player's language.
+TEST(MenuDialogs, TheNotStoredNoticeNamesAFullDiskAReadOnlyFileOrNeither) {
+    const std::pair<int, const char*> cases[] = {
+        {SQLITE_FULL, "DiskFull"}, {SQLITE_READONLY, "ReadOnly"}, {SQLITE_CONSTRAINT, "Other"}};
+    MainMenuFixture f;
+    for (const auto& [code, shown] : cases) {
+        SCOPED_TRACE(shown);
+        WriteFailureNotice::Show(DialogTypes::errorDialog, SqlError(code, "refused"));
+        f.harness().advance(1);
+        Dialog* dialog = f.dialogs().getActiveDialog(DialogTypes::errorDialog);
+        ASSERT_NE(dialog, nullptr);
+        eng::Node& panel = *dialog->_instantiatedGO->find("Panel");
+        for (const char* name : {"DiskFull", "ReadOnly", "Other"}) {
+            EXPECT_EQ(panel.find(name)->activeSelf(), std::string(name) == shown) << name;
+        }
+        f.dialogs().hideDialog(DialogTypes::errorDialog);
+        f.harness().advance(1);
+    }
 }
 
 }  // namespace dc::test

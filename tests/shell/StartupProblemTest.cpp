@@ -71,9 +71,9 @@ TEST(StartupProblem, TheAdviceMatchesTheCauseAndOnlyADamagedSaveIsEverToBeMovedA
 TEST(StartupProblem, MissingAssetsNameTheirFoldersAndADatabaseErrorKeepsItsKindAndFile) {
     const StartupProblem assets = StartupProblem::MissingAssets("/opt/game/assets/", {"art", "fonts"});
     EXPECT_EQ(assets.problem, StorageProblem::Missing);
-    EXPECT_EQ(assets.English().message, "Some of the game's own files are missing (art, fonts).");
+    EXPECT_EQ(assets.English().message, "Some of the game's own files are missing or damaged (art, fonts).");
     EXPECT_EQ(assets.path, "/opt/game/assets/");
-    EXPECT_THAT(assets.PlainText(), HasSubstr("files missing in: art, fonts"));
+    EXPECT_THAT(assets.PlainText(), HasSubstr("files missing or damaged in: art, fonts"));
     EXPECT_THAT(StartupProblem::MissingAssets("/a/", {}).detail, HasSubstr("asset-manifest.txt"));
 
     const StartupProblem save = StartupProblem::FromDatabase(

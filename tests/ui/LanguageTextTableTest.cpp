@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "support/HeadlessHarness.h"
 #include "ui/PersianShaper.h"
 #include "ui/Utf8.h"
 
@@ -132,6 +137,53 @@ TEST(LanguageTextTable, MissingFileIsRefusedNamingThePath) {
     } catch (const LanguageTableError& e) {
         EXPECT_THAT(e.what(), HasSubstr("/nonexistent/lang/Persian.json"));
     }
+}
+
+// The start-up check of the tables the game will look its texts up in: a copy of the shipped tables,
+// then damaged the ways a disk or a careless edit damages them.
+class LanguageTextTableFault : public testing::Test {
+protected:
+    dc::test::HeadlessHarness harness;
+    std::filesystem::path folder = std::filesystem::path(harness.dataFolder()) / "lang";
+
+    void SetUp() override { std::filesystem::copy(kShippedTables, folder); }
+
+    void write(const char* file, const std::string& bytes) {
+        std::ofstream(folder / file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+TEST_F(LanguageTextTableFault, TheShippedTablesHaveNone) {
+    EXPECT_EQ(LanguageTextTable::Fault(folder.string()), std::nullopt);
+}
+
+TEST_F(LanguageTextTableFault, RandomBytesInATableAreNamedWithTheFile) {
+    std::mt19937 random(24);
+    std::string bytes(4096, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    write("English.json", bytes);
+    const std::optional<std::string> fault = LanguageTextTable::Fault(folder.string());
+    ASSERT_TRUE(fault);
+    EXPECT_THAT(*fault, HasSubstr("English.json: not valid JSON"));
+}
+
+TEST_F(LanguageTextTableFault, AKeyMissingFromOneTableIsNamedWithItsLanguage) {
+    std::ifstream in(folder / "English.json");
+    nlohmann::json table = nlohmann::json::parse(in);
+    table["texts"].erase("FromDB_ArmyTitle_Type1");
+    write("English.json", table.dump());
+    EXPECT_EQ(LanguageTextTable::Fault(folder.string()), "no text for FromDB_ArmyTitle_Type1 in English");
+    table["texts"].erase("Button_Okay");
+    write("English.json", table.dump());
+    EXPECT_THAT(LanguageTextTable::Fault(folder.string()).value_or(""), HasSubstr("(and 1 more)"));
+}
+
+TEST_F(LanguageTextTableFault, AMissingOrEmptyTableIsAFault) {
+    std::filesystem::remove(folder / "Persian.json");
+    EXPECT_THAT(LanguageTextTable::Fault(folder.string()).value_or(""), HasSubstr("Persian.json"));
+    write("Persian.json", "");
+    EXPECT_THAT(LanguageTextTable::Fault(folder.string()).value_or(""), HasSubstr("not valid JSON"));
 }
 
 }  // namespace

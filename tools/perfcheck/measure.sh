@@ -5,7 +5,12 @@
 # the size of the shipped assets. Lines are played by clicking the board with xdotool.
 #   tools/perfcheck/measure.sh BUILD_DIR DISPLAY_NUMBER
 # With SHOTS=FOLDER set, a screenshot of each measured screen is saved there (ImageMagick's import).
+# With WINDOW=WIDTHxHEIGHT (default 1280x720) the screen and the game's stored window have that size; the
+# clicks are scaled to it.
 set -u
+WINDOW=${WINDOW:-1280x720}
+WIN_W=${WINDOW%x*}
+WIN_H=${WINDOW#*x}
 BUILD=$(cd "${1:-build}" && pwd)
 NUM=${2:-99}
 for tool in Xvfb xdotool bc sqlite3; do
@@ -16,7 +21,7 @@ export DISPLAY=":$NUM" HOME="$WORK" XDG_DATA_HOME="$WORK/data" SDL_AUDIODRIVER=d
 mkdir -p "$XDG_DATA_HOME"
 XVFB=
 if ! xdotool getmouselocation >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 "${WINDOW}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB=$!
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 fi
@@ -62,13 +67,16 @@ wait_log() {  # until the log has a line with $1, at most $2 seconds
 shot() {  # the screen as $1.png in $SHOTS
     [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"
 }
+click_at() {  # a click at a point of the 1280 x 720 layout, in the window's own pixels
+    xdotool mousemove $(($1 * WIN_W / 1280)) $(($2 * WIN_H / 720)) click 1
+}
 click_lines() {  # every line of the 6 x 4 board once (drawn ones and the computer's turns ignore it)
     local k i
     for k in 0 1 2 3 4; do for i in 0 1 2 3 4 5; do
-        xdotool mousemove $((430 + 84 * i)) $((299 + 605 * k / 10)) click 1; sleep 0.1
+        click_at $((430 + 84 * i)) $((299 + 605 * k / 10)); sleep 0.1
     done; done
     for k in 0 1 2 3; do for i in 0 1 2 3 4 5 6; do
-        xdotool mousemove $((388 + 84 * i)) $((329 + 605 * k / 10)) click 1; sleep 0.1
+        click_at $((388 + 84 * i)) $((329 + 605 * k / 10)); sleep 0.1
     done; done
 }
 
@@ -81,6 +89,9 @@ cp "$BUILD/assets/db/dots-and-castles.db" "$DB"
 local_seconds=$(( $(date +%s) + $(date +%z | sed -E 's/^([+-])0?([0-9]+)([0-9]{2})$/\1(10#\2*3600+10#\3*60)/') ))
 sqlite3 "$DB" "UPDATE UserProfile SET totalPlayedCount = 1, nickname = 'Measure',
     dailyRewardClaimedTime = $(( (local_seconds + 62135596800) * 10000000 ))"
+sqlite3 "$DB" "CREATE TABLE windowSettings (id INTEGER PRIMARY KEY CHECK (id = 1), display INTEGER NOT NULL,
+    x INTEGER NOT NULL, y INTEGER NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL,
+    fullscreen INTEGER NOT NULL); INSERT INTO windowSettings VALUES (1, 0, 0, 0, $WIN_W, $WIN_H, 0)"
 
 "$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
 GAME=$!
@@ -92,7 +103,7 @@ wait_log 'scene "mainMenu" loaded' 30 || fail "no main menu"
 end=$((SECONDS + 30))
 until grep -aq 'scene "onlineSearch" loaded\|scene "mainGame" loaded' "$LOG"; do
     [ $SECONDS -lt $end ] || fail "the play button did nothing"
-    xdotool mousemove 1070 530 click 1
+    click_at 1070 530
     sleep 3
 done
 wait_log 'scene "mainGame" loaded' 30 || fail "no match"

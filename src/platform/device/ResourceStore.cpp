@@ -80,6 +80,72 @@ std::string stretchedSvg(const std::string& text, int width, int height) {
     return text.substr(0, open) + root + (selfClosing ? "/" : "") + text.substr(close);
 }
 
+// Whether the rasteriser, keeping the picture's declared aspect ratio, would miss width x height by more
+// than a pixel: such a picture is rasterised stretched straight away rather than once in vain first.
+bool needsStretching(const std::string& text, int width, int height) {
+    const size_t open = text.find("<svg");
+    const size_t close = open == std::string::npos ? open : text.find('>', open);
+    if (close == std::string::npos) {
+        return false;
+    }
+    const std::string tag = text.substr(open, close - open);
+    float w = std::strtof(attribute(tag, "width").c_str(), nullptr);
+    float h = std::strtof(attribute(tag, "height").c_str(), nullptr);
+    if (w <= 0 || h <= 0) {
+        float x = 0, y = 0;
+        if (std::sscanf(attribute(tag, "viewBox").c_str(), "%f %f %f %f", &x, &y, &w, &h) != 4) {
+            return false;
+        }
+    }
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    const float scale = std::min(width / w, height / h);
+    return std::abs(std::ceil(w * scale) - width) > 1 || std::abs(std::ceil(h * scale) - height) > 1;
+}
+
+// Rasterises SVG text in memory at width x height; nullptr when it does not draw.
+SDL_Surface* rasteriseText(const std::string& text, int width, int height) {
+    SDL_RWops* mem = text.empty() ? nullptr : SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (mem == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(mem, width, height);
+    SDL_RWclose(mem);
+    if (surface && (surface->w <= 0 || surface->h <= 0)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    return surface;
+}
+
+// The surface scaled down to fit width x height with its shape kept (freed and replaced; returned as is
+// when it fits). Halved step by step, each step averaging its pixels, so that a large picture made
+// small keeps its detail instead of the few pixels a single step would sample. nullptr when SDL fails.
+SDL_Surface* scaledToFit(SDL_Surface* surface, int width, int height) {
+    if (surface->w <= width && surface->h <= height) {
+        return surface;
+    }
+    const double scale =
+        std::min(static_cast<double>(width) / surface->w, static_cast<double>(height) / surface->h);
+    const int goalW = std::max(1, static_cast<int>(std::lround(surface->w * scale)));
+    const int goalH = std::max(1, static_cast<int>(std::lround(surface->h * scale)));
+    SDL_Surface* current = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    while (current != nullptr && (current->w != goalW || current->h != goalH)) {
+        const int w = current->w / 2 >= goalW ? current->w / 2 : goalW;
+        const int h = current->h / 2 >= goalH ? current->h / 2 : goalH;
+        SDL_Surface* next = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (next != nullptr && SDL_SoftStretchLinear(current, nullptr, next, nullptr) != 0) {
+            SDL_FreeSurface(next);
+            next = nullptr;
+        }
+        SDL_FreeSurface(current);
+        current = next;
+    }
+    return current;
+}
+
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -237,27 +303,24 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
     SDL_Surface* surface = nullptr;
     if (endsWith(file, ".svg")) {
         // IMG_isSVG checks the header, so a corrupt file fails here instead of inside the rasteriser.
-        if (IMG_isSVG(rw)) {
+        const bool svg = IMG_isSVG(rw);
+        // Asked for at another shape than its own: rasterised stretched, so it is drawn unscaled.
+        if (svg && width > 0 && height > 0) {
+            const std::string text = Files::read(file).value_or("");
+            if (needsStretching(text, width, height)) {
+                surface = rasteriseText(stretchedSvg(text, width, height), width, height);
+            }
+        }
+        if (svg && surface == nullptr) {
             surface = IMG_LoadSizedSVG_RW(rw, width, height);
         }
-        // Asked for at another shape than its own: rasterised stretched, so it is drawn unscaled.
+        // A shape the declared size did not tell (or a root that could not be read): stretched now.
         if (surface && width > 0 && height > 0 &&
             (std::abs(surface->w - width) > 1 || std::abs(surface->h - height) > 1)) {
-            const std::string text = Files::read(file).value_or("");
-            const std::string stretched = stretchedSvg(text, width, height);
-            SDL_RWops* mem = stretched.empty()
-                                 ? nullptr
-                                 : SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
-            if (SDL_Surface* exact = mem ? IMG_LoadSizedSVG_RW(mem, width, height) : nullptr) {
-                if (exact->w > 0 && exact->h > 0) {
-                    SDL_FreeSurface(surface);
-                    surface = exact;
-                } else {
-                    SDL_FreeSurface(exact);
-                }
-            }
-            if (mem) {
-                SDL_RWclose(mem);
+            if (SDL_Surface* exact = rasteriseText(
+                    stretchedSvg(Files::read(file).value_or(""), width, height), width, height)) {
+                SDL_FreeSurface(surface);
+                surface = exact;
             }
         }
     } else if (IMG_isPNG(rw)) {
@@ -273,7 +336,27 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
 }
 
 bool ResourceStore::allOpaque(SDL_Surface* surface) {
-    // Checked once per rasterised size on a plain ARGB copy, so palettes and colour keys count too.
+    // What the rasteriser and the decoders give, 32 bits with an alpha channel, is read as it stands: a
+    // copy of a full-screen picture would cost as much memory again at the moment it is made.
+    const SDL_PixelFormat* format = surface->format;
+    Uint32 key = 0;
+    if (format->BytesPerPixel == 4 && format->Amask != 0 && format->palette == nullptr &&
+        SDL_GetColorKey(surface, &key) != 0) {
+        bool opaque = SDL_LockSurface(surface) == 0;
+        for (int y = 0; opaque && y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                              y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                if ((row[x] & format->Amask) != format->Amask) {
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return opaque;
+    }
+    // Other formats on a plain ARGB copy, so palettes and colour keys count too.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) {
         return false;
@@ -300,6 +383,20 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
 
 const Picture& ResourceStore::preparePicture(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
     return picture(nameOrPath, pixelWidth, pixelHeight, true);
+}
+
+void ResourceStore::keepPrepared(const std::string& nameOrPath, int pixelWidth, int pixelHeight) {
+    const std::string file = findFile(nameOrPath);
+    if (file.empty()) {
+        return;
+    }
+    // The key picture() gives it: an SVG by its exact size, a PNG once at its own.
+    const bool svg = endsWith(file, ".svg");
+    const std::string key = file + '@' + std::to_string(svg ? std::clamp(pixelWidth, 1, 4096) : 0) + 'x' +
+                            std::to_string(svg ? std::clamp(pixelHeight, 1, 4096) : 0);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUse = ++uses_;
+    }
 }
 
 const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWidth, int pixelHeight,
@@ -354,6 +451,9 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
     if (!renderer_) {
         return slot;  // headless: nothing to upload to
     }
+    // Room is made before the picture is rasterised, so the cache and the new picture never together
+    // pass the budget (a full-screen picture at 2560 x 1440 is 14 MB).
+    evictOverBudget(key, static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
     SDL_Surface* surface = loadSurface(file, w, h);
     if (!surface) {
         warnOnce("corrupt:" + file, "picture " + file + " cannot be read: " + IMG_GetError());
@@ -400,8 +500,8 @@ void ResourceStore::forgetRaster(const std::string& key) {
 // A linear search for the oldest: evictions are rare (a new size past the budget) and the cache holds
 // hundreds of pictures, not millions. SDL flushes pending draws of a texture before destroying it, so
 // a picture drawn earlier in this frame may go.
-void ResourceStore::evictOverBudget(const std::string& keep) {
-    while (pictureBytes_ > pictureBudget_) {
+void ResourceStore::evictOverBudget(const std::string& keep, size_t coming) {
+    while (pictureBytes_ + coming > pictureBudget_) {
         auto oldest = pictures_.end();
         for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
             if (it->first != keep && it->second.bytes > 0 &&
@@ -454,8 +554,8 @@ bool ResourceStore::naturalSize(const std::string& nameOrPath, int& width, int& 
     return width > 0;
 }
 
-bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
-                               const PictureLimits& limits) {
+bool ResourceStore::addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits,
+                               int fitWidth, int fitHeight) {
     if (auto it = memory_.find(key); it != memory_.end()) {
         if (it->second.texture) {
             SDL_DestroyTexture(it->second.texture);
@@ -486,12 +586,17 @@ bool ResourceStore::addPicture(const std::string& key, const std::string& bytes,
         refused_.insert(key);
         return false;
     }
+    if (fitWidth > 0 && fitHeight > 0) {
+        surface = scaledToFit(surface, fitWidth, fitHeight);
+    }
     Picture picture;
-    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    picture.width = surface->w;
-    picture.height = surface->h;
-    picture.opaque = allOpaque(surface);
-    SDL_FreeSurface(surface);
+    picture.texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) {
+        picture.width = surface->w;
+        picture.height = surface->h;
+        picture.opaque = allOpaque(surface);
+        SDL_FreeSurface(surface);
+    }
     if (!picture.texture) {
         refused_.insert(key);
         return false;

@@ -62,6 +62,9 @@ public:
     // The picture rasterised at exactly that size now (a scene or dialog made ready before it shows),
     // never served by a raster of a near size.
     const Picture& preparePicture(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
+    // Marks the picture preparePicture made at that size as used now, if the cache still holds it;
+    // rasterises nothing (a picture the budget already let go is made again when it is drawn).
+    void keepPrepared(const std::string& nameOrPath, int pixelWidth, int pixelHeight);
     // The end of a drawn frame: a size asked for on this many frames in a row earns its own raster.
     void endFrame() { ++frame_; }
     // The picture's own size in pixels (SVG: its declared size), 0 x 0 when it cannot be read.
@@ -69,9 +72,12 @@ public:
 
     // --- pictures from memory (downloads) ---------------------------------------------------------------
     // Decodes PNG or JPEG bytes that pass the limits into the picture named `key`, drawn like any other
-    // name at any size. False, with a warning, when the bytes fail the limits or do not decode; the key
-    // is then known but empty, so that it is not fetched again. Headless, only the check is made.
-    bool addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits);
+    // name at any size. A picture larger than fitWidth x fitHeight pixels (when given) is scaled down to
+    // fit, keeping its shape, before it is kept: a 1024 x 1024 avatar drawn at 40 x 40 holds 6 KB, not
+    // 4 MB. False, with a warning, when the bytes fail the limits or do not decode; the key is then
+    // known but empty, so that it is not fetched again. Headless, only the check is made.
+    bool addPicture(const std::string& key, const std::string& bytes, const PictureLimits& limits,
+                    int fitWidth = 0, int fitHeight = 0);
     // Whether addPicture was called for the key (whatever its outcome) since the last clear().
     bool hasPicture(const std::string& key) const {
         return memory_.count(key) > 0 || refused_.count(key) > 0;
@@ -111,7 +117,8 @@ private:
         size_t bytes = 0;
     };
     void forgetRaster(const std::string& key);
-    void evictOverBudget(const std::string& keep);
+    // Frees the pictures used least recently (never `keep`) until the cache and `coming` more bytes fit.
+    void evictOverBudget(const std::string& keep, size_t coming = 0);
     void release(std::unordered_map<std::string, CachedPicture>::iterator it);
 
     std::unordered_map<std::string, CachedPicture> pictures_;

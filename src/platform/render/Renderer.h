@@ -22,6 +22,8 @@ public:
     virtual bool drawsPixels() const = 0;
     // The logical screen size the user interface is laid out in (1280 x 720).
     virtual Vec2 logicalSize() const { return {1280, 720}; }
+    // Output pixels per logical pixel now (1 headless): what a picture drawn at a logical size needs.
+    virtual float outputScale() const { return 1; }
     // Pictures by resource path and the atlas-name table (headless: names and files, no textures).
     virtual ResourceStore& resources() = 0;
     // Makes ready the pictures and texts of a screen-space subtree (a dialog template, shown later)

@@ -599,6 +599,11 @@ void SdlRenderer::render(Engine& engine) {
     }
     drawList();
     if (sceneShown) {
+        // What the new scene made ready while it was built (its dialogs) is the new scene's too.
+        for (const PreparedPicture& p : preparedForScene_) {
+            resources_->keepPrepared(p.picture, p.width, p.height);
+        }
+        preparedForScene_.clear();
         resources_->releaseUsedBefore(sinceLastFrame);
     }
     frameMark_ = resources_->useMark();
@@ -980,18 +985,29 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+float SdlRenderer::outputScale() const {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return std::max(
+        0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+}
+
 void SdlRenderer::prepare(const Node& root) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const float output = std::max(
         0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));
+    const bool forPreparingScene = Engine::current().scenes().preparingScene() != nullptr;
     // Scales relative to the subtree's root: a template is laid out at its own scale 1.
     auto walk = [&](auto& self, const Node& node, Vec3 scale) -> void {
         for (const Sprite* s : node.getComponents<Sprite>()) {
             if (!s->picture.empty()) {
-                resources_->preparePicture(
-                    s->picture, static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output)),
-                    static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output)));
+                const int width = static_cast<int>(std::lround(std::abs(s->size.x * scale.x) * output));
+                const int height = static_cast<int>(std::lround(std::abs(s->size.y * scale.y) * output));
+                resources_->preparePicture(s->picture, width, height);
+                if (forPreparingScene) {
+                    preparedForScene_.push_back({s->picture, width, height});
+                }
             }
         }
         if (const Label* l = node.getComponent<Label>(); l != nullptr && !l->text.empty()) {

@@ -52,6 +52,7 @@ public:
     void prepare() override { prepareNext_ = true; }
     bool drawsPixels() const override { return true; }
     ResourceStore& resources() override { return *resources_; }
+    float outputScale() const override;
     void prepare(const Node& root) override;
     TextRenderer& text() { return *text_; }
 
@@ -124,6 +125,13 @@ private:
     // the frame before (`frameMark_`, the picture mark at its end) belong to the scene that went.
     const Scene* markedScene_ = nullptr;
     std::uint64_t frameMark_ = 0;
+    // Pictures prepare(root) made ready while a scene was being built behind the loading screen: kept
+    // with that scene when it is shown, though its first frame does not draw them.
+    struct PreparedPicture {
+        std::string picture;
+        int width = 0, height = 0;
+    };
+    std::vector<PreparedPicture> preparedForScene_;
     void drawItem(const DrawItem& item, const Camera* camera);
     void drawSprite(const DrawItem& item, const Camera* camera);
     void drawLabel(const DrawItem& item, const Camera* camera);

@@ -15,6 +15,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       unitsPerPixel(other.unitsPerPixel),
       sortingOrder(other.sortingOrder),
       startAnimation(other.startAnimation),
+      startRounds(other.startRounds),
       screenSpace(other.screenSpace),
       color_(other.color_) {}
 
@@ -97,7 +98,11 @@ bool SkeletonAnimation::isComplete(int layer) const {
 void SkeletonAnimation::start() {
     ensureBuilt();
     if (!startAnimation.empty() && currentAnimation().empty()) {
-        fadeIn(startAnimation, 0);
+        if (startRounds > 0) {
+            fadeInTimes(startAnimation, 0, startRounds);
+        } else {
+            fadeIn(startAnimation, 0);
+        }
     }
 }
 

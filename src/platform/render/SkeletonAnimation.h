@@ -20,6 +20,7 @@ public:
     float unitsPerPixel = 0.01f;  // scale from the skeleton's pixels to the node's units
     int sortingOrder = 0;         // the parts draw at sortingOrder + their z
     std::string startAnimation;   // faded in (looping as the data says) on start, when not empty
+    int startRounds = 0;          // > 0: a looping start animation runs this many rounds, then holds
     // Skeleton data has y up, like the battlefield; under a Canvas y points down the screen, so a
     // skeleton shown there mirrors its parts' heights to stand the right way up (turns already show
     // anticlockwise on both).
