@@ -211,7 +211,7 @@ std::unique_ptr<eng::Node> NotStoredTemplate() {
     for (const auto& [name, key] : causes) {
         KeyText(p, name, key, {0, 10}, kPanelText, 2).maxWidth = 480;
     }
-    KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, 115}, {220, 80});
+    KeyButton(p, "ConfirmButton", "gold", TextType::Button_Okay, {0, BottomRowY({560, 360})}, {220, 80});
     return t;
 }
 

@@ -164,7 +164,7 @@ const std::vector<DialogCase> kMenuDialogs = {
       {"Panel/ConfirmButton/Label", TextType::Button_Okay}}},
     {"PurchaseNotStored",
      DialogTypes::errorDialog,
-     {{"Panel/TitleLabel", TextType::Dialog_NotStored},
+     {{"Panel/Other", TextType::Dialog_NotStored},
       {"Panel/ConfirmButton/Label", TextType::Button_Okay}}},
     {"FlagPicker", DialogTypes::ChangeFlag, {{"Panel/TitleLabel", TextType::Dialog_Profile_ChangeFlag}}},
     {"Loading", DialogTypes::loading, {{"Panel/TitleLabel", TextType::Dialog_Loading}}},
