@@ -65,18 +65,58 @@ eng::Routine AIManager::DoAIAction(bool isPrize) {
     GameplayManager* gameplay = GameplayManager::instance;
     if (gameplay->IsInTutorialMode()) {
         gameplay->scene().FillNextLine();
+    } else if (BoardManager::instance != nullptr && expert_ != nullptr) {
+        PlayExpertLine();
     } else if (BoardManager::instance != nullptr) {
         SelectBox(BoardManager::instance->boardMatrix, false);
     }
 }
 
 void AIManager::SetHardness(int value) {
+    expert_.reset();
     AIHardness = value;
     GoToNormalMode();
     // Below the bot set-up's minimum the root would be of zero or less; such a value counts as the minimum.
     float steps = std::max(static_cast<float>(AIHardness) - MinHardness() + 1.0f, 1.0f);
     possibilityToMakeMistakePhaseOne = 40.0f / std::sqrt(steps);
     possibilityToMakeMistakePhaseTwo = 20.0f / std::sqrt(steps);
+}
+
+void AIManager::SetStrength(OpponentStrength strength) {
+    if (std::optional<int> hardness = HardnessOf(strength)) {
+        SetHardness(*hardness);
+        return;
+    }
+    SetHardness(*HardnessOf(OpponentStrength::Hard));
+    expert_ = std::make_unique<ExpertPlayer>();
+}
+
+LineBoard AIManager::ReadLines(const BoardManager& board) {
+    LineBoard lines(board.boardWidth, board.boardHeight);
+    for (int x = 0; x < board.boardWidth; ++x) {
+        for (int y = 0; y < board.boardHeight; ++y) {
+            const Box* box = board.GetBox(x, y);
+            if (box == nullptr) {
+                continue;
+            }
+            for (LineSide side : box->filledSidesPhysically) {
+                int line = lines.LineOf(XY(x, y), side);
+                if (!lines.IsDrawn(line)) {
+                    lines.Draw(line);
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+void AIManager::PlayExpertLine() {
+    LineBoard lines = ReadLines(*BoardManager::instance);
+    if (lines.FreeLines() == 0) {
+        return;
+    }
+    auto [box, side] = lines.SideOf(expert_->ChooseLine(lines));
+    PlayLine(box, side);
 }
 
 void AIManager::GoToNormalMode() {

@@ -3,17 +3,23 @@
 // sacrifice and picks one by its hardness; a careless move may replace all of this.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "board/BoardCoordinates.h"
 #include "board/BoardMatrix.h"
+#include "board/ExpertPlayer.h"
+#include "board/LineBoard.h"
+#include "board/OpponentStrength.h"
 #include "board/VirtualSearchResult.h"
 #include "data/PlayersSide.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SingleInstance.h"
+
+class BoardManager;
 
 // The opponent of the match plays PlayerTwo and is the single AIManager::instance for the whole run. The
 // headless simulator also seats one for PlayerOne; that one claims no instance.
@@ -40,8 +46,14 @@ public:
     float possibilityToMakeMistakePhaseTwo = 0;  // percent
 
     // Hardness, normal think delay and both mistake chances (single precision, as 40 and 20 over
-    // sqrt(hardness - minimum hardness + 1)).
+    // sqrt(hardness - minimum hardness + 1)). The opponent plays by its hardness from now on.
     void SetHardness(int value);
+    // Easy, Medium and Hard set their hardness; Expert keeps the normal think delays and plays every
+    // line by ExpertPlayer's search instead (its mistake chances do not apply).
+    void SetStrength(OpponentStrength strength);
+    bool IsExpert() const { return expert_ != nullptr; }
+    // The board of the match as numbered lines: every physically drawn side.
+    static LineBoard ReadLines(const BoardManager& board);
     void GoToNormalMode();
     void GoToTutorialMode();
     void ClearPreviousSelectedBox() { previousSelectedBoxXY.reset(); }
@@ -94,6 +106,7 @@ private:
                                                   int captured);
     void SelectProperBoxBasedOnAIHardness(std::vector<VirtualSearchResult>& results);
     void PlayLine(XY xy, LineSide side);
+    void PlayExpertLine();
 
     // The boxes the side to move can take in a row on `start` (a look-ahead decision).
     int CountChainInLookAhead(const BoardMatrix& start);
@@ -112,4 +125,5 @@ private:
     LookAhead lookAhead_;
 
     PlayersSide playerSide_;
+    std::unique_ptr<ExpertPlayer> expert_;  // set while the strength is Expert
 };

@@ -20,6 +20,7 @@
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
+#include "board/OpponentStrength.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Node.h"
@@ -29,12 +30,27 @@
 
 namespace {
 
+// A computer player: a hardness, or the strong player.
+struct Strength {
+    bool expert = false;
+    int hardness = 85;
+
+    nlohmann::json Label() const { return expert ? nlohmann::json("expert") : nlohmann::json(hardness); }
+    void ApplyTo(AIManager& ai) const {
+        if (expert) {
+            ai.SetStrength(OpponentStrength::Expert);
+        } else {
+            ai.SetHardness(hardness);
+        }
+    }
+};
+
 struct Options {
     int matches = 100;
     int width = 6;
     int height = 4;
-    int hardness = 85;                     // PlayerTwo, the computer opponent of the match
-    std::optional<int> playerOneHardness;  // none: PlayerOne plays random lines
+    Strength playerTwo;                         // the computer opponent of the match
+    std::optional<Strength> playerOneStrength;  // none: PlayerOne plays random lines
     uint64_t seed = 1;
     bool summaryOnly = false;
     bool battle = false;         // play the battle after the board
@@ -42,11 +58,12 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: dots-and-castles-sim [--matches N] [--width W] [--height H] [--hardness A]\n"
-    "                            [--opponent random|HARDNESS] [--seed S] [--summary-only]\n"
+    "usage: dots-and-castles-sim [--matches N] [--width W] [--height H] [--hardness STRENGTH]\n"
+    "                            [--opponent random|STRENGTH] [--seed S] [--summary-only]\n"
     "                            [--battle]\n"
-    "  Plays N board games on a W x H board: PlayerTwo is the computer opponent at hardness A (15..85),\n"
-    "  PlayerOne the computer opponent at HARDNESS or random lines. Match i uses seed S + i.\n"
+    "  Plays N board games on a W x H board: PlayerTwo is the computer opponent at --hardness,\n"
+    "  PlayerOne the computer opponent at --opponent or random lines. Match i uses seed S + i.\n"
+    "  STRENGTH: a hardness 15..85, easy, medium or hard (their hardness), or expert (the strong player).\n"
     "  --battle: the soldiers of the closed boxes then fight the battle (shipped soldiers and castles,\n"
     "  a random army for the opponent); each record tells the battle's winner, length and what was left.\n";
 
@@ -73,6 +90,22 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             ++i;
             return true;
         };
+        // A hardness, a strength's name, or expert.
+        auto strengthValue = [&]() -> std::optional<Strength> {
+            if (i + 1 < argc) {
+                if (std::optional<OpponentStrength> named = ParseStrength(argv[i + 1])) {
+                    ++i;
+                    std::optional<int> hardness = HardnessOf(*named);
+                    return hardness ? Strength{false, *hardness} : Strength{true, 85};
+                }
+            }
+            long long hardness = 0;
+            if (!value(15, 85, hardness)) {
+                std::cerr << "  or one of easy, medium, hard, expert\n";
+                return std::nullopt;
+            }
+            return Strength{false, static_cast<int>(hardness)};
+        };
         long long n = 0;
         if (arg == "--matches") {
             if (!value(1, 1000000, n))
@@ -87,21 +120,22 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
                 return std::nullopt;
             options.height = static_cast<int>(n);
         } else if (arg == "--hardness") {
-            if (!value(15, 85, n))
+            std::optional<Strength> strength = strengthValue();
+            if (!strength)
                 return std::nullopt;
-            options.hardness = static_cast<int>(n);
+            options.playerTwo = *strength;
         } else if (arg == "--seed") {
             if (!value(0, INT64_MAX, n))
                 return std::nullopt;
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--opponent") {
             if (i + 1 < argc && std::string(argv[i + 1]) == "random") {
-                options.playerOneHardness.reset();
+                options.playerOneStrength.reset();
                 ++i;
             } else {
-                if (!value(15, 85, n))
+                options.playerOneStrength = strengthValue();
+                if (!options.playerOneStrength)
                     return std::nullopt;
-                options.playerOneHardness = static_cast<int>(n);
             }
         } else if (arg == "--battle") {
             options.battle = true;
@@ -129,7 +163,7 @@ nlohmann::json PlayMatch(const Options& options, int index) {
     GameplayManager& gameplay = scene.gameplay();
     AIManager* playerOneAI = nullptr;
     eng::Node& seat = scene.harness().root().createChild("PlayerOneSeat");
-    if (options.playerOneHardness) {
+    if (options.playerOneStrength) {
         playerOneAI = &seat.addComponent<AIManager>(PlayersSide::PlayerOne);
     }
     seat.addComponent<SimulatedPlayerOne>(playerOneAI);
@@ -166,9 +200,9 @@ nlohmann::json PlayMatch(const Options& options, int index) {
             start();
         };
     }
-    scene.ai().SetHardness(options.hardness);
+    options.playerTwo.ApplyTo(scene.ai());
     if (playerOneAI != nullptr) {
-        playerOneAI->SetHardness(*options.playerOneHardness);
+        options.playerOneStrength->ApplyTo(*playerOneAI);
     }
     const PlayersSide starter = gameplay.currentPlayerSide;
     const double opened = scene.Now();
@@ -184,8 +218,8 @@ nlohmann::json PlayMatch(const Options& options, int index) {
         {"width", options.width},
         {"height", options.height},
         {"playerOne",
-         options.playerOneHardness ? nlohmann::json(*options.playerOneHardness) : nlohmann::json("random")},
-        {"playerTwo", options.hardness},
+         options.playerOneStrength ? options.playerOneStrength->Label() : nlohmann::json("random")},
+        {"playerTwo", options.playerTwo.Label()},
         {"starter", SideName(starter)},
         {"finished", finished},
         {"winner", winner},
@@ -274,8 +308,8 @@ int main(int argc, char** argv) {
         {"width", options->width},
         {"height", options->height},
         {"playerOne",
-         options->playerOneHardness ? nlohmann::json(*options->playerOneHardness) : nlohmann::json("random")},
-        {"playerTwo", options->hardness},
+         options->playerOneStrength ? options->playerOneStrength->Label() : nlohmann::json("random")},
+        {"playerTwo", options->playerTwo.Label()},
         {"seed", options->seed},
         {"wins", {{"PlayerOne", wins[0]}, {"PlayerTwo", wins[1]}, {"draw", wins[2]}}},
         {"winRate", {{"PlayerOne", wins[0] / n}, {"PlayerTwo", wins[1] / n}, {"draw", wins[2] / n}}},
