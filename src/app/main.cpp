@@ -24,6 +24,7 @@
 #include "platform/scene/Engine.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SoundSetup.h"
+#include "shell/changeScene.h"
 
 namespace {
 
@@ -94,11 +95,14 @@ void ChooseAccountServer(int argc, char** argv) {
                           "' is not an http(s) address of an account server; using the default");
 }
 
-// A tester's switches on the command line (docs/online.md): --offline forces the network off.
+// A tester's switches on the command line (docs/online.md): --offline forces the network off; --demo
+// (docs/freeplay.md) opens the computer playing itself instead of the menu.
 void applyTesterSwitches(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == eng::Reachability::kOfflineFlag) {
             eng::Reachability::setForcedOff(true);
+        } else if (std::string_view(argv[i]) == "--demo") {
+            changeScene::startWithDemo = true;
         }
     }
 }

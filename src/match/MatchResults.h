@@ -75,6 +75,11 @@ public:
     // Fire and forget; nothing in the GooglePlay edition.
     void UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog);
 
+    // Free play: the result's words ("<name> wins!", or a draw when the board alone decided and the
+    // boxes were even); whether the last free-play match was drawn.
+    std::string FreePlayResultText(PlayersSide winnerSide) const;
+    bool FreePlayDrawn() const;
+
     // The result dialog's confirmation (the text is not used).
     void WinLooseDialogConfirmed(const std::string& text);
     void LoadMainMenuFromResultScreen();
@@ -106,6 +111,10 @@ public:
 
 private:
     Player* PlayerOne() const;
+    eng::Routine MainGameFinished(PlayersSide winnerSide, bool fromResignMode);
+    // A free-play match: no coins, XP, energy, leaderboard or profile statistics; its own count.
+    eng::Routine FreePlayFinished(PlayersSide winnerSide, bool fromResignMode);
+    void RecordFreePlay(PlayersSide winnerSide);
     void CallUpdateUserProfile(std::vector<RequestFieldAndValue> requests, SuccessDelegate success,
                                FailDelegate fail, bool alsoShowProggressDialog);
 

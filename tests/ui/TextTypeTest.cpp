@@ -25,7 +25,7 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Result_LevelUp), 400);
     EXPECT_EQ(static_cast<int>(TextType::Economy_StrongestCastle), 405);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_StarterPlayer_Title), 344);
-    EXPECT_EQ(AllTextTypes().size(), 131u);
+    EXPECT_EQ(AllTextTypes().size(), 159u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {
