@@ -156,7 +156,8 @@ void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
                 }
             }
         }
-        const std::string name = LanguageManager::Get().GetLanguageTextText(TextType::FreePlay_SecondPlayer);
+        // As written (not shaped), like a typed nickname: the labels shape what they show.
+        const std::string name = LanguageManager::Get().GetLanguageText(TextType::FreePlay_SecondPlayer).text;
         UserProfile guest;
         guest.nickname = name;
         second = std::make_unique<Player>(guest, playerTwoColor, PlayersSide::PlayerTwo, name, flag, 0,

@@ -110,6 +110,18 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
         value.align = eng::TextAlign::Right;
         y += 50;
     }
+    // Free play's count below the main game's: played / won / lost, and its most played lines.
+    eng::Node& free = stats.createChild(ProfileStatistics::kFreePlay);
+    free.setLocalPosition({0, y - 8, 0});
+    eng::Label& freeLabel = KeyText(free, "Label", TextType::Stats_FreePlay, {-165, 0}, kPanelText, 3, 0.8f);
+    freeLabel.align = eng::TextAlign::Left;
+    eng::Label& freeValue = Text(free, "Value", "0 / 0 / 0", 24, {165, 0}, kPanelText, 3);
+    freeValue.font = "Bold";
+    freeValue.align = eng::TextAlign::Right;
+    eng::Node& lines = stats.createChild(ProfileStatistics::kFreePlayLines);
+    lines.setLocalPosition({0, y + 26, 0});
+    eng::Label& linesValue = Text(lines, "Value", "", 18, {0, 0}, kPanelText, 3);
+    linesValue.fitWidth = 360;
     stats.addComponent<ProfileStatistics>();
 
     ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {385, -240}, 3);
