@@ -165,8 +165,13 @@ void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
                                           setup.armies[1], secondArena, 0);
     }
     if (setup.opponent == FreePlayOpponent::Demo) {
-        first->userProfile.nickname = std::string(StrengthName(setup.demoStrengths[0]));
-        second->userProfile.nickname = std::string(StrengthName(setup.demoStrengths[1]));
+        // The demo's sides go by their strengths' names.
+        for (size_t i = 0; i < 2; ++i) {
+            const auto key = static_cast<TextType>(static_cast<int>(TextType::FreePlay_Easy) +
+                                                   static_cast<int>(setup.demoStrengths[i]));
+            (i == 0 ? first : second)->userProfile.nickname =
+                LanguageManager::Get().GetLanguageText(key).text;
+        }
     }
     first->userProfile.armyType = setup.armies[0];
     second->userProfile.armyType = setup.armies[1];
