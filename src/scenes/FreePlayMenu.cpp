@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kArmyCount = 5;
 constexpr int kStrengthCount = 4;
+constexpr int kMaxArenas = 100;  // more than the game has, against a catalogue without an end
 
 int Wrap(int value, int count) {
     return ((value % count) + count) % count;
@@ -51,7 +52,7 @@ void FreePlayMenu::ReadCatalogue() {
                     LanguageManager::Get().GetLanguageTextText(army.title);
             }
         }
-        while (arenaCount_ < 20 && ORMLayer::instance->FindArenaByLevel(arenaCount_)) {
+        while (arenaCount_ < kMaxArenas && ORMLayer::instance->FindArenaByLevel(arenaCount_)) {
             arenaCount_ += 1;
         }
     } catch (const std::exception& e) {

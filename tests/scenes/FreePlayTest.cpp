@@ -192,6 +192,50 @@ TEST(FreePlay, TheDemoPlaysBothSidesUntilATapReturnsToTheMenu) {
     EXPECT_EQ(f.database().value("select count(*) from freePlayStats"), 0);  // the demo counts nothing
 }
 
+TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStartOpensTheMatch) {
+    MainMenuFixture f(kProfile);
+    f.harness().advance(1.0);
+    auto key = [&](eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    };
+    auto focused = [&] {  // the row and the button, "Battle/Previous"; the button alone outside a row
+        eng::TapArea* area = f.engine().focus().focused();
+        if (area == nullptr)
+            return std::string("(none)");
+        const eng::Node* row = area->node().parent();
+        const bool inRow = row != nullptr && row->name() != "FreePlayScreen";
+        return (inRow ? row->name() + "/" : std::string()) + area->node().name();
+    };
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);  // shows the focus on Start
+    ASSERT_EQ(focused(), "StartButton");
+    // Up to the last row (battle after the board), Enter switches it; up again is the row above.
+    key(eng::Nav::Up);
+    ASSERT_EQ(focused(), "Battle/Previous");
+    const bool battle = menu.setup().battle;
+    key(eng::Nav::Confirm);
+    EXPECT_NE(menu.setup().battle, battle);
+    key(eng::Nav::Up);
+    EXPECT_EQ(focused(), "RightArena/Previous");
+    key(eng::Nav::Confirm);
+    EXPECT_EQ(menu.setup().arenaLevels[1],
+              f.database().value("select max(idx) from Arena"));  // wrapped round
+    // The back key closes the screen and goes no further.
+    f.engine().input().pressBackKey();
+    f.harness().advanceFrames(2);
+    EXPECT_FALSE(f.find(kScreen).activeSelf());
+    EXPECT_FALSE(f.isOpen(DialogTypes::ExitFromApp));
+    screen.Open();
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);
+    ASSERT_EQ(focused(), "StartButton");
+    key(eng::Nav::Confirm);
+    EXPECT_TRUE(f.reaches(MainGameScene::kName, 30));
+}
+
 TEST(FreePlay, TheMainGamesPlayButtonLeavesFreePlay) {
     MainMenuFixture f(kProfile);
     FreePlayFromMenu screen(f);
