@@ -192,6 +192,26 @@ TEST(FreePlay, TheDemoPlaysBothSidesUntilATapReturnsToTheMenu) {
     EXPECT_EQ(f.database().value("select count(*) from freePlayStats"), 0);  // the demo counts nothing
 }
 
+TEST(FreePlay, AFinishedDemoMatchShowsItsResultAndTheNextOneBegins) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    screen.StepUntil("Size", [](const FreePlaySetup& s) { return s.size == BoardSize{3, 3}; });
+    screen.StepUntil("Opponent", [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::Demo; });
+    screen.StepUntil("Battle", [](const FreePlaySetup& s) { return !s.battle; });
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(
+        f.harness().advanceUntil([&] { return gameplay.gameState == GameState::ShowingResults; }, 200));
+    EXPECT_EQ(gameplay.stats.lines, 24);
+    f.harness().advance(1.0);
+    EXPECT_TRUE(f.find("HUD/FreePlayResult").activeInHierarchy());
+    // After its pause the match scene opens again for the next demo match.
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return InBoardPlay() && gameplay.stats.lines == 0; }, 60));
+    EXPECT_EQ(gameplay.freePlay->opponent, FreePlayOpponent::Demo);
+    EXPECT_EQ(f.database().value("select count(*) from freePlayStats"), 0);
+}
+
 TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStartOpensTheMatch) {
     MainMenuFixture f(kProfile);
     f.harness().advance(1.0);
