@@ -15,6 +15,8 @@
 #include "platform/scene/Engine.h"
 #include "shell/ADManager.h"
 #include "shell/musicManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
 #include "ui/TextWithNumbers.h"
 
 namespace {
@@ -65,6 +67,15 @@ eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResig
     return MainGameFinished(winnerSide, fromResignMode);
 }
 
+std::string MatchResults::WithName(TextType key, const std::string& name) {
+    LanguageManager& language = LanguageManager::Get();
+    if (language.GetCurrentLanguage() == Languages::Persian) {
+        return TextWithNumbers::Compose(key, {name});
+    }
+    // An English line stays left to right; only a Persian name in it is shaped, as a run of its own.
+    return TextWithNumbers::Fill(language.GetLanguageText(key).text, {PersianShaper::Shape(name)});
+}
+
 bool MatchResults::FreePlayDrawn() const {
     const GameplayManager& g = gameplay_;
     return g.freePlay && !g.freePlay->battle && g.stats.closedBoxes[0] == g.stats.closedBoxes[1];
@@ -75,7 +86,7 @@ std::string MatchResults::FreePlayResultText(PlayersSide winnerSide) const {
         if (FreePlayDrawn()) {
             return TextWithNumbers::Compose(TextType::FreePlay_Draw, {});
         }
-        return TextWithNumbers::Compose(TextType::FreePlay_Wins, {gameplay_.NameOf(winnerSide)});
+        return WithName(TextType::FreePlay_Wins, gameplay_.NameOf(winnerSide));
     } catch (const std::out_of_range& e) {
         eng::Log::error("free play: ", e.what());
         return gameplay_.NameOf(winnerSide);

@@ -14,6 +14,7 @@
 #include "online/RegistrationManager.h"
 #include "online/RequestDelegate.h"
 #include "platform/core/Routine.h"
+#include "ui/TextType.h"
 
 class GameplayManager;
 class Player;
@@ -78,6 +79,9 @@ public:
     // Free play: the result's words ("<name> wins!", or a draw when the board alone decided and the
     // boxes were even); whether the last free-play match was drawn.
     std::string FreePlayResultText(PlayersSide winnerSide) const;
+    // A free-play line with a player's name put in, ready for a label, in either language and with a
+    // name of either script. Throws std::out_of_range when the language has no text for the key.
+    static std::string WithName(TextType key, const std::string& name);
     bool FreePlayDrawn() const;
 
     // The result dialog's confirmation (the text is not used).

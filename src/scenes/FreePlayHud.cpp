@@ -9,7 +9,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "scenes/MainGameScene.h"
-#include "ui/TextWithNumbers.h"
 
 namespace {
 
@@ -66,8 +65,8 @@ void FreePlayHud::update() {
         banner->node().setActive(playing);
         if (playing) {
             try {
-                banner->text = TextWithNumbers::Compose(TextType::FreePlay_TurnOf,
-                                                        {gameplay->NameOf(gameplay->GetCurrentPlayerSide())});
+                banner->text = MatchResults::WithName(TextType::FreePlay_TurnOf,
+                                                      gameplay->NameOf(gameplay->GetCurrentPlayerSide()));
             } catch (const std::out_of_range& e) {
                 eng::Log::error("free play: ", e.what());
             }

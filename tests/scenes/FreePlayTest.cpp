@@ -10,9 +10,12 @@
 #include "board/BoardManager.h"
 #include "board/Box.h"
 #include "match/GameplayManager.h"
+#include "match/MatchResults.h"
 #include "platform/render/Label.h"
 #include "scenes/FreePlayHud.h"
 #include "scenes/FreePlayMenu.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
 #include "ui/TextWithNumbers.h"
 
 namespace dc::test {
@@ -163,7 +166,7 @@ TEST(FreePlay, TwoPlayersEachDrawOnTheirOwnTurnsAndNothingOfTheEconomyMoves) {
     ASSERT_NE(one, two);  // 3 x 3 has an odd number of boxes
     const std::string winner = gameplay.NameOf(one > two ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo);
     EXPECT_EQ(result.find("Text")->getComponent<eng::Label>()->text,
-              TextWithNumbers::Compose(TextType::FreePlay_Wins, {winner}));
+              MatchResults::WithName(TextType::FreePlay_Wins, winner));
     EXPECT_EQ(EconomyRow(f.database()), economyBefore);
     EXPECT_EQ(f.database().value(
                   "select played from freePlayStats where width = 3 and height = 3 and opponent = 4"),
@@ -254,6 +257,18 @@ TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStar
     ASSERT_EQ(focused(), "StartButton");
     key(eng::Nav::Confirm);
     EXPECT_TRUE(f.reaches(MainGameScene::kName, 30));
+}
+
+TEST(FreePlay, AWinnersLineReadsLeftToRightInEnglishWhateverTheNamesScript) {
+    MainMenuFixture f(kProfile);
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    EXPECT_EQ(MatchResults::WithName(TextType::FreePlay_Wins, "Ava"), "Ava wins!");
+    const std::string persianName = "\u0645\u0627\u0647\u0627\u0646";
+    EXPECT_EQ(MatchResults::WithName(TextType::FreePlay_Wins, persianName),
+              PersianShaper::Shape(persianName) + " wins!");
+    LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
+    EXPECT_EQ(MatchResults::WithName(TextType::FreePlay_Wins, "Ava"),
+              TextWithNumbers::Compose(TextType::FreePlay_Wins, {"Ava"}));
 }
 
 TEST(FreePlay, TheMainGamesPlayButtonLeavesFreePlay) {
