@@ -101,8 +101,7 @@ TEST_P(EveryBoardSize, AMatchOfTheExpertAgainstTheHardOpponentFillsTheWholeBoard
     EXPECT_EQ(gameplay.stats.lines, lines);
     EXPECT_EQ(gameplay.stats.forcedMoves, 0);  // every line came from one of the two opponents
     EXPECT_EQ(scene.board().numberOfFilledBoxes, size.width * size.height);
-    EXPECT_EQ(gameplay.stats.closedBoxes[0] + gameplay.stats.closedBoxes[1],
-              size.width * size.height);
+    EXPECT_EQ(gameplay.stats.closedBoxes[0] + gameplay.stats.closedBoxes[1], size.width * size.height);
 }
 
 std::vector<SizeCase> AllSizes() {
