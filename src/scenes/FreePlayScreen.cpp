@@ -22,6 +22,9 @@ constexpr float kRowGap = 52;
 constexpr float kLabelX = -390;
 constexpr float kPreviousX = 20, kValueX = 190, kNextX = 360;
 constexpr eng::Vec2 kStepSize{64, 48};
+// Start and Back stand under the rows' ends, so that the arrows go along a row from "<" to ">" and
+// down from ">" to Start.
+constexpr float kBottomX = kNextX;
 
 struct RowText {
     FreePlayMenu::Row row;
@@ -79,10 +82,10 @@ FreePlayMenu& Build(eng::Node& canvas) {
         StepButton(row, "Next", ">", kNextX, menu, r.row, 1);
     }
     eng::Node& back =
-        KeyButton(screen, "BackButton", "gold", TextType::FreePlay_Back, {-180, 262}, {240, 72});
+        KeyButton(screen, "BackButton", "gold", TextType::FreePlay_Back, {-kBottomX, 262}, {200, 72});
     back.getComponent<eng::Button>()->onClick.add([&menu] { menu.Close(); });
     eng::Node& start =
-        KeyButton(screen, "StartButton", "green", TextType::FreePlay_Start, {180, 262}, {240, 72});
+        KeyButton(screen, "StartButton", "green", TextType::FreePlay_Start, {kBottomX, 262}, {200, 72});
     start.getComponent<eng::Button>()->onClick.add([&menu] { menu.Start(); });
     auto& keys = screen.addComponent<eng::FocusScope>();
     keys.modal = true;

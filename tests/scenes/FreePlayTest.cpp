@@ -235,14 +235,17 @@ TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStar
     f.harness().advance(0.3);
     key(eng::Nav::Down);  // shows the focus on Start
     ASSERT_EQ(focused(), "StartButton");
-    // Up to the last row (battle after the board), Enter switches it; up again is the row above.
+    // Up to the last row (battle after the board), Enter switches it; up again is the row above, and
+    // left goes along the row.
     key(eng::Nav::Up);
-    ASSERT_EQ(focused(), "Battle/Previous");
+    ASSERT_EQ(focused(), "Battle/Next");
     const bool battle = menu.setup().battle;
     key(eng::Nav::Confirm);
     EXPECT_NE(menu.setup().battle, battle);
     key(eng::Nav::Up);
-    EXPECT_EQ(focused(), "RightArena/Previous");
+    EXPECT_EQ(focused(), "RightArena/Next");
+    key(eng::Nav::Left);
+    ASSERT_EQ(focused(), "RightArena/Previous");
     key(eng::Nav::Confirm);
     EXPECT_EQ(menu.setup().arenaLevels[1],
               f.database().value("select max(idx) from Arena"));  // wrapped round
