@@ -43,12 +43,14 @@ constexpr std::array kRows{
     RowText{FreePlayMenu::Battle, "Battle", TextType::FreePlay_Battle},
 };
 
-void StepButton(eng::Node& row, const char* name, const char* sign, float x, FreePlayMenu& menu,
-                FreePlayMenu::Row which, int direction) {
+// A round button with the play triangle, pointing back for a step back: a picture, so that a right-to-left
+// language does not mirror it the way it mirrors "<" and ">".
+void StepButton(eng::Node& row, const char* name, float x, FreePlayMenu& menu, FreePlayMenu::Row which,
+                int direction) {
     eng::Node& button = ButtonChild(row, name, "Dialogs/button_round_normal", kStepSize, {x, 0}, 3);
-    eng::Label& label = Text(button, "Sign", sign, 30, {0, -3}, eng::Color::white(), 4);
-    label.font = "Bold";
-    OutlineForField(label, 2);
+    PictureChild(button, "Sign", "UI/ic_play", {36, 36}, {direction > 0 ? 2.0f : -2.0f, -3}, 4)
+        .getComponent<eng::Sprite>()
+        ->flipX = direction < 0;
     button.getComponent<eng::Button>()->onClick.add(
         [&menu, which, direction] { menu.Step(which, direction); });
 }
@@ -74,12 +76,12 @@ FreePlayMenu& Build(eng::Node& canvas) {
         row.setLocalPosition({0, kFirstRowY + kRowGap * static_cast<float>(i), 0});
         eng::Label& label = KeyText(row, "Label", r.key, {kLabelX, 0}, kPanelText, 3, 0.8f);
         label.align = eng::TextAlign::Left;
-        StepButton(row, "Previous", "<", kPreviousX, menu, r.row, -1);
+        StepButton(row, "Previous", kPreviousX, menu, r.row, -1);
         eng::Label& value = Text(row, "Value", "", 26, {kValueX, -2}, kPanelText, 3);
         value.font = "Bold";
         value.fitWidth = 250;
         menu.values[static_cast<size_t>(r.row)] = &value;
-        StepButton(row, "Next", ">", kNextX, menu, r.row, 1);
+        StepButton(row, "Next", kNextX, menu, r.row, 1);
     }
     eng::Node& back =
         KeyButton(screen, "BackButton", "gold", TextType::FreePlay_Back, {-kBottomX, 262}, {200, 72});
