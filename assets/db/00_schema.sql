@@ -108,3 +108,29 @@ CREATE TABLE UserProfile (
     musicVolume                   INTEGER NOT NULL DEFAULT 1,
     sfxVolume                     INTEGER NOT NULL DEFAULT 1
 );
+
+-- Free play: the last set-up (one row) and the results per board size and opponent, apart from the
+-- profile's statistics. A save from before free play gets them on its first free-play write.
+CREATE TABLE freePlaySettings (
+    id            INTEGER PRIMARY KEY CHECK (id = 1),
+    width         INTEGER NOT NULL,
+    height        INTEGER NOT NULL,
+    opponent      INTEGER NOT NULL,
+    leftStrength  INTEGER NOT NULL,
+    rightStrength INTEGER NOT NULL,
+    leftArmy      INTEGER NOT NULL,
+    rightArmy     INTEGER NOT NULL,
+    leftArena     INTEGER NOT NULL,
+    rightArena    INTEGER NOT NULL,
+    battle        INTEGER NOT NULL
+);
+
+CREATE TABLE freePlayStats (
+    width    INTEGER NOT NULL,
+    height   INTEGER NOT NULL,
+    opponent INTEGER NOT NULL,
+    played   INTEGER NOT NULL DEFAULT 0,
+    won      INTEGER NOT NULL DEFAULT 0,
+    lost     INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (width, height, opponent)
+);

@@ -15,6 +15,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             line.version = true;
         } else if (arg == eng::Reachability::kOfflineFlag) {
             line.offline = true;
+        } else if (arg == "--demo") {
+            line.demo = true;
         } else if (arg == "--server") {
             if (i + 1 < argc) {
                 line.server = argv[++i];
@@ -38,6 +40,7 @@ std::string CommandLine::Usage() {
            "  --server URL   the account server for names and the leaderboard (an http or https\n"
            "                 address; wins over DC_SERVER_URL)\n"
            "  --offline      play without the network for the whole run\n"
+           "  --demo         watch the computer play itself (a tap or key returns to the menu)\n"
            "  -h, --help     print this text and exit\n"
            "      --version  print the game's version and exit\n"
            "\n"

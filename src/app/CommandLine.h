@@ -8,6 +8,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool offline = false;             // --offline: the network stays off for the whole run
+    bool demo = false;                // --demo: the computer plays itself instead of the menu
     std::string server;               // --server URL (or --server=URL); empty: DC_SERVER_URL or the default
     std::vector<std::string> errors;  // unknown options, a --server without its address
 

@@ -25,6 +25,7 @@
 #include "platform/scene/Engine.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SoundSetup.h"
+#include "shell/changeScene.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     if (line.offline) {
         eng::Reachability::setForcedOff(true);
     }
+    changeScene::startWithDemo = line.demo;
     eng::Log::openFile(eng::Paths::data("log.txt"));
     // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
     // fixed sequence.

@@ -110,8 +110,8 @@ bool BoardManager::HoverAllowed() const {
     }
     bool scriptAllows = !gameplay->IsInTutorialMode() || gameplay->scene().IsStaticTutorialStarted();
     bool noDialogOpen = gameplay->scene().ActiveDialogCount() == 0;
-    return scriptAllows && gameplay->GetCurrentPlayerSide() == PlayersSide::PlayerOne &&
-           gameplay->gameState == GameState::BoardPlay && (noDialogOpen || gameplay->doingRandomAction);
+    return scriptAllows && gameplay->TouchSide().has_value() && gameplay->gameState == GameState::BoardPlay &&
+           (noDialogOpen || gameplay->doingRandomAction);
 }
 
 void BoardManager::LineHoverEnd() {
@@ -135,7 +135,7 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
     bool noDialogOpen = gameplay->scene().ActiveDialogCount() == 0;
     if (playerSide != gameplay->GetCurrentPlayerSide() || gameplay->gameState != GameState::BoardPlay ||
         !(noDialogOpen || gameplay->doingRandomAction ||
-          gameplay->GetCurrentPlayerSide() != PlayersSide::PlayerOne)) {
+          gameplay->ComputerPlays(gameplay->GetCurrentPlayerSide()))) {
         return;
     }
     // Every caller offers free lines; a line that is already drawn (or off the board, or of no side)

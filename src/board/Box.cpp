@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "match/GameplayManager.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Node.h"
 
@@ -111,9 +112,20 @@ Line& Box::GetCorrespondingLine(LineSide side) {
 }
 
 void Box::LineClicked(LineSide side) {
-    if (BoardManager::instance != nullptr) {
-        BoardManager::instance->LineClicked(coordinate, side, PlayersSide::PlayerOne, false);
+    if (BoardManager::instance == nullptr) {
+        return;
     }
+    // A touch plays for the person whose turn it is (either one in pass and play); in the main game it
+    // is always the player's, whom the board turns away out of turn (the tutorial takes it whenever).
+    PlayersSide player = PlayersSide::PlayerOne;
+    if (GameplayManager* gameplay = GameplayManager::instance) {
+        std::optional<PlayersSide> touch = gameplay->TouchSide();
+        if (gameplay->freePlay && !touch) {
+            return;  // the computer's turn, or the demo
+        }
+        player = touch.value_or(PlayersSide::PlayerOne);
+    }
+    BoardManager::instance->LineClicked(coordinate, side, player, false);
 }
 
 void Box::LineHovered(LineSide side) {

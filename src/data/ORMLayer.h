@@ -119,6 +119,8 @@ public:
 
     // The cached profile as it is, for tests and diagnostics.
     const std::optional<UserProfile>& cachedUserProfile() const { return cachedUserProfile_; }
+    // The working database, for the rows kept outside the profile (free play).
+    SqlConnection& connection() { return dbManager_; }
 
 private:
     UserProfile requireFreshProfile();

@@ -14,6 +14,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
+#include "ui/LanguageManager.h"
 
 namespace {
 
@@ -105,12 +106,20 @@ void GameplayManager::CountSession() {
 }
 
 void GameplayManager::CheckShowingTutorial() {
+    if (freePlay) {
+        showTutorial = false;
+        return;
+    }
     int played =
         ORMLayer::instance != nullptr ? ORMLayer::instance->GetUserTotalPlayedCount() : finishedMatches;
     showTutorial = played == 0;
 }
 
 void GameplayManager::InitializePlayers() {
+    if (freePlay) {
+        InitializeFreePlayPlayers(*freePlay);
+        return;
+    }
     players.clear();
     std::unique_ptr<Player> first = InitializePlayerOne();
     const UserProfile& profile = first->userProfile;
@@ -119,6 +128,91 @@ void GameplayManager::InitializePlayers() {
     players.push_back(std::move(second));
     SelectStartingPlayerSide();
     onPlayersInitialized.raise();
+}
+
+void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
+    players.clear();
+    std::unique_ptr<Player> first = InitializePlayerOne();
+    // PlayerTwo: a second person gets a name and a flag of its own; the computer its usual profile.
+    std::unique_ptr<Player> second;
+    const Arena firstArena =
+        ORMLayer::instance != nullptr
+            ? ORMLayer::instance->FindArenaByLevel(setup.arenaLevels[0]).value_or(first->userProfile.arena)
+            : first->userProfile.arena;
+    const Arena secondArena =
+        ORMLayer::instance != nullptr
+            ? ORMLayer::instance->FindArenaByLevel(setup.arenaLevels[1]).value_or(firstArena)
+            : firstArena;
+    if (setup.ComputerPlays(PlayersSide::PlayerTwo)) {
+        second = InitializePlayerTwo(first->userProfile.XP, first->userProfile.level, secondArena);
+    } else {
+        Flag flag = first->userProfile.flag;
+        if (ORMLayer::instance != nullptr) {
+            std::vector<Flag> flags = ORMLayer::instance->GetFlags();
+            for (const Flag& f : flags) {
+                if (f.id != flag.id) {
+                    flag = f;
+                    break;
+                }
+            }
+        }
+        // As written (not shaped), like a typed nickname: the labels shape what they show.
+        const std::string name = LanguageManager::Get().GetLanguageText(TextType::FreePlay_SecondPlayer).text;
+        UserProfile guest;
+        guest.nickname = name;
+        second = std::make_unique<Player>(guest, playerTwoColor, PlayersSide::PlayerTwo, name, flag, 0,
+                                          first->userProfile.level, first->userProfile.castle,
+                                          setup.armies[1], secondArena, 0);
+    }
+    if (setup.opponent == FreePlayOpponent::Demo) {
+        // The demo's sides go by their strengths' names.
+        for (size_t i = 0; i < 2; ++i) {
+            const auto key = static_cast<TextType>(static_cast<int>(TextType::FreePlay_Easy) +
+                                                   static_cast<int>(setup.demoStrengths[i]));
+            (i == 0 ? first : second)->userProfile.nickname =
+                LanguageManager::Get().GetLanguageText(key).text;
+        }
+    }
+    first->userProfile.armyType = setup.armies[0];
+    second->userProfile.armyType = setup.armies[1];
+    first->userProfile.arena = firstArena;
+    second->userProfile.arena = secondArena;
+    if (std::optional<OpponentStrength> strength = setup.StrengthOf(PlayersSide::PlayerTwo);
+        strength && AIManager::instance != nullptr) {
+        AIManager::instance->SetStrength(*strength);
+    }
+    if (std::optional<OpponentStrength> strength = setup.StrengthOf(PlayersSide::PlayerOne)) {
+        if (AIManager* one = playerOneComputer.get()) {
+            one->SetStrength(*strength);
+        }
+    }
+    players.push_back(std::move(first));
+    players.push_back(std::move(second));
+    currentPlayerSide = static_cast<PlayersSide>(eng::Random::Range(0, 2));
+    onPlayersInitialized.raise();
+}
+
+bool GameplayManager::ComputerPlays(PlayersSide side) const {
+    return freePlay ? freePlay->ComputerPlays(side) : side == PlayersSide::PlayerTwo;
+}
+
+AIManager* GameplayManager::ComputerFor(PlayersSide side) const {
+    if (!ComputerPlays(side)) {
+        return nullptr;
+    }
+    return side == PlayersSide::PlayerTwo ? AIManager::instance : playerOneComputer.get();
+}
+
+std::optional<PlayersSide> GameplayManager::TouchSide() const {
+    if (ComputerPlays(currentPlayerSide)) {
+        return std::nullopt;
+    }
+    return currentPlayerSide;
+}
+
+std::string GameplayManager::NameOf(PlayersSide side) const {
+    const Player* player = GetPlayer(side);
+    return player != nullptr ? player->userProfile.nickname : std::string();
 }
 
 std::unique_ptr<Player> GameplayManager::InitializePlayerOne() {
@@ -207,15 +301,13 @@ void GameplayManager::GameplayStartHudAnimsFinished() {
 void GameplayManager::StartBoardPlay() {
     gameState = GameState::BoardPlay;
     stats.boardStartTime = engine().clock().time();
-    if (!showTutorial) {
+    if (!showTutorial && !freePlay) {
         // Each match watches its own connection: one lost to the network before must not leave the
         // state at Disconnected, which would keep this match's watch from ever noticing a loss.
         connectionState = ConnectionState::Connected;
         invokeRepeating(kCheckConnection, 0, kConnectionCheckPeriod, [this] { CheckConnection(); });
     }
-    if (currentPlayerSide == PlayersSide::PlayerTwo && AIManager::instance != nullptr) {
-        AIManager::instance->DoAIActionWithDelay(false);
-    }
+    StartComputerMove(false);
     ResetLastHoveredLine();
 }
 
@@ -280,18 +372,22 @@ eng::Routine GameplayManager::PlayerActionDone(PlayersSide playerSide, bool gotE
     }
     gameState = GameState::BoardPlay;
     ResetTimeLimit();
-    if (currentPlayerSide == PlayersSide::PlayerTwo && AIManager::instance != nullptr) {
-        AIManager::instance->DoAIActionWithDelay(gotExtraMove);
+    StartComputerMove(gotExtraMove);
+}
+
+void GameplayManager::StartComputerMove(bool gotExtraMove) {
+    if (AIManager* computer = ComputerFor(currentPlayerSide)) {
+        computer->DoAIActionWithDelay(gotExtraMove);
     }
 }
 
 void GameplayManager::SwitchTurn() {
     ResetLastHoveredLine();
+    if (AIManager* computer = ComputerFor(currentPlayerSide)) {
+        computer->ClearPreviousSelectedBox();
+    }
     if (currentPlayerSide == PlayersSide::PlayerTwo) {
         PlaySound(switchTurnToPlayerAudioClip);
-        if (AIManager::instance != nullptr) {
-            AIManager::instance->ClearPreviousSelectedBox();
-        }
     } else {
         PlaySound(switchTurnToOpponentAudioClip);
     }
@@ -343,6 +439,13 @@ void GameplayManager::EndOfBoardGameDetected() {
         BoardManager::instance->FinishBoardGame();
     }
     scene().ResetHud();
+    if (freePlay && !freePlay->battle) {
+        // The board alone decides: the more boxes win (an even board is drawn, see MatchResults).
+        const PlayersSide more =
+            stats.closedBoxes[1] > stats.closedBoxes[0] ? PlayersSide::PlayerTwo : PlayersSide::PlayerOne;
+        invoke(kStartBattle, battleStartDelay, [this, more] { BattleFinished(more, false); });
+        return;
+    }
     if (showTutorial) {
         scene().BattleIsStarting();
     }

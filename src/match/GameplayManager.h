@@ -10,6 +10,7 @@
 
 #include "board/BoardPalette.h"
 #include "data/Player.h"
+#include "match/FreePlaySetup.h"
 #include "match/MatchOpponents.h"
 #include "match/MatchResults.h"
 #include "match/MatchSceneParts.h"
@@ -24,6 +25,8 @@
 #include "platform/scene/SingleInstance.h"
 
 // Lives for the whole run (the first one claims GameplayManager::instance, a later one destroys itself).
+class AIManager;
+
 class GameplayManager : public eng::Component, public eng::SingleInstance<GameplayManager> {
 public:
     GameplayManager();
@@ -98,12 +101,29 @@ public:
     eng::Port<MatchOpponents> opponents;
     MatchSceneParts& scene() const;
 
+    // Free play: set for the matches the free-play screen starts, none for the main game's. A free-play
+    // match leaves energy, coins, XP, the leaderboard and the profile's statistics alone.
+    std::optional<FreePlaySetup> freePlay;
+    // The demo's computer for PlayerOne, lent by the match scene (PlayerTwo's is AIManager::instance).
+    eng::Port<AIManager> playerOneComputer;
+    // Whether the computer plays this side in the current match (PlayerTwo outside free play).
+    bool ComputerPlays(PlayersSide side) const;
+    // The computer that plays this side now; nullptr for a person's side.
+    AIManager* ComputerFor(PlayersSide side) const;
+    // The side a touch on the board plays for now: the side to move when a person plays it, else none.
+    std::optional<PlayersSide> TouchSide() const;
+    // The name a result gives this side (its player's nickname).
+    std::string NameOf(PlayersSide side) const;
+
     void awake() override;
     void start() override;
     void onDestroy() override;
 
     // Builds both players for the next match and picks the starting side.
     void InitializePlayers();
+    // Free play's two players from its set-up: the profile's name and flag on the left, the chosen
+    // armies and arenas, and the computer's strength on each side it plays.
+    void InitializeFreePlayPlayers(const FreePlaySetup& setup);
     // From the stored profile; without a database (the simulator) from a blank profile.
     std::unique_ptr<Player> InitializePlayerOne();
     std::unique_ptr<Player> InitializePlayerTwo(int xp, int level, const Arena& arena);
@@ -193,5 +213,6 @@ public:
 
 private:
     void AttachPlayersCastles();
+    void StartComputerMove(bool gotExtraMove);
     void CountSession();
 };

@@ -6,6 +6,7 @@
 
 #include "battle/CastleObject.h"
 #include "data/DataOutOfRange.h"
+#include "data/FreePlayStore.h"
 #include "data/ORMLayer.h"
 #include "data/SqlError.h"
 #include "economy/EnergyManager.h"
@@ -14,6 +15,9 @@
 #include "platform/scene/Engine.h"
 #include "shell/ADManager.h"
 #include "shell/musicManager.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
+#include "ui/TextWithNumbers.h"
 
 namespace {
 
@@ -57,6 +61,70 @@ Player* MatchResults::PlayerOne() const {
 eng::Routine MatchResults::BattleFinished(PlayersSide winnerSide, bool fromResignMode) {
     GameplayManager& g = gameplay_;
     RecordDecision(fromResignMode);
+    if (g.freePlay) {
+        return FreePlayFinished(winnerSide, fromResignMode);
+    }
+    return MainGameFinished(winnerSide, fromResignMode);
+}
+
+std::string MatchResults::WithName(TextType key, const std::string& name) {
+    LanguageManager& language = LanguageManager::Get();
+    if (language.GetCurrentLanguage() == Languages::Persian) {
+        return TextWithNumbers::Compose(key, {name});
+    }
+    // An English line stays left to right; only a Persian name in it is shaped, as a run of its own.
+    return TextWithNumbers::Fill(language.GetLanguageText(key).text, {PersianShaper::Shape(name)});
+}
+
+bool MatchResults::FreePlayDrawn() const {
+    const GameplayManager& g = gameplay_;
+    return g.freePlay && !g.freePlay->battle && g.stats.closedBoxes[0] == g.stats.closedBoxes[1];
+}
+
+std::string MatchResults::FreePlayResultText(PlayersSide winnerSide) const {
+    try {
+        if (FreePlayDrawn()) {
+            return TextWithNumbers::Compose(TextType::FreePlay_Draw, {});
+        }
+        return WithName(TextType::FreePlay_Wins, gameplay_.NameOf(winnerSide));
+    } catch (const std::out_of_range& e) {
+        eng::Log::error("free play: ", e.what());
+        return gameplay_.NameOf(winnerSide);
+    }
+}
+
+// Only the free-play statistics move; the demo counts nothing, the computer plays both sides.
+void MatchResults::RecordFreePlay(PlayersSide winnerSide) {
+    const FreePlaySetup& setup = *gameplay_.freePlay;
+    if (setup.opponent == FreePlayOpponent::Demo || ORMLayer::instance == nullptr) {
+        return;
+    }
+    const FreePlayOutcome outcome = FreePlayDrawn()                        ? FreePlayOutcome::Drawn
+                                    : winnerSide == PlayersSide::PlayerOne ? FreePlayOutcome::Won
+                                                                           : FreePlayOutcome::Lost;
+    try {
+        FreePlayStore::RecordResult(ORMLayer::instance->connection(), setup.size, setup.opponent, outcome);
+    } catch (const SqlError& error) {
+        eng::Log::error("free play: the result was not counted: ", error.what());
+    }
+}
+
+eng::Routine MatchResults::FreePlayFinished(PlayersSide winnerSide, bool fromResignMode) {
+    GameplayManager& g = gameplay_;
+    g.gainedCoin = 0;
+    g.gainedXP = 0;
+    RecordFreePlay(winnerSide);
+    if (fromResignMode) {
+        co_await eng::WaitSeconds{kResignResultDelay};
+    } else {
+        co_await eng::NextFrame{};
+    }
+    g.scene().ShowFreePlayResult(FreePlayResultText(winnerSide));
+    g.PlaySound(g.winAudioClip);
+}
+
+eng::Routine MatchResults::MainGameFinished(PlayersSide winnerSide, bool fromResignMode) {
+    GameplayManager& g = gameplay_;
     levelReached_.reset();
     g.gainedCoin = CalculateGainedCoin(winnerSide, fromResignMode);
     g.gainedXP = CalculateGainedXP(winnerSide, fromResignMode);

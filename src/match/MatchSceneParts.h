@@ -40,6 +40,9 @@ public:
     virtual void ShowConfirmDialog(const std::string& /*title*/, std::function<void()> /*onConfirm*/,
                                    std::function<void()> /*onCancel*/) {}
 
+    // Free play's result: the words, and a way back to the menu (or, in the demo, to the next match).
+    virtual void ShowFreePlayResult(const std::string& /*text*/) {}
+
     // Battle. InstantiateCharacter returns the soldier's attack.
     virtual float InstantiateCharacter(PlayersSide, int /*ownershipValue*/, eng::Vec3, XY) { return 0; }
     virtual CastleObject* GetCastleObject(PlayersSide) const { return nullptr; }

@@ -8,11 +8,13 @@
 #include "battle/CastleObject.h"
 #include "battle/CharacterScript.h"
 #include "battle/TeamMark.h"
+#include "board/AIManager.h"
 #include "board/BoardCursor.h"
 #include "board/BoardManager.h"
 #include "board/BoardPalette.h"
 #include "board/BoardView.h"
 #include "board/TouchManager.h"
+#include "match/GameplayManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Canvas.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusScope.h"
 #include "scenes/Battlefield.h"
+#include "scenes/FreePlayHud.h"
 #include "scenes/MatchDialogs.h"
 #include "scenes/MatchSceneDirector.h"
 #include "scenes/RunManagers.h"
@@ -38,6 +41,7 @@
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/InGamePauseMenuDialogLuncher.h"
+#include "ui/TextWithNumbers.h"
 #include "ui/display/CastleThemeSetter.h"
 #include "ui/display/ThemeManager.h"
 #include "ui/display/ThemeSetter.h"
@@ -65,6 +69,62 @@ constexpr float kFlagCentre = 64;
 constexpr float kIndicatorCentre = 200, kIndicatorWidth = 280;
 constexpr float kNameCentre = 238, kNameWidth = 180;
 constexpr float kTimeBarWidth = 196;
+
+// The castles stand where they stand beside the main game's 6 x 4 board, whatever the board's size, so
+// that both fit the screen; a wider board comes closer to them.
+constexpr float kCastleX = 6 + kCastleGap;
+
+// The board of the match: free play's chosen size, else the main game's.
+MainGameScene::Layout MatchLayout() {
+    MainGameScene::Layout layout;
+    if (GameplayManager::instance != nullptr && GameplayManager::instance->freePlay) {
+        layout.boardWidth = GameplayManager::instance->freePlay->size.width;
+        layout.boardHeight = GameplayManager::instance->freePlay->size.height;
+    }
+    return layout;
+}
+
+// Free play: the banner of whose turn it is, the result panel with its way back, the demo's hint and its
+// computer for the left side.
+void BuildFreePlay(eng::Node& root, eng::Node& hudRoot, MatchSceneDirector& director,
+                   const FreePlaySetup& setup) {
+    auto& part = root.createChild("FreePlay").addComponent<FreePlayHud>();
+    director.freePlay = &part;
+    if (setup.opponent == FreePlayOpponent::TwoPlayers) {
+        eng::Label& banner = Text(hudRoot, "TurnBanner", "", 30, {640, 150}, eng::Color::white(), 6);
+        banner.font = "Bold";
+        banner.outlineColor = kOutline;
+        banner.outlineWidth = 3;
+        banner.fitWidth = 600;
+        banner.node().setActive(false);
+        part.banner = &banner;
+    }
+    if (setup.opponent == FreePlayOpponent::Demo) {
+        eng::Label& hint = KeyText(hudRoot, "DemoHint", TextType::FreePlay_DemoHint, {640, 700},
+                                   eng::Color::white(), 6, 0.8f);
+        hint.outlineColor = kOutline;
+        hint.outlineWidth = 2;
+        part.demoPlayerOne =
+            &root.createChild("DemoPlayerOne").addComponent<AIManager>(PlayersSide::PlayerOne);
+    }
+    eng::Node& result = hudRoot.createChild("FreePlayResult");
+    result.setLocalPosition({640, 330, 0});
+    eng::Node& panel = PictureChild(result, "Panel", "Dialogs/panel_wide", {620, 240}, {0, 0}, 40);
+    (void)panel;
+    eng::Label& words = Text(result, "Text", "", 40, {0, -40}, kPanelText, 41);
+    words.font = "Bold";
+    words.fitWidth = 540;
+    part.resultText = &words;
+    eng::Node& ok = ButtonChild(result, "MenuButton", "Dialogs/button_green_normal", {260, 88}, {0, 60}, 41);
+    eng::Label& okText = KeyText(ok, "Label", TextType::FreePlay_Menu, {0, -4}, eng::Color::white(), 42);
+    okText.outlineColor = kOutline;
+    okText.outlineWidth = 2;
+    ok.getComponent<eng::Button>()->onClick.add([&part] { part.LeaveToMenu(); });
+    auto& keys = result.addComponent<eng::FocusScope>();
+    keys.defaultFocus = "MenuButton";
+    result.setActive(false);
+    part.resultPanel = &result;
+}
 
 // Gives every soldier template of the battlefield its army's skeleton, sounds and hit effects.
 // The battlefield gives the soldiers their skeletons, clips and effects; the scene adds the badges'
@@ -177,7 +237,7 @@ void build(eng::Scene& scene) {
 
 eng::SceneBuild buildInSteps(eng::Scene& scene) {
     eng::Node& root = scene.root();
-    const Layout layout;
+    const Layout layout = MatchLayout();
 
     // The managers that live for the whole run claim their instance; later copies remove themselves.
     RunManagers::Create(root);
@@ -250,7 +310,7 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
     field.boardWidth = layout.boardWidth;
     field.boardHeight = layout.boardHeight;
     field.boxSize = layout.boxSize;
-    field.castleGap = kCastleGap;
+    field.castleGap = kCastleX - layout.boardWidth * layout.boxSize / 2;
     field.presentation = true;  // skeletons and particle effects
     Battlefield& battlefield = Battlefield::Build(root, field);
     director.battlefield = &battlefield;
@@ -379,6 +439,10 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
                                                  .battlefield = battlefield,
                                                  .board = board,
                                                  .hiddenInTutorial = noTimeBars});
+
+    if (GameplayManager::instance != nullptr && GameplayManager::instance->freePlay) {
+        BuildFreePlay(root, hudRoot, director, *GameplayManager::instance->freePlay);
+    }
 
     director.onMatchOver = [] { eng::Engine::current().scenes().loadScene(kName); };
 }

@@ -9,6 +9,8 @@
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Pulse.h"
+#include "scenes/FreePlayMenu.h"
+#include "scenes/FreePlayScreen.h"
 #include "scenes/LeaderboardPanel.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MenuDialogs.h"
@@ -33,6 +35,7 @@ constexpr eng::Vec2 kCastleTitleAt{20, 176};
 constexpr eng::Vec2 kArmyAt{430, -92};
 constexpr eng::Vec2 kPlayAt{430, 170};
 constexpr eng::Vec2 kStoreAt{430, 60};
+constexpr eng::Vec2 kFreePlayAt{430, 262};  // beside the tab bar, under the play button
 // The army pictures in army order (Vikings, Ninjas, Knights, Wildlings, Army of Pars).
 constexpr const char* kArmyPictures[] = {"UI/vikings", "UI/ninjas", "UI/knights", "UI/vildings",
                                          "UI/persian"};
@@ -67,6 +70,15 @@ void ShopButton(eng::Node& page) {
             ADManager::instance->LoadRewardAD();
         }
     };  // opens the coin store; an advert is loaded while it shows
+}
+
+// Free play, outside the economy: opens its set-up screen over the menu.
+void FreePlayButton(eng::Node& page, MenuContext& menu) {
+    eng::Node& button =
+        ButtonChild(page, "FreePlayButton", "Dialogs/button_gold_normal", {240, 64}, kFreePlayAt, 3);
+    ButtonLabel(button, TextType::FreePlay_Button, {0, -4}, 0.7f);
+    FreePlayMenu& screen = FreePlayScreen::Build(*menu.dialogRoot);
+    button.getComponent<eng::Button>()->onClick.add([&screen] { screen.Open(); });
 }
 
 // The arena of the player's level: its symbol (the theme's) and its number.
@@ -133,6 +145,7 @@ void Build(eng::Node& page, MenuContext& menu) {
     Army(page);
     ShopButton(page);
     PlayButton(page);
+    FreePlayButton(page, menu);
     auto& keys = page.addComponent<eng::FocusScope>();
     keys.modal = false;
     keys.defaultFocus = "PlayButton";

@@ -1,6 +1,8 @@
 // Wiring and running the match scene.
 #include "scenes/MatchSceneDirector.h"
 
+#include "scenes/FreePlayHud.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -250,6 +252,12 @@ void MatchSceneDirector::TutorialLineClicked(XY coords, LineSide side) {
 void MatchSceneDirector::FillNextLine() {
     if (tutorial != nullptr)
         tutorial->FillNextLine();
+}
+
+void MatchSceneDirector::ShowFreePlayResult(const std::string& text) {
+    if (freePlay != nullptr) {
+        freePlay->ShowResult(text);
+    }
 }
 
 // The way on from the result dialog is the main menu, through the loading screen; where no menu is

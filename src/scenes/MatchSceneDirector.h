@@ -23,6 +23,7 @@ class Battlefield;
 class BoardView;
 class CastleThemeSetter;
 class DialogManager;
+class FreePlayHud;
 class HudManager;
 class TutorialManager;
 
@@ -30,6 +31,7 @@ class MatchSceneDirector : public eng::Component, public MatchSceneParts {
 public:
     // Parts of the scene, set by its builder.
     HudManager* hud = nullptr;
+    FreePlayHud* freePlay = nullptr;  // free play's banner and result; nullptr in the main game
     DialogManager* dialogs = nullptr;
     Battlefield* battlefield = nullptr;
     BoardView* boardView = nullptr;
@@ -76,6 +78,7 @@ public:
     void TutorialLineClicked(XY coords, LineSide side) override;
     void FillNextLine() override;
     // The arena's theme from PlayerOne's arena, and both castles from their owners' castle rows.
+    void ShowFreePlayResult(const std::string& text) override;
     void UpdateThemes() override;
     bool GoToScene(const std::string& sceneName) override;
 

@@ -97,19 +97,32 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
                         {ProfileStatistics::kBoxesClosed, TextType::Stats_BoxesClosed},
                         {ProfileStatistics::kBestScore, TextType::Stats_BestScore},
                         {ProfileStatistics::kTimePlayed, TextType::Stats_TimePlayed}};
-    float y = -90;
+    constexpr float kRowGap = 40;  // seven rows and free play's lines inside the frame
+    float y = -100;
     for (const Row& r : rows) {
         eng::Node& row = stats.createChild(r.name);
         row.setLocalPosition({0, y, 0});
-        PictureChild(row, "Line", "", {340, 2}, {0, 26}, 2).getComponent<eng::Sprite>()->color =
+        PictureChild(row, "Line", "", {340, 2}, {0, kRowGap / 2}, 2).getComponent<eng::Sprite>()->color =
             eng::Color::fromBytes(0x5A, 0x3A, 0x1E, 60);
         eng::Label& label = KeyText(row, "Label", r.key, {-165, 0}, kPanelText, 3, 0.9f);
         label.align = eng::TextAlign::Left;
         eng::Label& value = Text(row, "Value", "0", 28, {165, 0}, kPanelText, 3);
         value.font = "Bold";
         value.align = eng::TextAlign::Right;
-        y += 50;
+        y += kRowGap;
     }
+    // Free play's count below the main game's: played / won / lost, and its most played lines.
+    eng::Node& free = stats.createChild(ProfileStatistics::kFreePlay);
+    free.setLocalPosition({0, y, 0});
+    eng::Label& freeLabel = KeyText(free, "Label", TextType::Stats_FreePlay, {-165, 0}, kPanelText, 3, 0.8f);
+    freeLabel.align = eng::TextAlign::Left;
+    eng::Label& freeValue = Text(free, "Value", "0 / 0 / 0", 24, {165, 0}, kPanelText, 3);
+    freeValue.font = "Bold";
+    freeValue.align = eng::TextAlign::Right;
+    eng::Node& lines = stats.createChild(ProfileStatistics::kFreePlayLines);
+    lines.setLocalPosition({0, y + 24, 0});
+    eng::Label& linesValue = Text(lines, "Value", "", 17, {0, 0}, kPanelText, 3);
+    linesValue.fitWidth = 360;
     stats.addComponent<ProfileStatistics>();
 
     ButtonChild(p, "CloseButton", "Dialogs/closeButton", {64, 64}, {385, -240}, 3);

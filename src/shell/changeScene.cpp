@@ -1,6 +1,8 @@
 // Routing between scenes.
 #include "shell/changeScene.h"
 
+#include "data/FreePlayStore.h"
+#include "data/ORMLayer.h"
 #include "economy/EnergyManager.h"
 #include "match/GameplayManager.h"
 #include "online/NetworkCoreManager.h"
@@ -19,6 +21,16 @@ constexpr const char* kOnClick = "OnClick";
 bool NetworkReachable() {
     return NetworkCoreManager::instance != nullptr ? NetworkCoreManager::instance->checkForConnection()
                                                    : eng::Reachability::networkAvailable();
+}
+
+// The player's last free-play choices; the defaults without any.
+FreePlaySetup StoredFreePlaySetup() {
+    if (ORMLayer::instance == nullptr) {
+        return {};
+    }
+    return FreePlayStore::LoadSetup(ORMLayer::instance->connection())
+        .value_or(FreePlaySetup{})
+        .Clamped(100);  // the arena lookup falls back itself
 }
 
 }  // namespace
@@ -51,7 +63,15 @@ bool changeScene::OnClick() {
     GameplayManager* gameplay = GameplayManager::instance;
     const bool showIntro = gameplay != nullptr && gameplay->showIntro;
     const bool showTutorial = gameplay != nullptr && gameplay->showTutorial;
-    if (active == kSplash) {
+    if (active == kSplash && startWithDemo && gameplay != nullptr) {
+        startWithDemo = false;
+        FreePlaySetup demo = StoredFreePlaySetup();
+        demo.opponent = FreePlayOpponent::Demo;
+        gameplay->freePlay = demo;
+        gameplay->showTutorial = false;
+        gameplay->comingFromPreviousScene = false;
+        sceneName = kMatch;
+    } else if (active == kSplash) {
         sceneName = showIntro ? kIntro : showTutorial ? kMatch : kMenu;
     } else if (active == kIntro) {
         sceneName = showTutorial ? kMatch : kMenu;
@@ -70,6 +90,9 @@ bool changeScene::OnClick() {
 }
 
 bool changeScene::RouteFromMainMenu() {
+    if (GameplayManager::instance != nullptr) {
+        GameplayManager::instance->freePlay.reset();  // the play button starts the main game
+    }
     EnergyManager* energy = EnergyManager::instance;
     if (energy != nullptr && energy->currentOfflineEnergy < 1) {
         DialogManager::Instance().showDialog(DialogTypes::HealthStore, true);

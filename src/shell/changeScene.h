@@ -22,6 +22,8 @@ public:
     // Routes and loads the next scene; false when the change stopped (a dialog opened instead, or the
     // scene is unknown).
     bool OnClick();
+    // Set from the command line (--demo): the splash screen opens free play's demo instead of the menu.
+    static inline bool startWithDemo = false;
 
     static constexpr const char* kSplash = "splashScreen";
     static constexpr const char* kIntro = "intro";

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
+#include "ui/LanguageManager.h"
 
 // Also at start: a copy from a template may be enabled before its rows are copied.
 void ProfileStatistics::start() {
@@ -38,6 +39,37 @@ void ProfileStatistics::Show() {
     SetRow(kBoxesClosed, std::to_string(profile->totalFilledBoxes));
     SetRow(kBestScore, std::to_string(profile->maxScore));
     SetRow(kTimePlayed, PlayedTime(profile->totalPlayedTime));
+    ShowFreePlay();
+}
+
+void ProfileStatistics::ShowFreePlay() {
+    const std::vector<FreePlayStatsRow> rows = FreePlayStore::LoadStats(ORMLayer::instance->connection());
+    SetRow(kFreePlay, FreePlayTotals(rows));
+    std::string lines;
+    for (size_t i = 0; i < rows.size() && i < kFreePlayLinesShown; ++i) {
+        lines += (i > 0 ? "\n" : "") + FreePlayLine(rows[i]);
+    }
+    SetRow(kFreePlayLines, lines);
+}
+
+std::string ProfileStatistics::FreePlayTotals(const std::vector<FreePlayStatsRow>& rows) {
+    int played = 0, won = 0, lost = 0;
+    for (const FreePlayStatsRow& row : rows) {
+        played += row.played;
+        won += row.won;
+        lost += row.lost;
+    }
+    return std::to_string(played) + " / " + std::to_string(won) + " / " + std::to_string(lost);
+}
+
+std::string ProfileStatistics::FreePlayLine(const FreePlayStatsRow& row) {
+    const int opponent = static_cast<int>(row.opponent);
+    const std::string name = opponent >= 0 && opponent < kFreePlayOpponentCount
+                                 ? LanguageManager::Get().GetLanguageTextText(static_cast<TextType>(
+                                       static_cast<int>(TextType::FreePlay_Easy) + opponent))
+                                 : std::string("?");
+    return std::to_string(row.size.width) + " × " + std::to_string(row.size.height) + " " + name + ": " +
+           std::to_string(row.played) + " / " + std::to_string(row.won) + " / " + std::to_string(row.lost);
 }
 
 void ProfileStatistics::SetRow(const char* row, const std::string& value) {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "data/FreePlayStore.h"
 
 #include "platform/scene/Component.h"
 
@@ -15,6 +18,15 @@ public:
     static constexpr const char* kBoxesClosed = "BoxesClosed";
     static constexpr const char* kBestScore = "BestScore";
     static constexpr const char* kTimePlayed = "TimePlayed";
+    // Free play's own count, apart from the rows above: its totals, and below them the most played
+    // sizes and opponents (a "Value" label each).
+    static constexpr const char* kFreePlay = "FreePlay";
+    static constexpr const char* kFreePlayLines = "FreePlayLines";
+    static constexpr int kFreePlayLinesShown = 2;
+
+    // "played / won / lost" for the totals; one line per size and opponent for the lines shown.
+    static std::string FreePlayTotals(const std::vector<FreePlayStatsRow>& rows);
+    static std::string FreePlayLine(const FreePlayStatsRow& row);
 
     void start() override;
     void onEnable() override;
@@ -25,4 +37,5 @@ public:
 
 private:
     void SetRow(const char* row, const std::string& value);
+    void ShowFreePlay();
 };

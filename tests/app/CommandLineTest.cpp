@@ -18,6 +18,7 @@ TEST(CommandLine, NoOptionsStartsTheGameAsUsual) {
     EXPECT_FALSE(line.help);
     EXPECT_FALSE(line.version);
     EXPECT_FALSE(line.offline);
+    EXPECT_FALSE(line.demo);
     EXPECT_TRUE(line.server.empty());
     EXPECT_TRUE(line.errors.empty());
 }
@@ -27,6 +28,7 @@ TEST(CommandLine, ReadsEveryOptionInEitherSpelling) {
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     EXPECT_TRUE(parse({"--offline"}).offline);
+    EXPECT_TRUE(parse({"--demo"}).demo);
     EXPECT_EQ(parse({"--server", "http://127.0.0.1:9000"}).server, "http://127.0.0.1:9000");
     EXPECT_EQ(parse({"--server=https://example.org"}).server, "https://example.org");
     const CommandLine both = parse({"--offline", "--server", "http://a", "--help"});
@@ -44,7 +46,8 @@ TEST(CommandLine, UnknownOptionsAndAServerWithoutAddressAreErrors) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheBuildsVersion) {
     const std::string usage = CommandLine::Usage();
-    for (const char* option : {"--server URL", "--offline", "--help", "--version", "DC_SERVER_URL"}) {
+    for (const char* option :
+         {"--server URL", "--offline", "--demo", "--help", "--version", "DC_SERVER_URL"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(CommandLine::VersionLine(), std::string("dots-and-castles ") + DC_VERSION + "\n");

@@ -1,0 +1,291 @@
+// Free play in the real main menu and match scenes: the set-up screen's choices reach the match, two
+// people on one device each get their own turns and nothing of the economy moves, the demo plays itself
+// until a tap, and the results are counted apart from the main game's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MainMenuFixture.h"
+#include "board/AIManager.h"
+#include "board/BoardManager.h"
+#include "board/Box.h"
+#include "match/GameplayManager.h"
+#include "match/MatchResults.h"
+#include "platform/render/Label.h"
+#include "scenes/FreePlayHud.h"
+#include "scenes/FreePlayMenu.h"
+#include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
+#include "ui/TextWithNumbers.h"
+
+namespace dc::test {
+namespace {
+
+constexpr const char* kScreen = "UI Root/FreePlayScreen";
+constexpr const char* kProfile = "update UserProfile set totalPlayedCount = 1, nickname = 'Ava'";
+
+// The economy and the main game's statistics as stored, in one text to compare.
+std::string EconomyRow(TestDatabase& db) {
+    return db.text(
+        "select coin || ',' || XP || ',' || level || ',' || offlineEnergy || ',' || totalPlayedCount || ',' "
+        "|| "
+        "totalWinedCount || ',' || totalLoosedCount || ',' || totalFilledBoxes || ',' || maxScore || ',' || "
+        "totalPlayedTime from UserProfile where id = 1");
+}
+
+// Opens the set-up screen from the main page's button and taps each row's "next" until it shows the
+// wanted choice, then Start; returns once the match scene is up.
+class FreePlayFromMenu {
+public:
+    explicit FreePlayFromMenu(MainMenuFixture& f) : f_(f) {}
+
+    FreePlayMenu& Open() {
+        f_.Tap("Menu/Pager/Content/MainPage/FreePlayButton");
+        menu_ = f_.find(kScreen).getComponent<FreePlayMenu>();
+        return *menu_;
+    }
+    template <class Done>
+    void StepUntil(const std::string& row, Done done) {
+        for (int i = 0; i < 20 && !done(menu_->setup()); ++i) {
+            f_.Tap(std::string(kScreen) + "/" + row + "/Next");
+        }
+        ASSERT_TRUE(done(menu_->setup())) << row;
+    }
+    bool Start() {
+        f_.Tap(std::string(kScreen) + "/StartButton");
+        const bool reached = f_.reaches(MainGameScene::kName, 30);
+        f_.harness().advanceFrames(2);  // the scene's parts start
+        return reached;
+    }
+
+private:
+    MainMenuFixture& f_;
+    FreePlayMenu* menu_ = nullptr;
+};
+
+bool InBoardPlay() {
+    return GameplayManager::instance != nullptr &&
+           GameplayManager::instance->gameState == GameState::BoardPlay;
+}
+
+// A free line of the board, by the first box that has one.
+bool TouchAFreeLine() {
+    BoardManager& board = *BoardManager::instance;
+    for (int x = 0; x < board.boardWidth; ++x) {
+        for (int y = 0; y < board.boardHeight; ++y) {
+            std::optional<std::vector<LineSide>> free = board.GetFreeSidesOf(XY(x, y), false);
+            if (free && !free->empty()) {
+                board.GetBox(x, y)->LineClicked(free->front());  // as a tap on the line does
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct SetupCase {
+    BoardSize size;
+    FreePlayOpponent opponent;
+    bool rightIsExpert;  // the demo's right computer is the Expert by default
+};
+
+class FreePlaySetupReachesTheMatch : public ::testing::TestWithParam<SetupCase> {};
+
+TEST_P(FreePlaySetupReachesTheMatch, TheChosenSizeAndOpponentPlayTheMatchAndAreRemembered) {
+    const SetupCase c = GetParam();
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    screen.StepUntil("Size", [&](const FreePlaySetup& s) { return s.size == c.size; });
+    screen.StepUntil("Opponent", [&](const FreePlaySetup& s) { return s.opponent == c.opponent; });
+    ASSERT_TRUE(screen.Start());
+
+    ASSERT_NE(BoardManager::instance, nullptr);
+    EXPECT_EQ(BoardManager::instance->boardWidth, c.size.width);
+    EXPECT_EQ(BoardManager::instance->boardHeight, c.size.height);
+    GameplayManager& gameplay = *GameplayManager::instance;
+    const bool demo = c.opponent == FreePlayOpponent::Demo;
+    const bool two = c.opponent == FreePlayOpponent::TwoPlayers;
+    EXPECT_EQ(gameplay.ComputerPlays(PlayersSide::PlayerOne), demo);
+    EXPECT_EQ(gameplay.ComputerPlays(PlayersSide::PlayerTwo), !two);
+    EXPECT_EQ(gameplay.ComputerFor(PlayersSide::PlayerOne) != nullptr, demo);
+    EXPECT_EQ(AIManager::instance->IsExpert(), c.rightIsExpert);
+    EXPECT_FALSE(gameplay.showTutorial);
+    // The choice is the player's next default.
+    EXPECT_EQ(f.database().value("select width * 100 + height from freePlaySettings"),
+              c.size.width * 100 + c.size.height);
+    EXPECT_EQ(f.database().value("select opponent from freePlaySettings"), static_cast<int>(c.opponent));
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeByOpponent, FreePlaySetupReachesTheMatch,
+                         ::testing::Values(SetupCase{{3, 3}, FreePlayOpponent::Easy, false},
+                                           SetupCase{{4, 3}, FreePlayOpponent::Medium, false},
+                                           SetupCase{{6, 4}, FreePlayOpponent::Hard, false},
+                                           SetupCase{{7, 5}, FreePlayOpponent::Expert, true},
+                                           SetupCase{{9, 7}, FreePlayOpponent::TwoPlayers, false},
+                                           SetupCase{{5, 5}, FreePlayOpponent::Demo, true}));
+
+TEST(FreePlay, TwoPlayersEachDrawOnTheirOwnTurnsAndNothingOfTheEconomyMoves) {
+    MainMenuFixture f(kProfile);
+    const std::string economyBefore = EconomyRow(f.database());
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    screen.StepUntil("Size", [](const FreePlaySetup& s) { return s.size == BoardSize{3, 3}; });
+    screen.StepUntil("Opponent",
+                     [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::TwoPlayers; });
+    screen.StepUntil("Battle", [](const FreePlaySetup& s) { return !s.battle; });
+    ASSERT_TRUE(screen.Start());
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    GameplayManager& gameplay = *GameplayManager::instance;
+    EXPECT_NE(gameplay.NameOf(PlayersSide::PlayerOne), gameplay.NameOf(PlayersSide::PlayerTwo));
+
+    // Every line is a touch for whoever's turn it is; the turn passes exactly when no box was closed.
+    int touches = 0;
+    while (!BoardManager::instance->IsCompletelyFilled()) {
+        ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 5));
+        const PlayersSide mover = gameplay.GetCurrentPlayerSide();
+        const int lines = gameplay.stats.lines;
+        const int boxes = BoardManager::instance->numberOfFilledBoxes;
+        ASSERT_TRUE(TouchAFreeLine());
+        ASSERT_EQ(gameplay.stats.lines, lines + 1) << "the touch of the side to move was refused";
+        touches += 1;
+        if (BoardManager::instance->IsCompletelyFilled())
+            break;
+        ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 5));
+        const bool closed = BoardManager::instance->numberOfFilledBoxes > boxes;
+        EXPECT_EQ(gameplay.GetCurrentPlayerSide(), closed ? mover : OtherSide(mover));
+    }
+    EXPECT_EQ(touches, 24);  // 3 x 3: every line came from a touch, none from a computer or the clock
+    EXPECT_EQ(gameplay.stats.forcedMoves, 0);
+
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return gameplay.gameState == GameState::ShowingResults; }, 5));
+    f.harness().advance(0.5);
+    eng::Node& result = f.find("HUD/FreePlayResult");
+    EXPECT_TRUE(result.activeInHierarchy());
+    const int one = gameplay.stats.closedBoxes[0], two = gameplay.stats.closedBoxes[1];
+    ASSERT_NE(one, two);  // 3 x 3 has an odd number of boxes
+    const std::string winner = gameplay.NameOf(one > two ? PlayersSide::PlayerOne : PlayersSide::PlayerTwo);
+    EXPECT_EQ(result.find("Text")->getComponent<eng::Label>()->text,
+              MatchResults::WithName(TextType::FreePlay_Wins, winner));
+    EXPECT_EQ(EconomyRow(f.database()), economyBefore);
+    EXPECT_EQ(f.database().value(
+                  "select played from freePlayStats where width = 3 and height = 3 and opponent = 4"),
+              1);
+    EXPECT_EQ(f.database().value("select won + lost from freePlayStats"), 1);
+
+    f.Tap("HUD/FreePlayResult/MenuButton");
+    EXPECT_TRUE(f.reaches(MainMenuScene::kName, 10));
+}
+
+TEST(FreePlay, TheDemoPlaysBothSidesUntilATapReturnsToTheMenu) {
+    MainMenuFixture f(kProfile);
+    const std::string economyBefore = EconomyRow(f.database());
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    screen.StepUntil("Opponent", [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::Demo; });
+    ASSERT_TRUE(screen.Start());
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    GameplayManager& gameplay = *GameplayManager::instance;
+    // Both computers draw within their think time, long before a turn runs out.
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return gameplay.stats.lines >= 10; }, 60));
+    EXPECT_EQ(gameplay.stats.forcedMoves, 0);
+    f.Tap(eng::Vec2{640, 600});
+    EXPECT_TRUE(f.reaches(MainMenuScene::kName, 10));
+    EXPECT_EQ(EconomyRow(f.database()), economyBefore);
+    EXPECT_EQ(f.database().value("select count(*) from freePlayStats"), 0);  // the demo counts nothing
+}
+
+TEST(FreePlay, AFinishedDemoMatchShowsItsResultAndTheNextOneBegins) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    screen.StepUntil("Size", [](const FreePlaySetup& s) { return s.size == BoardSize{3, 3}; });
+    screen.StepUntil("Opponent", [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::Demo; });
+    screen.StepUntil("Battle", [](const FreePlaySetup& s) { return !s.battle; });
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(
+        f.harness().advanceUntil([&] { return gameplay.gameState == GameState::ShowingResults; }, 200));
+    EXPECT_EQ(gameplay.stats.lines, 24);
+    f.harness().advance(1.0);
+    EXPECT_TRUE(f.find("HUD/FreePlayResult").activeInHierarchy());
+    // After its pause the match scene opens again for the next demo match.
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return InBoardPlay() && gameplay.stats.lines == 0; }, 60));
+    EXPECT_EQ(gameplay.freePlay->opponent, FreePlayOpponent::Demo);
+    EXPECT_EQ(f.database().value("select count(*) from freePlayStats"), 0);
+}
+
+TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStartOpensTheMatch) {
+    MainMenuFixture f(kProfile);
+    f.harness().advance(1.0);
+    auto key = [&](eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    };
+    auto focused = [&] {  // the row and the button, "Battle/Previous"; the button alone outside a row
+        eng::TapArea* area = f.engine().focus().focused();
+        if (area == nullptr)
+            return std::string("(none)");
+        const eng::Node* row = area->node().parent();
+        const bool inRow = row != nullptr && row->name() != "FreePlayScreen";
+        return (inRow ? row->name() + "/" : std::string()) + area->node().name();
+    };
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);  // shows the focus on Start
+    ASSERT_EQ(focused(), "StartButton");
+    // Up to the last row (battle after the board), Enter switches it; up again is the row above, and
+    // left goes along the row.
+    key(eng::Nav::Up);
+    ASSERT_EQ(focused(), "Battle/Next");
+    const bool battle = menu.setup().battle;
+    key(eng::Nav::Confirm);
+    EXPECT_NE(menu.setup().battle, battle);
+    key(eng::Nav::Up);
+    EXPECT_EQ(focused(), "RightArena/Next");
+    key(eng::Nav::Left);
+    ASSERT_EQ(focused(), "RightArena/Previous");
+    key(eng::Nav::Confirm);
+    EXPECT_EQ(menu.setup().arenaLevels[1],
+              f.database().value("select max(idx) from Arena"));  // wrapped round
+    // The back key closes the screen and goes no further.
+    f.engine().input().pressBackKey();
+    f.harness().advanceFrames(2);
+    EXPECT_FALSE(f.find(kScreen).activeSelf());
+    EXPECT_FALSE(f.isOpen(DialogTypes::ExitFromApp));
+    screen.Open();
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);
+    ASSERT_EQ(focused(), "StartButton");
+    key(eng::Nav::Confirm);
+    EXPECT_TRUE(f.reaches(MainGameScene::kName, 30));
+}
+
+TEST(FreePlay, AWinnersLineReadsLeftToRightInEnglishWhateverTheNamesScript) {
+    MainMenuFixture f(kProfile);
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    EXPECT_EQ(MatchResults::WithName(TextType::FreePlay_Wins, "Ava"), "Ava wins!");
+    const std::string persianName = "\u0645\u0627\u0647\u0627\u0646";
+    EXPECT_EQ(MatchResults::WithName(TextType::FreePlay_Wins, persianName),
+              PersianShaper::Shape(persianName) + " wins!");
+    LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
+    EXPECT_EQ(MatchResults::WithName(TextType::FreePlay_Wins, "Ava"),
+              TextWithNumbers::Compose(TextType::FreePlay_Wins, {"Ava"}));
+}
+
+TEST(FreePlay, TheMainGamesPlayButtonLeavesFreePlay) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    ASSERT_TRUE(screen.Start());
+    ASSERT_TRUE(GameplayManager::instance->freePlay.has_value());
+    GameplayManager::instance->GoToScene(MainMenuScene::kName);
+    ASSERT_TRUE(f.reaches(MainMenuScene::kName, 10));
+    f.SettleRequests();
+    f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
+    EXPECT_FALSE(GameplayManager::instance->freePlay.has_value());
+}
+
+}  // namespace
+}  // namespace dc::test
