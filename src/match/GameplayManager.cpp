@@ -545,6 +545,11 @@ bool GameplayManager::IsInTutorialMode() const {
     return showTutorial && !scene().IsDynamicTutorialStarted();
 }
 
+void GameplayManager::FreePlayIsFinished() {
+    freePlay.reset();
+    InitializePlayers();
+}
+
 void GameplayManager::TutorialIsFinished() {
     InitializePlayers();
     if (AIManager::instance != nullptr) {

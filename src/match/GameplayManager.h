@@ -180,6 +180,9 @@ public:
     // Tutorial: true while the tutorial's scripted lines are not all played.
     bool IsInTutorialMode() const;
     void TutorialIsFinished();
+    // Leaving free play for the menu: the players are built again from the stored profile, so the menu
+    // never shows the arena, army or name a free-play match lent them.
+    void FreePlayIsFinished();
     void SetShowingIntro(bool value) { showIntro = value; }
 
     void PlaySound(const std::string& audioClip);

@@ -98,5 +98,6 @@ void FreePlayHud::LeaveToMenu() {
     cancelInvoke(kNextDemo);
     // A match left on the board: the computers' waiting moves see it is over.
     GameplayManager::instance->gameState = GameState::InMenu;
+    GameplayManager::instance->FreePlayIsFinished();
     GameplayManager::instance->GoToScene(kMainMenu);
 }

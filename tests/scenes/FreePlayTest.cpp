@@ -195,6 +195,39 @@ TEST(FreePlay, TheDemoPlaysBothSidesUntilATapReturnsToTheMenu) {
     EXPECT_EQ(f.database().value("select count(*) from freePlayStats"), 0);  // the demo counts nothing
 }
 
+// A level-3 player (arena 3) who plays free play in arena 1 with the Ninjas, and watches the demo (whose
+// sides go by their strengths' names), comes back to a menu that shows the stored profile.
+TEST(FreePlay, TheMenuAfterFreePlayShowsThePlayersOwnArenaArmyAndName) {
+    MainMenuFixture f(
+        "update UserProfile set totalPlayedCount = 1, nickname = 'Ava', level = 2, XP = 150, "
+        "currentArenaId = (select id from Arena where idx = 2)");
+    GameplayManager& gameplay = *GameplayManager::instance;
+    const Player& before = *gameplay.GetPlayer(PlayersSide::PlayerOne);
+    const int arenaId = before.userProfile.arena.id;
+    const ArmyType army = before.userProfile.armyType;
+    for (FreePlayOpponent opponent : {FreePlayOpponent::Easy, FreePlayOpponent::Demo}) {
+        SCOPED_TRACE(static_cast<int>(opponent));
+        FreePlayFromMenu screen(f);
+        screen.Open();
+        screen.StepUntil("Opponent", [&](const FreePlaySetup& s) { return s.opponent == opponent; });
+        screen.StepUntil("LeftArena", [](const FreePlaySetup& s) { return s.arenaLevels[0] == 0; });
+        screen.StepUntil("LeftArmy", [&](const FreePlaySetup& s) { return s.armies[0] != army; });
+        ASSERT_TRUE(screen.Start());
+        ASSERT_NE(gameplay.GetPlayer(PlayersSide::PlayerOne)->userProfile.arena.id, arenaId);
+        ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+        FreePlayHud* hud = f.find("FreePlay").getComponent<FreePlayHud>();
+        ASSERT_NE(hud, nullptr);
+        hud->LeaveToMenu();
+        ASSERT_TRUE(f.reaches(MainMenuScene::kName, 10));
+        const UserProfile& shown = gameplay.GetPlayer(PlayersSide::PlayerOne)->userProfile;
+        EXPECT_EQ(shown.arena.id, arenaId);
+        EXPECT_EQ(shown.armyType, army);
+        EXPECT_EQ(shown.nickname, "Ava");
+        EXPECT_FALSE(gameplay.freePlay.has_value());
+        f.SettleRequests();  // the menu's leaderboard read holds its taps until it is answered
+    }
+}
+
 TEST(FreePlay, AFinishedDemoMatchShowsItsResultAndTheNextOneBegins) {
     MainMenuFixture f(kProfile);
     FreePlayFromMenu screen(f);
