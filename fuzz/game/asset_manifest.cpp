@@ -16,19 +16,21 @@ namespace {
 
 using eng::AssetManifest;
 
-// The folder the lines are looked up in: "art/a.svg" holds "x", "fonts/b.ttf" an empty file.
+// The folder the lines are looked up in: "art/a.svg" holds "x", "fonts/b.ttf" an empty file. Kept on the
+// heap for the whole run: the clean-up at exit runs after static strings are gone.
 const std::string& assetFolder() {
-    static const std::string folder = [] {
+    static const std::string* const folder = [] {
         const std::filesystem::path root =
             std::filesystem::temp_directory_path() / ("dc-fuzz-assets-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "art");
         std::filesystem::create_directories(root / "fonts");
         std::ofstream(root / "art/a.svg") << "x";
         std::ofstream(root / "fonts/b.ttf");
+        auto* path = new std::string(root.string() + "/");
         std::atexit([] { std::filesystem::remove_all(std::filesystem::path(assetFolder())); });
-        return root.string() + "/";
+        return path;
     }();
-    return folder;
+    return *folder;
 }
 
 void checkLine(std::string_view line) {
