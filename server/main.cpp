@@ -13,18 +13,21 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
-                 "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
-                 "                               [--score-pace MILLIS_PER_POINT,BURST]\n"
-                 "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
-                 "  --port     TCP port (default 8080)\n"
-                 "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
-                 "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
-                 "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
-                 "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n"
-                 "  --score-pace  how fast an account's scores may arrive (default 1500,100: a win's 20\n"
-                 "             points per 30 s, five wins at once; 0,0 for no limit, in load tests only)\n");
+    std::fprintf(
+        stderr,
+        "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
+        "                               [--db FILE | --postgres CONNINFO [--schema NAME]]\n"
+        "                               [--score-pace MILLIS_PER_POINT,BURST] [--allow-origin ORIGIN]...\n"
+        "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
+        "  --port     TCP port (default 8080)\n"
+        "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
+        "  --db       SQLite file (default dots-and-castles-accounts.db)\n"
+        "  --postgres libpq connection string or URL; keep the password in PGPASSWORD or ~/.pgpass\n"
+        "  --schema   PostgreSQL schema for the tables (default: the connection's search path)\n"
+        "  --score-pace  how fast an account's scores may arrive (default 1500,100: a win's 20\n"
+        "             points per 30 s, five wins at once; 0,0 for no limit, in load tests only)\n"
+        "  --allow-origin  a web page's origin (https://game.example) whose scripts may read the\n"
+        "             answers (the browser edition); repeat for more; none by default\n");
 }
 
 }  // namespace
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
             conninfo = argv[++i];
         } else if (arg == "--schema" && hasValue) {
             schema = argv[++i];
+        } else if (arg == "--allow-origin" && hasValue) {
+            limits.http.allowedOrigins.emplace_back(argv[++i]);
         } else if (arg == "--score-pace" && hasValue) {
             long long millis = 0;
             long long burst = 0;

@@ -73,11 +73,27 @@ std::optional<std::string> HttpRequest::header(std::string_view name) const {
     return std::nullopt;
 }
 
+void allowOrigin(HttpResponse& response, const HttpRequest& request,
+                 const std::vector<std::string>& allowedOrigins) {
+    const std::optional<std::string> origin = request.header("Origin");
+    if (!origin)
+        return;
+    for (const std::string& allowed : allowedOrigins) {
+        if (*origin == allowed) {
+            response.headers.emplace_back("Access-Control-Allow-Origin", allowed);
+            response.headers.emplace_back("Vary", "Origin");
+            return;
+        }
+    }
+}
+
 std::string serializeResponse(const HttpResponse& response, bool keepAlive) {
     std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     if (!response.contentType.empty())
         out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        out += name + ": " + value + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     out += response.body;
     return out;
