@@ -4,6 +4,22 @@
 
 #include "platform/device/LocalNotificationService.h"
 
+// clang-format off
+EM_JS(bool, notificationsAllowed, (), {
+    return typeof Notification !== 'undefined' && Notification.permission === 'granted';
+});
+
+// One notice per title: a newer one of the same title replaces the shown one.
+EM_JS(bool, showNotification, (const char* title, const char* text), {
+    try {
+        new Notification(UTF8ToString(title), { body: UTF8ToString(text), tag: UTF8ToString(title) });
+        return true;
+    } catch (e) {
+        return false;
+    }
+});
+// clang-format on
+
 namespace eng {
 
 // The browser keeps no connection.
@@ -13,25 +29,11 @@ DesktopNotificationSink::DesktopNotificationSink() = default;
 DesktopNotificationSink::~DesktopNotificationSink() = default;
 
 bool DesktopNotificationSink::connect() {
-    return EM_ASM_INT({
-               return typeof Notification != = 'undefined' && Notification.permission == = 'granted' ? 1 : 0;
-           }) != 0;
+    return notificationsAllowed();
 }
 
 bool DesktopNotificationSink::post(const LocalNotification& notification) {
-    if (!connect()) {
-        return false;
-    }
-    return EM_ASM_INT(
-               {
-                   try {
-                       new Notification(UTF8ToString($0), {body : UTF8ToString($1), tag : UTF8ToString($0)});
-                       return 1;
-                   } catch (e) {
-                       return 0;
-                   }
-               },
-               notification.title.c_str(), notification.text.c_str()) != 0;
+    return connect() && showNotification(notification.title.c_str(), notification.text.c_str());
 }
 
 }  // namespace eng
