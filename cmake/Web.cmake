@@ -64,6 +64,9 @@ target_link_libraries(dots-and-castles PRIVATE dc_game)
 # mounts the data folder on IndexedDB before the game starts.
 set(dc_web_link
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # What page.js calls (the hidden text field, the back gesture, the frame timing); named here, or the
+  # linker would leave their objects out of the platform library.
+  -sEXPORTED_FUNCTIONS=_main,_dc_web_text_wanted,_dc_web_type_text,_dc_web_backspace,_dc_web_back,_dc_web_longest_frame_ms
   -sEXPORTED_RUNTIME_METHODS=[ccall,FS,IDBFS,addRunDependency,removeRunDependency]
   # SDL2_mixer's audio calls into these; the file keeps their $ names away from the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json

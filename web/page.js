@@ -52,8 +52,8 @@
       }).catch(function () {});
     }
   }
-  window.addEventListener('pointerdown', firstGesture, { capture: true });
-  window.addEventListener('keydown', firstGesture, { capture: true });
+  // (A touch counts as a gesture only when it ends.)
+  ['pointerup', 'keydown'].forEach(function (type) { window.addEventListener(type, firstGesture, { capture: true }); });
 
   // The back gesture or button: one history entry of our own is kept, and going back from it is the
   // game's back key (Escape on a keyboard reaches the game directly).

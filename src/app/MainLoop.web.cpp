@@ -11,6 +11,11 @@ namespace {
 // A screen that has shown nothing new for half a second is looked at 30 times a second.
 constexpr int kFramesBeforeStill = 30;
 
+// How long the last frames took inside the game, read by the page's budget check (tools/web).
+constexpr int kTimedFrames = 256;
+double g_frameMs[kTimedFrames] = {};
+int g_framesTimed = 0;
+
 struct LoopState {
     MainLoop::Frame frame;
     double last = 0;
@@ -23,6 +28,7 @@ void step(void* arg) {
     const double now = emscripten_get_now();
     const FrameOutcome outcome = state->frame((now - state->last) / 1000.0);
     state->last = now;
+    g_frameMs[g_framesTimed++ % kTimedFrames] = emscripten_get_now() - now;
     eng::StorageSync::flushIfChanged();
     if (outcome.quit) {
         emscripten_cancel_main_loop();
@@ -37,6 +43,16 @@ void step(void* arg) {
 }
 
 }  // namespace
+
+// The longest of the frames timed since the last call (0 when none was), in milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double dc_web_longest_frame_ms() {
+    double longest = 0;
+    for (int i = 0; i < kTimedFrames && i < g_framesTimed; ++i) {
+        longest = g_frameMs[i] > longest ? g_frameMs[i] : longest;
+    }
+    g_framesTimed = 0;
+    return longest;
+}
 
 void MainLoop::run(Frame frame) {
     // Lives as long as the page: the loop never ends while it is open.
