@@ -10,7 +10,6 @@ Module.preRun.push(function () {
   addRunDependency('dc-storage');
   FS.syncfs(true, function (error) {
     if (error) console.warn('Dots & Castles: the saved data could not be read from IndexedDB', error);
-    Module.dcStorageReady = !error;
     removeRunDependency('dc-storage');
   });
   var writing = false;

@@ -1,6 +1,8 @@
 // Reading parts of a request and writing an answer on the wire.
 #include "HttpRequest.h"
 
+#include <algorithm>
+
 namespace dcserver {
 
 namespace {
@@ -75,16 +77,13 @@ std::optional<std::string> HttpRequest::header(std::string_view name) const {
 
 void allowOrigin(HttpResponse& response, const HttpRequest& request,
                  const std::vector<std::string>& allowedOrigins) {
-    const std::optional<std::string> origin = request.header("Origin");
-    if (!origin)
+    if (allowedOrigins.empty())
         return;
-    for (const std::string& allowed : allowedOrigins) {
-        if (*origin == allowed) {
-            response.headers.emplace_back("Access-Control-Allow-Origin", allowed);
-            response.headers.emplace_back("Vary", "Origin");
-            return;
-        }
-    }
+    // Any answer may differ by origin once some are allowed, also one that names none.
+    response.headers.emplace_back("Vary", "Origin");
+    const std::optional<std::string> origin = request.header("Origin");
+    if (origin && std::find(allowedOrigins.begin(), allowedOrigins.end(), *origin) != allowedOrigins.end())
+        response.headers.emplace_back("Access-Control-Allow-Origin", *origin);
 }
 
 std::string serializeResponse(const HttpResponse& response, bool keepAlive) {

@@ -32,8 +32,8 @@ struct HttpResponse {
 };
 
 // Lets a page of another origin read the answer (CORS): when the request's Origin is one of
-// `allowedOrigins`, the answer names it in Access-Control-Allow-Origin, with Vary: Origin so that
-// caches keep one answer per origin. Any other request's answer is left as it is.
+// `allowedOrigins`, the answer names it in Access-Control-Allow-Origin. With any origin allowed, every
+// answer says Vary: Origin, so that caches keep one answer per origin. Without, nothing is added.
 void allowOrigin(HttpResponse& response, const HttpRequest& request,
                  const std::vector<std::string>& allowedOrigins);
 

@@ -75,7 +75,7 @@ TEST_F(AllowedOriginTest, AnAllowedOriginIsNamedOnAnswersAndErrorsAlike) {
     }
 }
 
-TEST_F(AllowedOriginTest, AnotherOriginOrNoOriginGetsNoOriginHeaders) {
+TEST_F(AllowedOriginTest, AnotherOriginOrNoOriginIsNotAllowedButTheAnswerVariesByOrigin) {
     start({kGame});
     for (const std::string& line : {std::string("Origin: http://127.0.0.1:9999\r\n"),
                                     std::string("Origin: http://127.0.0.1:8123.evil\r\n"), std::string()}) {
@@ -83,6 +83,7 @@ TEST_F(AllowedOriginTest, AnotherOriginOrNoOriginGetsNoOriginHeaders) {
         SCOPED_TRACE(head);
         EXPECT_NE(head.find("200"), std::string::npos);
         EXPECT_EQ(head.find("Access-Control-Allow-Origin"), std::string::npos);
+        EXPECT_NE(head.find("\r\nVary: Origin\r\n"), std::string::npos);
     }
 }
 
@@ -91,6 +92,7 @@ TEST_F(AllowedOriginTest, WithoutTheSettingNoOriginIsAllowed) {
     const std::string head = headOf(get("/ok", std::string("Origin: ") + kGame + "\r\n"));
     EXPECT_NE(head.find("200"), std::string::npos);
     EXPECT_EQ(head.find("Access-Control-Allow-Origin"), std::string::npos);
+    EXPECT_EQ(head.find("Vary"), std::string::npos);
 }
 
 }  // namespace
