@@ -46,6 +46,21 @@ class GamePage {
     throw new Error(`${what}: not within ${seconds} s; last lines:\n  ${this.log.slice(-15).join('\n  ')}`);
   }
   async tap(x, y) { const [sx, sy] = toScreen(x, y); await this.page.touchscreen.tap(sx, sy); }
+  // Whether the saved data (the database and its write-ahead log) hold these UTF-8 bytes.
+  async saved(text) {
+    return this.page.evaluate((needle) => {
+      const bytes = new TextEncoder().encode(needle);
+      return ['dots-and-castles.db', 'dots-and-castles.db-wal'].some((name) => {
+        let data;
+        try { data = Module.FS.readFile('/libsdl/dots-and-castles/' + name); } catch (e) { return false; }
+        outer: for (let i = 0; i + bytes.length <= data.length; i++) {
+          for (let j = 0; j < bytes.length; j++) if (data[i + j] !== bytes[j]) continue outer;
+          return true;
+        }
+        return false;
+      });
+    }, text);
+  }
   async shot(name) { if (shots) await this.page.screenshot({ path: `${shots}/web-${name}.png` }); }
 }
 
@@ -57,6 +72,8 @@ const lines = [];
 for (let r = 0; r < 4; r++) for (let c = 0; c < 3; c++) lines.push([(dotsX[c] + dotsX[c + 1]) / 2, dotsY[r]]);
 for (let r = 0; r < 3; r++) for (let c = 0; c < 4; c++) lines.push([dotsX[c], (dotsY[r] + dotsY[r + 1]) / 2]);
 const nextArrow = [920, 648];
+// Below the board: where the result's buttons come (nothing of the match lies there).
+const belowBoard = [[640, 580], [640, 630], [640, 680]];
 
 const results = [];
 async function step(name, body) {
@@ -102,14 +119,22 @@ async function step(name, body) {
       await game.shot('name');
       await game.page.keyboard.press('Enter');
       await game.until('the guided match', () => game.scenes().includes('mainGame'), 15);
+      if (!(await game.saved('Arash'))) throw new Error('the name is not in the saved data');
     });
 
     await step('the guided match, played by taps, ends in the menu', async () => {
       let round = 0;
-      await game.until('the menu after the match', () => game.scenes().includes('mainMenu'), 240, async () => {
+      const started = Date.now();
+      let nextShot = started + 60000;
+      await game.until('the menu after the match', () => game.scenes().includes('mainMenu'), 540, async () => {
         await game.tap(...nextArrow);
         for (const [x, y] of lines) await game.tap(x, y);
+        for (const [x, y] of belowBoard) await game.tap(x, y);
         if (++round === 3) await game.shot('tutorial');
+        if (Date.now() > nextShot) {
+          await game.shot(`match-${Math.round((Date.now() - started) / 1000)}s`);
+          nextShot += 60000;
+        }
         await sleep(200);
       });
       await sleep(2500);
@@ -142,6 +167,27 @@ async function step(name, body) {
         '(function f() { if (++n < 30) requestAnimationFrame(f); else r(30000 / (performance.now() - t)); })(); })');
       if (frames < 10) throw new Error(`the page runs at ${frames.toFixed(0)} frames a second`);
       return `still ${frames.toFixed(0)} frames a second`;
+    });
+    await step('a Persian name composed in the text field, with a deletion, is the name saved', async () => {
+      const other = await browser.createBrowserContext();
+      const fresh = new GamePage(await other.newPage());
+      await fresh.page.emulate({ viewport: phone, userAgent });
+      await fresh.open(url);
+      await fresh.until('the introduction', () => fresh.scenes().includes('intro'), 20);
+      await sleep(1500);
+      await fresh.tap(765, 421);
+      await sleep(300);
+      // What an input method commits: whole words at once, then a deletion.
+      await fresh.page.keyboard.sendCharacter('آرشx');
+      await fresh.page.keyboard.press('Backspace');
+      await fresh.page.keyboard.sendCharacter(' کمانگیر');
+      await sleep(500);
+      await fresh.shot('name-persian');
+      await fresh.page.keyboard.press('Enter');
+      await fresh.until('the guided match', () => fresh.scenes().includes('mainGame'), 15);
+      const kept = await fresh.saved('آرش کمانگیر');
+      await other.close();
+      if (!kept) throw new Error('the saved data do not hold the Persian name');
     });
   } finally {
     await browser.close();

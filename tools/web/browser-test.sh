@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser edition in headless Chromium against build-web/site/ and two account servers on
 # loopback: one that allows the page's origin and one that does not. Installs puppeteer-core into a
-# cache folder (not the repository) on first use. Bounded in time: 8 minutes at most.
+# cache folder (not the repository) on first use. Bounded in time: 14 minutes at most.
 #   tools/web/browser-test.sh [SCREENSHOT_DIR]   the tests (browser-test.js)
 #   tools/web/browser-test.sh --budgets          the budget figures (budgets.js, docs/web.md)
 set -euo pipefail
@@ -71,5 +71,5 @@ PIDS+=($!)
 for port in "$PAGE_PORT" "$SERVER_PORT" "$NO_CORS_PORT"; do wait_for "$port"; done
 
 [ -z "$SHOTS" ] || mkdir -p "$SHOTS"
-NODE_PATH="$NPM_CACHE/node_modules" timeout 480 node "$ROOT/tools/web/$SCRIPT" \
+NODE_PATH="$NPM_CACHE/node_modules" timeout 840 node "$ROOT/tools/web/$SCRIPT" \
     "http://127.0.0.1:$PAGE_PORT/" "http://127.0.0.1:$SERVER_PORT" "http://127.0.0.1:$NO_CORS_PORT" "$SHOTS"
