@@ -12,7 +12,6 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(STATUS "Packages of this tree install under ${CMAKE_INSTALL_PREFIX}; Debian's place is /usr")
 endif()
 
-set(DC_VERSION 1.0.0)
 set(DC_RELEASE_DATE 2026-12-24)
 target_compile_definitions(dots-and-castles PRIVATE DC_VERSION="${DC_VERSION}")  # its --version
 # The desktop's name of the game (desktop entry, icons, AppStream) is a reverse domain name under the

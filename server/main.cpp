@@ -23,6 +23,7 @@ const char* kUsage =
     "                               [--db FILE | --postgres CONNINFO [--schema NAME] [--connections N]]\n"
     "                               [--score-pace MILLIS_PER_POINT,BURST[,NEW]]\n"
     "                               [--new-accounts PER_HOUR,BURST] [--trust-proxy-header NAME]\n"
+    "                               [--allow-origin ORIGIN]...\n"
     "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
     "  --port     TCP port (default 8080)\n"
     "  --threads  serving threads (default 16; a slow or idle connection holds none)\n"
@@ -38,6 +39,8 @@ const char* kUsage =
     "  --trust-proxy-header  the header in which the proxy in front names the client's address\n"
     "             (e.g. X-Forwarded-For; its last address counts). Only behind such a proxy: any\n"
     "             client can send any header\n"
+    "  --allow-origin  a web page's origin (https://game.example) whose scripts may read the\n"
+    "             answers (the browser edition); repeat for more; none by default\n"
     "  --help     this text;  --version  the version\n";
 
 void usage(FILE* to) {
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
                 usage(stderr);
                 return 2;
             }
+        } else if (arg == "--allow-origin" && hasValue) {
+            limits.http.allowedOrigins.emplace_back(argv[++i]);
         } else if (arg == "--score-pace" && hasValue) {
             long long millis = 0;
             long long burst = 0;

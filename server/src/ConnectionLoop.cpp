@@ -193,6 +193,14 @@ void ConnectionLoop::readFrom(Connection& connection) {
         close(it->second);
 }
 
+// Every answer, errors included, carries the origin headers: a page that may not read an error
+// cannot tell it from a lost connection.
+void ConnectionLoop::answer(Connection& connection, HttpResponse response, const HttpRequest& request,
+                            bool close) {
+    allowOrigin(response, request, limits_.allowedOrigins);
+    startWriting(connection, serializeResponse(response, !close), close);
+}
+
 // Answers every complete request in the buffer, one after the other.
 void ConnectionLoop::parseNext(Connection& connection) {
     const int fd = connection.fd;
@@ -203,7 +211,7 @@ void ConnectionLoop::parseNext(Connection& connection) {
         auto outcome = HttpRequestParser::parse(current->in, limits_.parse, request);
         if (outcome.state == HttpRequestParser::State::Failed) {
             current->in.clear();
-            return startWriting(*current, serializeResponse(errorPage_(outcome.status), false), true);
+            return answer(*current, errorPage_(outcome.status), request, true);
         }
         if (outcome.state == HttpRequestParser::State::Incomplete) {
             if (outcome.expectsContinue && !current->continueSent) {
@@ -221,7 +229,7 @@ void ConnectionLoop::parseNext(Connection& connection) {
         } catch (...) {
             response = errorPage_(500);
         }
-        startWriting(*current, serializeResponse(response, request.keepAlive), !request.keepAlive);
+        answer(*current, std::move(response), request, !request.keepAlive);
         auto it = connections_.find(fd);
         if (it == connections_.end())
             return;  // closed while writing

@@ -26,6 +26,8 @@ struct HttpServerLimits {
     int64_t requestMillis = 10000;  // from a request's first byte to its last
     int64_t writeMillis = 10000;    // for the client to take the answer
     int64_t drainMillis = 1000;     // reading what is left of a refused request before closing
+    // Origins of web pages (the browser edition's) allowed to read the answers; none by default.
+    std::vector<std::string> allowedOrigins;
 };
 
 class ConnectionLoop {
@@ -70,6 +72,7 @@ private:
     void onEvent(Connection& connection);
     void readFrom(Connection& connection);
     void parseNext(Connection& connection);
+    void answer(Connection& connection, HttpResponse response, const HttpRequest& request, bool close);
     void startWriting(Connection& connection, std::string bytes, bool close);
     void writeTo(Connection& connection);
     void finishWrite(Connection& connection);

@@ -1,6 +1,8 @@
 // Reading parts of a request and writing an answer on the wire.
 #include "HttpRequest.h"
 
+#include <algorithm>
+
 namespace dcserver {
 
 namespace {
@@ -73,11 +75,24 @@ std::optional<std::string> HttpRequest::header(std::string_view name) const {
     return std::nullopt;
 }
 
+void allowOrigin(HttpResponse& response, const HttpRequest& request,
+                 const std::vector<std::string>& allowedOrigins) {
+    if (allowedOrigins.empty())
+        return;
+    // Any answer may differ by origin once some are allowed, also one that names none.
+    response.headers.emplace_back("Vary", "Origin");
+    const std::optional<std::string> origin = request.header("Origin");
+    if (origin && std::find(allowedOrigins.begin(), allowedOrigins.end(), *origin) != allowedOrigins.end())
+        response.headers.emplace_back("Access-Control-Allow-Origin", *origin);
+}
+
 std::string serializeResponse(const HttpResponse& response, bool keepAlive) {
     std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     if (!response.contentType.empty())
         out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        out += name + ": " + value + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     out += response.body;
     return out;

@@ -29,7 +29,14 @@ struct HttpResponse {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // more header lines, in this order
 };
+
+// Lets a page of another origin read the answer (CORS): when the request's Origin is one of
+// `allowedOrigins`, the answer names it in Access-Control-Allow-Origin. With any origin allowed, every
+// answer says Vary: Origin, so that caches keep one answer per origin. Without, nothing is added.
+void allowOrigin(HttpResponse& response, const HttpRequest& request,
+                 const std::vector<std::string>& allowedOrigins);
 
 // "HTTP/1.1 200 OK" and the rest of the head, then the body.
 std::string serializeResponse(const HttpResponse& response, bool keepAlive);

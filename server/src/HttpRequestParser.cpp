@@ -207,19 +207,25 @@ Outcome HttpRequestParser::parse(std::string_view buffer, const HttpParseLimits&
         parsed.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
     }
 
+    // A request refused after its head was read still has its head read: the refusal is answered
+    // with what it asked (the origin of a web page).
+    auto refused = [&](int status) {
+        request = parsed;
+        return failed(status);
+    };
     if (parsed.header("Transfer-Encoding"))
-        return failed(501);
+        return refused(501);
     bool malformed = false;
     size_t length = contentLength(parsed, malformed).value_or(0);
     if (malformed)
-        return failed(400);
+        return refused(400);
     if (length > limits.maxBodyBytes)
-        return failed(413);
+        return refused(413);
 
     bool expectsContinue = false;
     if (auto expect = parsed.header("Expect")) {
         if (!equalsIgnoringCase(*expect, "100-continue"))
-            return failed(417);
+            return refused(417);
         expectsContinue = *minor == 1;
     }
     auto connection = parsed.header("Connection").value_or("");

@@ -28,7 +28,8 @@ public:
     };
 
     // Parses the request at the start of `buffer` into `request` once it is complete. A head that is
-    // already over the limit, or malformed, fails at once rather than waiting for more bytes.
+    // already over the limit, or malformed, fails at once rather than waiting for more bytes. A request
+    // refused once its head was whole (too long a body, ...) leaves that head in `request`.
     static Outcome parse(std::string_view buffer, const HttpParseLimits& limits, HttpRequest& request);
 };
 

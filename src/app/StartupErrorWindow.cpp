@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/MainLoop.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr Uint32 kFrameMilliseconds = 16;
 // Where the desktop keeps the fonts the game ships (Debian's fonts-noto-core): the words can still be
 // drawn when the game's own copies are what is missing.
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/noto/";
@@ -59,20 +59,25 @@ bool StartupErrorWindow::showDrawnByTheGame(const StartupProblem& problem, bool 
         if (systemFonts) {
             window->text().setFontFolder(kSystemFontFolder);
         }
-        eng::Engine engine(std::move(renderer), std::make_unique<eng::SilentAudioBackend>());
-        engine.setInputPump(eng::SdlInputPump(window));
-        engine.scenes().registerScene(StartupErrorScene::kName, [&](eng::Scene& scene) {
+        // On the heap and kept by the frames: in the browser the loop outlives this function.
+        std::shared_ptr<eng::Engine> engine =
+            std::make_shared<eng::Engine>(std::move(renderer), std::make_unique<eng::SilentAudioBackend>());
+        engine->setInputPump(eng::SdlInputPump(window));
+        engine->scenes().registerScene(StartupErrorScene::kName, [problem, withArt](eng::Scene& scene) {
             StartupErrorScene::build(scene, problem, withArt);
         });
-        engine.scenes().loadScene(StartupErrorScene::kName);
-        engine.input().onBackKey.add([&engine] { engine.input().requestQuit(); });
-        Uint64 last = SDL_GetTicks64();
-        while (!engine.input().quitRequested()) {
-            const Uint64 now = SDL_GetTicks64();
-            engine.frame(static_cast<double>(now - last) / 1000.0);
-            last = now;
-            SDL_Delay(kFrameMilliseconds);
-        }
+        engine->scenes().loadScene(StartupErrorScene::kName);
+        eng::Engine* shown = engine.get();
+        engine->input().onBackKey.add([shown] { shown->input().requestQuit(); });
+        MainLoop::run([engine, window](double seconds) {
+            if (engine->input().quitRequested()) {
+                return FrameOutcome{.quit = true};
+            }
+            const unsigned long presented = window->presentedFrames();
+            engine->frame(seconds);
+            return FrameOutcome{.presented = window->presentedFrames() != presented,
+                                .paused = engine->input().paused()};
+        });
         return true;
     } catch (const std::exception& error) {
         eng::Log::warning("The start-up error window could not be drawn: ", error.what());

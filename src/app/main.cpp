@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/MainLoop.h"
 #include "app/StartupErrorWindow.h"
 #include "app/StartupFiles.h"
 #include "app/WindowSettingsKeeper.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/SecureRandom.h"
+#include "platform/core/StorageSync.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/SdlRenderer.h"
@@ -29,52 +31,16 @@
 
 namespace {
 
-// Frames never come faster than the display's 60 a second, so a renderer without vsync (the software
-// one) does not spin the processor.
-constexpr double kMinFrameSeconds = 1.0 / 60.0;
-// A screen that has shown nothing new for half a second is looked at 30 times a second: a still result
-// or menu then costs half as much, and input still wakes the loop at once.
-constexpr double kStillFrameSeconds = 1.0 / 30.0;
-constexpr int kFramesBeforeStill = 30;
-
-// Sleeps until the next frame is due, `spent` seconds after the frame began at `start`.
-void waitForNextFrame(Uint64 start, double spent, bool still) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double wait = (still ? kStillFrameSeconds : kMinFrameSeconds) - spent;
-    if (wait <= 0.001) {
-        return;
+// One frame of the game, with what the loop needs to pace the next one.
+FrameOutcome gameFrame(eng::Engine& engine, const eng::SdlRenderer& window,
+                       WindowSettingsKeeper& windowSettings, double seconds) {
+    if (engine.input().quitRequested()) {
+        return {.quit = true};
     }
-    if (!still) {
-        SDL_Delay(static_cast<Uint32>(wait * 1000));
-        return;
-    }
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
-    // Woken by input: the next frame still comes no sooner than a usual one would.
-    const double since = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-    if (kMinFrameSeconds - since > 0.001) {
-        SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - since) * 1000));
-    }
-}
-
-void runLoop(eng::Engine& engine, const eng::SdlRenderer& window, WindowSettingsKeeper& windowSettings) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    unsigned long presented = 0;
-    int stillFrames = 0;
-    while (!engine.input().quitRequested()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        engine.frame(static_cast<double>(now - last) / frequency);
-        windowSettings.update(engine.clock().realTime());
-        last = now;
-        stillFrames = window.presentedFrames() == presented ? stillFrames + 1 : 0;
-        presented = window.presentedFrames();
-        if (engine.input().paused()) {
-            SDL_Delay(50);  // minimised or in the background: wake up rarely until the window comes back
-            continue;
-        }
-        waitForNextFrame(now, static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency,
-                         stillFrames >= kFramesBeforeStill);
-    }
+    const unsigned long presented = window.presentedFrames();
+    engine.frame(seconds);
+    windowSettings.update(engine.clock().realTime());
+    return {.presented = window.presentedFrames() != presented, .paused = engine.input().paused()};
 }
 
 // The account server the player chose: "--server URL", else DC_SERVER_URL, else the game's own default
@@ -109,6 +75,7 @@ int main(int argc, char** argv) {
         eng::Reachability::setForcedOff(true);
     }
     changeScene::startWithDemo = line.demo;
+    eng::StorageSync::install();
     eng::Log::openFile(eng::Paths::data("log.txt"));
     // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a
     // fixed sequence.
@@ -131,16 +98,20 @@ int main(int argc, char** argv) {
         auto renderer = std::make_unique<eng::SdlRenderer>(
             eng::SdlRendererOptions{.placement = WindowSettingsKeeper::saved(playerData)});
         eng::SdlRenderer* window = renderer.get();
-        WindowSettingsKeeper windowSettings(*window, playerData);
-        eng::Engine engine(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
-        engine.setInputPump(eng::SdlInputPump(window));
-        GameScenes::RegisterAll(engine.scenes());
+        // On the heap, seen by the frames through plain pointers: in the browser the loop outlives main.
+        auto windowSettings = std::make_unique<WindowSettingsKeeper>(*window, playerData);
+        auto engine =
+            std::make_unique<eng::Engine>(std::move(renderer), std::make_unique<eng::MixerAudioBackend>());
+        engine->setInputPump(eng::SdlInputPump(window));
+        GameScenes::RegisterAll(engine->scenes());
         // The music player lives for the whole run and follows every scene change from the first one.
-        SoundSetup::createMusicElement(engine.scenes().persistentRoot());
-        engine.scenes().loadScene(GameScenes::First());
-        runLoop(engine, *window, windowSettings);
-        windowSettings.saveNow();
-        eng::Log::info("Dots & Castles: closed after ", engine.clock().frameCount(), " frames");
+        SoundSetup::createMusicElement(engine->scenes().persistentRoot());
+        engine->scenes().loadScene(GameScenes::First());
+        MainLoop::run([game = engine.get(), window, settings = windowSettings.get()](double seconds) {
+            return gameFrame(*game, *window, *settings, seconds);
+        });
+        windowSettings->saveNow();
+        eng::Log::info("Dots & Castles: closed after ", engine->clock().frameCount(), " frames");
     } catch (const std::exception& e) {
         eng::Log::error("Dots & Castles stopped: ", e.what());
         status = 1;

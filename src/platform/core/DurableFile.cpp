@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/StorageSync.h"
+
 namespace eng {
 
 namespace {
@@ -50,6 +52,7 @@ bool DurableFile::replace(const std::string& path, std::string_view bytes, unsig
         std::remove(temporary.c_str());
         return false;
     }
+    StorageSync::markChanged();  // in the browser the file has yet to reach IndexedDB
     return syncFolder(path);
 }
 

@@ -1,25 +1,24 @@
-// The operating system's random source through getrandom(2) (Linux, Android).
+// The operating system's random source through getentropy(3) (Linux, Android, and the browser's
+// crypto.getRandomValues under emscripten).
 #include "platform/core/SecureRandom.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
 namespace eng {
 
 namespace {
+// getentropy gives at most 256 bytes a call.
+constexpr size_t kMaxChunk = 256;
+
 void fill(unsigned char* data, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = getrandom(data + done, count - done, 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (size_t done = 0; done < count; done += kMaxChunk) {
+        const size_t chunk = count - done < kMaxChunk ? count - done : kMaxChunk;
+        if (getentropy(data + done, chunk) != 0) {
             throw std::runtime_error("the operating system's random source failed");
         }
-        done += static_cast<size_t>(n);
     }
 }
 }  // namespace

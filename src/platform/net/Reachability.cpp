@@ -1,10 +1,6 @@
-// Network reachability from the interface list (getifaddrs, available on Linux and Android).
+// Network reachability from the device's interface list (NetworkInterfaces.cpp gets it).
 #include "platform/net/Reachability.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -53,32 +49,6 @@ bool Reachability::anyUsable(const std::vector<NetworkInterface>& interfaces) {
             return true;
     }
     return false;
-}
-
-std::vector<NetworkInterface> Reachability::interfaces() {
-    std::vector<NetworkInterface> result;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return result;
-    for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_name)
-            continue;
-        NetworkInterface* entry = nullptr;
-        for (auto& existing : result) {
-            if (existing.name == a->ifa_name)
-                entry = &existing;
-        }
-        if (!entry) {
-            result.push_back({a->ifa_name});
-            entry = &result.back();
-        }
-        entry->up = entry->up || ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING));
-        entry->loopback = entry->loopback || (a->ifa_flags & IFF_LOOPBACK);
-        int family = a->ifa_addr ? a->ifa_addr->sa_family : AF_UNSPEC;
-        entry->hasAddress = entry->hasAddress || family == AF_INET || family == AF_INET6;
-    }
-    freeifaddrs(list);
-    return result;
 }
 
 void Reachability::setOverride(std::function<bool()> probe) {

@@ -1,0 +1,61 @@
+// The browser's loop: one frame per animation frame, every second one on a still screen; the saved
+// data goes to IndexedDB after any frame that changed it.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/MainLoop.h"
+#include "platform/core/StorageSync.h"
+
+namespace {
+
+// A screen that has shown nothing new for half a second is looked at 30 times a second.
+constexpr int kFramesBeforeStill = 30;
+
+// How long the last frames took inside the game, read by the page's budget check (tools/web).
+constexpr int kTimedFrames = 256;
+double g_frameMs[kTimedFrames] = {};
+int g_framesTimed = 0;
+
+struct LoopState {
+    MainLoop::Frame frame;
+    double last = 0;
+    int stillFrames = 0;
+    bool slow = false;
+};
+
+void step(void* arg) {
+    auto* state = static_cast<LoopState*>(arg);
+    const double now = emscripten_get_now();
+    const FrameOutcome outcome = state->frame((now - state->last) / 1000.0);
+    state->last = now;
+    g_frameMs[g_framesTimed++ % kTimedFrames] = emscripten_get_now() - now;
+    eng::StorageSync::flushIfChanged();
+    if (outcome.quit) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    state->stillFrames = outcome.presented ? 0 : state->stillFrames + 1;
+    const bool slow = state->stillFrames >= kFramesBeforeStill;
+    if (slow != state->slow) {
+        state->slow = slow;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, slow ? 2 : 1);
+    }
+}
+
+}  // namespace
+
+// The longest of the frames timed since the last call (0 when none was), in milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double dc_web_longest_frame_ms() {
+    double longest = 0;
+    for (int i = 0; i < kTimedFrames && i < g_framesTimed; ++i) {
+        longest = g_frameMs[i] > longest ? g_frameMs[i] : longest;
+    }
+    g_framesTimed = 0;
+    return longest;
+}
+
+void MainLoop::run(Frame frame) {
+    // Lives as long as the page: the loop never ends while it is open.
+    auto* state = new LoopState{std::move(frame), emscripten_get_now()};
+    emscripten_set_main_loop_arg(step, state, 0, 1);
+}

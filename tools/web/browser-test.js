@@ -1,0 +1,252 @@
+// The browser edition played in headless Chromium at a phone's size with touch: the introduction with
+// a typed name, the guided first match played by taps to its end, the menu, a reload that keeps the
+// save, and a server that does not allow the page's origin leading to the no-server state, not a hang.
+//   node browser-test.js PAGE_URL SERVER_URL NO_CORS_SERVER_URL SCREENSHOT_DIR
+// Exits 0 when every step passed; prints one line per step.
+'use strict';
+const puppeteer = require('puppeteer-core');
+
+const [pageUrl, serverUrl, noCorsUrl, shots] = process.argv.slice(2);
+// The match to its result and what needs the menu (a purchase, the server's answers, a server that
+// refuses the origin) run only with DC_WEB_TEST_FULL=1: in the browser the guided match's battle does
+// not end yet (docs/web.md, "Known problems").
+const full = process.env.DC_WEB_TEST_FULL === '1';
+const phone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+const userAgent = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36';
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The game draws a 1280 x 720 picture letterboxed into the canvas.
+function toScreen(x, y) {
+  const scale = Math.min(phone.width / 1280, phone.height / 720);
+  return [(phone.width - 1280 * scale) / 2 + x * scale, (phone.height - 720 * scale) / 2 + y * scale];
+}
+
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.log = [];
+    page.on('console', (m) => this.log.push(m.text()));
+    page.on('pageerror', (e) => this.log.push('pageerror: ' + e.message));
+    // Answers the page could read from other origins (the account server's).
+    this.readable = [];
+    page.on('response', (r) => {
+      if (r.headers()['access-control-allow-origin']) this.readable.push(r.url());
+    });
+  }
+  async open(url) {
+    this.log.length = 0;
+    await this.page.goto(url, { waitUntil: 'load' });
+    await this.page.waitForFunction('window.dcFirstFrameMs !== undefined', { timeout: 30000 });
+    return this.page.evaluate('window.dcFirstFrameMs');
+  }
+  saw(text) { return this.log.some((line) => line.includes(text)); }
+  scenes() { return this.log.filter((l) => l.includes('scene "')).map((l) => /scene "([^"]+)"/.exec(l)[1]); }
+  async until(what, test, seconds, between) {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      if (test()) return;
+      if (between) await between(); else await sleep(100);
+    }
+    throw new Error(`${what}: not within ${seconds} s; last lines:\n  ${this.log.slice(-15).join('\n  ')}`);
+  }
+  async tap(x, y) { const [sx, sy] = toScreen(x, y); await this.page.touchscreen.tap(sx, sy); }
+  // Whether the saved data (the database and its write-ahead log) hold these UTF-8 bytes.
+  async saved(text) {
+    return this.page.evaluate((needle) => {
+      const bytes = new TextEncoder().encode(needle);
+      return ['dots-and-castles.db', 'dots-and-castles.db-wal'].some((name) => {
+        let data;
+        try { data = Module.FS.readFile('/libsdl/dots-and-castles/' + name); } catch (e) { return false; }
+        outer: for (let i = 0; i + bytes.length <= data.length; i++) {
+          for (let j = 0; j < bytes.length; j++) if (data[i + j] !== bytes[j]) continue outer;
+          return true;
+        }
+        return false;
+      });
+    }, text);
+  }
+  // A part of the game's picture (game coordinates), as PNG bytes in base64.
+  async picture(x, y, width, height) {
+    const [sx, sy] = toScreen(x, y);
+    const [ex, ey] = toScreen(x + width, y + height);
+    return this.page.screenshot({ clip: { x: sx, y: sy, width: ex - sx, height: ey - sy }, encoding: 'base64' });
+  }
+  async shot(name) { if (shots) await this.page.screenshot({ path: `${shots}/web-${name}.png` }); }
+}
+
+// The board's lines where the match scene shows them (3 x 3 boxes in the middle of the picture), and
+// the "next" arrow of the wizard's speech bubble.
+const dotsX = [445, 571, 697, 823];
+const dotsY = [253, 341, 428, 515];
+const lines = [];
+for (let r = 0; r < 4; r++) for (let c = 0; c < 3; c++) lines.push([(dotsX[c] + dotsX[c + 1]) / 2, dotsY[r]]);
+for (let r = 0; r < 3; r++) for (let c = 0; c < 4; c++) lines.push([dotsX[c], (dotsY[r] + dotsY[r + 1]) / 2]);
+const nextArrow = [920, 648];
+// Below the board: where the result's buttons come (nothing of the match lies there).
+const belowBoard = [[640, 580], [640, 630], [640, 680]];
+
+const results = [];
+async function step(name, body) {
+  const started = Date.now();
+  try {
+    const detail = await body();
+    results.push(true);
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)${detail ? ': ' + detail : ''}`);
+  } catch (error) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+
+(async () => {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--autoplay-policy=user-gesture-required'],
+  });
+  try {
+    const context = await browser.createBrowserContext();
+    const game = new GamePage(await context.newPage());
+    await game.page.emulate({ viewport: phone, userAgent });
+    const url = `${pageUrl}?server=${encodeURIComponent(serverUrl)}`;
+
+    await step('a first visit opens the introduction', async () => {
+      const first = await game.open(url);
+      await game.until('the introduction', () => game.scenes().includes('intro'), 20);
+      await sleep(1500);
+      await game.shot('intro');
+      return `first frame after ${first.toFixed(0)} ms`;
+    });
+
+    await step('the name typed on the phone keyboard starts the guided match', async () => {
+      await game.tap(765, 421);
+      await sleep(300);
+      const focused = await game.page.evaluate("document.activeElement.id");
+      if (focused !== 'text-entry') throw new Error(`the text field is not focused (${focused})`);
+      await game.page.keyboard.type('Arash');
+      await sleep(500);
+      await game.shot('name');
+      await game.page.keyboard.press('Enter');
+      await game.until('the guided match', () => game.scenes().includes('mainGame'), 15);
+      if (!(await game.saved('Arash'))) throw new Error('the name is not in the saved data');
+    });
+
+    await step('the guided match is played by taps up to its battle', async () => {
+      let round = 0;
+      await game.until('the battle', () => game.saw('battle begins'), 180, async () => {
+        await game.tap(...nextArrow);
+        for (const [x, y] of lines) await game.tap(x, y);
+        if (++round === 3) await game.shot('tutorial');
+        await sleep(200);
+      });
+      await sleep(3000);
+      await game.shot('battle');
+    });
+
+    await step('the progress is in IndexedDB and a reload keeps it', async () => {
+      const flushed = await game.page.evaluate('Module.dcFlushCount || 0');
+      if (flushed < 1) throw new Error('nothing was written to IndexedDB');
+      const menu = game.scenes().includes('mainMenu');
+      await game.open(url);
+      await game.until('the game after the reload', () => game.scenes().includes(menu ? 'mainMenu' : 'mainGame') || game.scenes().includes('intro'), 20);
+      if (game.scenes().includes('intro')) throw new Error('the reload began with the introduction again');
+      if (!(await game.saved('Arash'))) throw new Error('the name is not in the saved data after the reload');
+      return `${flushed} writes before the reload`;
+    });
+
+    if (full) {
+      await step('the guided match, played by taps, ends in the menu', async () => {
+        let round = 0;
+        const started = Date.now();
+        let nextShot = started + 60000;
+        await game.until('the menu after the match', () => game.scenes().includes('mainMenu'), 540, async () => {
+          await game.tap(...nextArrow);
+          for (const [x, y] of lines) await game.tap(x, y);
+          for (const [x, y] of belowBoard) await game.tap(x, y);
+          if (++round === 3) await game.shot('tutorial');
+          if (Date.now() > nextShot) {
+            await game.shot(`match-${Math.round((Date.now() - started) / 1000)}s`);
+            nextShot += 60000;
+          }
+          await sleep(200);
+        });
+        await sleep(2500);
+        await game.shot('menu');
+      });
+
+      await step('a castle upgrade bought with coins is kept, with the coins, after a reload', async () => {
+        // The menu's coin counter, its Castle tab and the castle page's Upgrade button.
+        const coins = () => game.picture(500, 20, 220, 50);
+        const castlePage = async () => {
+          await game.tap(430, 666);
+          await sleep(2000);
+        };
+        await sleep(3000);
+        await castlePage();
+        const before = await coins();
+        await game.shot('castle');
+        await game.tap(640, 478);
+        await sleep(1000);
+        await game.tap(504, 476);  // "Yes", should the game ask first
+        await sleep(3000);
+        const after = await coins();
+        await game.shot('castle-upgraded');
+        if (after === before) throw new Error('the coins did not change');
+        await game.open(url);
+        await game.until('the menu', () => game.scenes().includes('mainMenu'), 20);
+        await sleep(3000);
+        await castlePage();
+        if ((await coins()) !== after) throw new Error('after the reload the coins are not those after the purchase');
+      });
+  
+      await step('the account server answers the page (its origin is allowed)', async () => {
+        await game.until('an answer from the account server', () => game.readable.some((u) => u.startsWith(serverUrl)), 30);
+        if (game.saw('RegistrationManager: request failed')) throw new Error('a request to the server failed');
+        return `${game.readable.length} answers read`;
+      });
+  
+      await step('a server that does not allow the page\'s origin leaves the game without a server, not hanging', async () => {
+        await game.open(`${pageUrl}?server=${encodeURIComponent(noCorsUrl)}`);
+        await game.until('the menu', () => game.scenes().includes('mainMenu'), 20);
+        await game.until('the failed request', () => game.saw('RegistrationManager: request failed'), 30);
+        await sleep(1500);
+        await game.shot('no-server');
+        const frames = await game.page.evaluate('new Promise((r) => { let n = 0; const t = performance.now(); ' +
+          '(function f() { if (++n < 30) requestAnimationFrame(f); else r(30000 / (performance.now() - t)); })(); })');
+        if (frames < 10) throw new Error(`the page runs at ${frames.toFixed(0)} frames a second`);
+        return `still ${frames.toFixed(0)} frames a second`;
+      });
+    }
+
+    await step('a Persian name composed in the text field, with a deletion, is the name saved', async () => {
+      const other = await browser.createBrowserContext();
+      const fresh = new GamePage(await other.newPage());
+      await fresh.page.emulate({ viewport: phone, userAgent });
+      await fresh.open(url);
+      await fresh.until('the introduction', () => fresh.scenes().includes('intro'), 20);
+      await sleep(1500);
+      await fresh.tap(765, 421);
+      await sleep(300);
+      // What an input method commits: whole words at once, then a deletion.
+      await fresh.page.keyboard.sendCharacter('آرشx');
+      await fresh.page.keyboard.press('Backspace');
+      await fresh.page.keyboard.sendCharacter(' کمانگیر');
+      await sleep(500);
+      await fresh.shot('name-persian');
+      await fresh.page.keyboard.press('Enter');
+      await fresh.until('the guided match', () => fresh.scenes().includes('mainGame'), 15);
+      const kept = await fresh.saved('آرش کمانگیر');
+      await other.close();
+      if (!kept) throw new Error('the saved data do not hold the Persian name');
+    });
+  } finally {
+    await browser.close();
+  }
+  const failed = results.filter((r) => !r).length;
+  console.log(failed ? `${failed} of ${results.length} browser steps failed` : `all ${results.length} browser steps passed`);
+  process.exit(failed ? 1 : 0);
+})().catch((error) => {
+  console.log('FAIL ' + error.stack);
+  process.exit(1);
+});
