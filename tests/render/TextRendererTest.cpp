@@ -180,6 +180,37 @@ TEST(TextRenderer, NeverFreesTextDrawnOnThisOrThePreviousFrameHoweverSmallTheBud
     EXPECT_EQ(text.cachedCount(), 2u);
 }
 
+struct WindowCase {
+    int width, height;
+    size_t preparedTexts;  // the rest size and the overshoot of a growing dialog
+};
+
+class PreparedTextAtWindowSize : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(PreparedTextAtWindowSize, IsRenderedAtNoMoreThanTwiceTheLayoutSoTheOvershootSharesTheRestRaster) {
+    const WindowCase c = GetParam();
+    OffscreenScene scene(c.width, c.height);
+    eng::Node& canvas = scene.addCanvas();
+    auto templ = std::make_unique<eng::Node>("Dialog");
+    addLabel(*templ, {0, 0, 0}, "Victory!");
+    templ->setActive(false);
+    scene.draw();
+    scene.renderer().prepare(*templ);
+    EXPECT_EQ(scene.renderer().text().cachedCount(), c.preparedTexts);
+    // Shown growing past its size: both frames are drawn from what was made ready.
+    eng::Node& shown = eng::Node::instantiate(*templ, canvas, {640, 360, 0});
+    shown.setActive(true);
+    shown.setLocalScale({1.2f, 1.2f, 1});
+    scene.draw();
+    shown.setLocalScale({1, 1, 1});
+    scene.draw();
+    EXPECT_EQ(scene.renderer().text().cachedCount(), c.preparedTexts);
+    EXPECT_GT(scene.countBright(0, 0, c.width, c.height), 100) << "the label is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PreparedTextAtWindowSize,
+                         ::testing::Values(WindowCase{1280, 720, 2}, WindowCase{2560, 1440, 1}));
+
 // A label scaled by a tween asks for a new pixel size every frame: the faces of sizes no longer drawn
 // are closed, and the one drawn now keeps working.
 TEST(TextRenderer, ClosesTheFontFacesOfSizesNoLongerDrawn) {
