@@ -170,6 +170,27 @@ TEST(ResourceStore, KeepsItsPicturesWithinTheBudgetByFreeingTheLeastRecentlyDraw
     EXPECT_EQ(store.cachedPictureBytes(), side * side * 4);
 }
 
+TEST(ResourceStore, RasterisesAPictureAskedForLargerThanTheLayoutScreenAtNoMoreThanItsPixels) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    // A full-screen background at 2560 x 1440 is made at 1280 x 720 and scaled up when drawn.
+    const eng::Picture& full = store.preparePicture("Pics/red", 2560, 1440);
+    EXPECT_EQ(full.width, 1280);
+    EXPECT_EQ(full.height, 720);
+    EXPECT_EQ(store.picture("Pics/red", 2560, 1440).texture, full.texture);
+    // Any shape keeps its shape; whatever size a tween asks for, no raster passes the cap.
+    for (int w = 900; w <= 4000; w += 97) {
+        const eng::Picture& p = store.picture("Pics/red", w, w / 3);
+        ASSERT_FALSE(p.empty());
+        EXPECT_LE(static_cast<long>(p.width) * p.height, eng::ResourceStore::kMaxRasterPixels) << w;
+        store.endFrame();
+    }
+    EXPECT_EQ(eng::ResourceStore::rasterSize(3000, 1000), std::make_pair(1662, 554));
+    EXPECT_EQ(eng::ResourceStore::rasterSize(1280, 720), std::make_pair(1280, 720));
+    EXPECT_EQ(eng::ResourceStore::rasterSize(300, 200), std::make_pair(300, 200));
+}
+
 TEST(ResourceStore, StepsSizesAtPowersOfTwoAndHalfway) {
     const std::pair<int, int> cases[] = {{1, 8},   {8, 8},     {9, 12},    {12, 12},
                                          {13, 16}, {100, 128}, {129, 192}, {5000, 4096}};

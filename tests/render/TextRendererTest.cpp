@@ -129,6 +129,88 @@ TEST(TextRenderer, DropsCachedTextThatHasNotBeenDrawnForAWhile) {
     EXPECT_EQ(scene.renderer().text().cachedCount(), 1u);
 }
 
+eng::TextRequest textRequest(const std::string& text) {
+    eng::TextRequest r;
+    r.text = text;
+    r.pixelSize = 40;
+    return r;
+}
+
+TEST(TextRenderer, KeepsItsImagesWithinTheBudgetByFreeingTheLeastRecentlyDrawnUnkeptFirst) {
+    OffscreenScene scene;
+    eng::TextRenderer& text = scene.renderer().text();
+    const eng::TextImage& one = text.image(textRequest("Label 0"));
+    const size_t each = static_cast<size_t>(one.width) * static_cast<size_t>(one.height) * 4;
+    ASSERT_GT(each, 0u);
+    EXPECT_EQ(text.cachedBytes(), each);
+    text.keep(textRequest("Kept"));  // a dialog's text made ready before it shows
+    const size_t budget = text.cachedBytes() + 2 * each + each / 2;  // the kept text and three labels
+    text.setBudget(budget);
+    for (int i = 1; i <= 8; ++i) {
+        text.endFrame();
+        text.endFrame();
+        text.image(textRequest("Label " + std::to_string(i)));
+        ASSERT_LE(text.cachedBytes(), budget) << i;
+    }
+    // The kept text and the three drawn last are left; "Label 1" (drawn before them) went first.
+    EXPECT_EQ(text.cachedCount(), 4u);
+    const size_t before = text.cachedCount();
+    text.image(textRequest("Kept"));
+    text.image(textRequest("Label 8"));
+    EXPECT_EQ(text.cachedCount(), before);  // neither was rendered again
+    // Past even the kept text, a budget of nothing frees all but what was drawn on the last two frames.
+    text.endFrame();
+    text.endFrame();
+    text.image(textRequest("Label 8"));
+    text.setBudget(0);
+    EXPECT_EQ(text.cachedCount(), 1u);
+}
+
+TEST(TextRenderer, NeverFreesTextDrawnOnThisOrThePreviousFrameHoweverSmallTheBudget) {
+    OffscreenScene scene;
+    eng::TextRenderer& text = scene.renderer().text();
+    text.setBudget(1);
+    for (int frame = 0; frame < 5; ++frame) {
+        const eng::TextImage& a = text.image(textRequest("Coins 120"));
+        const SDL_Texture* first = a.texture;
+        text.image(textRequest("Energy 5"));
+        EXPECT_EQ(text.image(textRequest("Coins 120")).texture, first);  // not rendered again this frame
+        text.endFrame();
+    }
+    EXPECT_EQ(text.cachedCount(), 2u);
+}
+
+struct WindowCase {
+    int width, height;
+    size_t preparedTexts;  // the rest size and the overshoot of a growing dialog
+};
+
+class PreparedTextAtWindowSize : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(PreparedTextAtWindowSize, IsRenderedAtNoMoreThanTwiceTheLayoutSoTheOvershootSharesTheRestRaster) {
+    const WindowCase c = GetParam();
+    OffscreenScene scene(c.width, c.height);
+    eng::Node& canvas = scene.addCanvas();
+    auto templ = std::make_unique<eng::Node>("Dialog");
+    addLabel(*templ, {0, 0, 0}, "Victory!");
+    templ->setActive(false);
+    scene.draw();
+    scene.renderer().prepare(*templ);
+    EXPECT_EQ(scene.renderer().text().cachedCount(), c.preparedTexts);
+    // Shown growing past its size: both frames are drawn from what was made ready.
+    eng::Node& shown = eng::Node::instantiate(*templ, canvas, {640, 360, 0});
+    shown.setActive(true);
+    shown.setLocalScale({1.2f, 1.2f, 1});
+    scene.draw();
+    shown.setLocalScale({1, 1, 1});
+    scene.draw();
+    EXPECT_EQ(scene.renderer().text().cachedCount(), c.preparedTexts);
+    EXPECT_GT(scene.countBright(0, 0, c.width, c.height), 100) << "the label is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PreparedTextAtWindowSize,
+                         ::testing::Values(WindowCase{1280, 720, 2}, WindowCase{2560, 1440, 1}));
+
 // A label scaled by a tween asks for a new pixel size every frame: the faces of sizes no longer drawn
 // are closed, and the one drawn now keeps working.
 TEST(TextRenderer, ClosesTheFontFacesOfSizesNoLongerDrawn) {

@@ -392,8 +392,9 @@ void ResourceStore::keepPrepared(const std::string& nameOrPath, int pixelWidth, 
     }
     // The key picture() gives it: an SVG by its exact size, a PNG once at its own.
     const bool svg = endsWith(file, ".svg");
-    const std::string key = file + '@' + std::to_string(svg ? std::clamp(pixelWidth, 1, 4096) : 0) + 'x' +
-                            std::to_string(svg ? std::clamp(pixelHeight, 1, 4096) : 0);
+    const std::pair<int, int> size = rasterSize(pixelWidth, pixelHeight);
+    const std::string key =
+        file + '@' + std::to_string(svg ? size.first : 0) + 'x' + std::to_string(svg ? size.second : 0);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUse = ++uses_;
     }
@@ -420,7 +421,9 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         // Exact sizes draw without scaling (much faster in software); a picture asked for at many
         // sizes (a scale tween) moves to size steps so that it is not rasterised on every frame.
         std::vector<std::pair<int, int>>& sizes = sizesAsked_[file];
-        const std::pair<int, int> size{std::clamp(pixelWidth, 1, 4096), std::clamp(pixelHeight, 1, 4096)};
+        const std::pair<int, int> size = rasterSize(pixelWidth, pixelHeight);
+        pixelWidth = size.first;
+        pixelHeight = size.second;
         const bool known = std::find(sizes.begin(), sizes.end(), size) != sizes.end();
         std::pair<int, int> near;
         if (!known && !exact && borrowRaster(file, size, near)) {
@@ -435,6 +438,10 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         } else {
             w = sizeStep(pixelWidth);
             h = sizeStep(pixelHeight);
+            if (static_cast<long>(w) * h > kMaxRasterPixels) {
+                w = size.first;  // a step up would pass the cap
+                h = size.second;
+            }
         }
     }
     const std::string key = file + '@' + std::to_string(w) + 'x' + std::to_string(h);
@@ -473,6 +480,16 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
     SDL_FreeSurface(surface);
     evictOverBudget(key);
     return slot;
+}
+
+std::pair<int, int> ResourceStore::rasterSize(int pixelWidth, int pixelHeight) {
+    const int w = std::clamp(pixelWidth, 1, 4096), h = std::clamp(pixelHeight, 1, 4096);
+    const long pixels = static_cast<long>(w) * h;
+    if (pixels <= kMaxRasterPixels) {
+        return {w, h};
+    }
+    const double shrink = std::sqrt(static_cast<double>(kMaxRasterPixels) / static_cast<double>(pixels));
+    return {std::max(1, static_cast<int>(w * shrink)), std::max(1, static_cast<int>(h * shrink))};
 }
 
 void ResourceStore::setPictureBudget(size_t bytes) {

@@ -100,6 +100,12 @@ public:
     void releaseUsedBefore(std::uint64_t mark);
     // Size step used for SVG rasterisation: the smallest step >= pixels (powers of two and halfway).
     static int sizeStep(int pixels);
+    // An SVG is rasterised at no more than this many pixels (a full screen of the 1280 x 720 layout):
+    // asked for larger, it is made at the largest size of its shape within that and scaled up when drawn,
+    // so a large window costs no more picture memory than the layout's own size.
+    static constexpr long kMaxRasterPixels = 1280L * 720L;
+    // The size an SVG asked for at pixelWidth x pixelHeight is rasterised at (see kMaxRasterPixels).
+    static std::pair<int, int> rasterSize(int pixelWidth, int pixelHeight);
 
 private:
     SDL_Surface* loadSurface(const std::string& file, int width, int height);

@@ -474,6 +474,14 @@ float textStep(float scale) {
     return step;
 }
 
+// The pixels a layout pixel of text is rendered at: the output scale times the step, but at a large
+// window no more than twice the step's own (a 2560 x 1440 window's), so that the overshoot of a growing
+// dialog shares the raster of its rest size there instead of holding one at three times the layout's.
+float textPixelScale(float output, float scale) {
+    const float step = textStep(scale);
+    return std::min(output * step, std::max(2.0f, step));
+}
+
 // The top left corner of a label's w x h text image, placed on its anchor by its alignment.
 Vec2 labelCorner(const Label& l, Vec2 anchor, float w, float h) {
     const float x = l.align == TextAlign::Left    ? anchor.x
@@ -753,7 +761,7 @@ SDL_FRect SdlRenderer::bounds(const DrawItem& item, const Camera* camera) {
         if (l.text.empty() || scale < 0.01f) {
             return {0, 0, 0, 0};
         }
-        const float pixelScale = outputScale_ * textStep(scale);
+        const float pixelScale = textPixelScale(outputScale_, scale);
         const TextImage& image = text_->image(labelRequest(l, pixelScale));
         const float w = image.width / pixelScale * scale, h = image.height / pixelScale * scale;
         const Vec3 p = item.node->worldPosition();
@@ -1012,8 +1020,9 @@ void SdlRenderer::prepare(const Node& root) {
         }
         if (const Label* l = node.getComponent<Label>(); l != nullptr && !l->text.empty()) {
             const float step = textStep(std::abs(scale.x));
-            text_->keep(labelRequest(*l, output * step));
-            text_->keep(labelRequest(*l, output * step * 1.5f));  // the overshoot of a growing dialog
+            text_->keep(labelRequest(*l, textPixelScale(output, step)));
+            // the overshoot of a growing dialog
+            text_->keep(labelRequest(*l, textPixelScale(output, step * 1.5f)));
         }
         for (size_t i = 0; i < node.childCount(); ++i) {
             const Node& child = node.child(i);
@@ -1035,8 +1044,7 @@ void SdlRenderer::drawLabel(const DrawItem& item, const Camera* camera) {
     if (scale < 0.01f) {
         return;
     }
-    const float step = textStep(scale);
-    const float pixelScale = outputScale_ * step;
+    const float pixelScale = textPixelScale(outputScale_, scale);
     const TextImage& image = text_->image(labelRequest(l, pixelScale));
     if (image.empty()) {
         return;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -402,14 +404,54 @@ const TextImage& TextRenderer::image(const TextRequest& request) {
                     SDL_SetTextureBlendMode(entry.image.texture, SDL_BLENDMODE_BLEND);
                     entry.image.width = s->w;
                     entry.image.height = s->h;
+                    entry.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
                 }
                 SDL_FreeSurface(s);
             }
         }
+        entry.lastUsed = frame_;
+        bytes_ += entry.bytes;
         it = cache_.emplace(std::move(key), entry).first;
+        if (bytes_ > budget_) {
+            evictOverBudget();  // the new image is drawn now, so it stays
+        }
     }
     it->second.lastUsed = frame_;
     return it->second.image;
+}
+
+void TextRenderer::setBudget(size_t bytes) {
+    budget_ = bytes;
+    evictOverBudget();
+}
+
+// A linear search for the oldest: evictions happen only when a new text passes the budget.
+void TextRenderer::evictOverBudget() {
+    while (bytes_ > budget_) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+            const Entry& e = it->second;
+            if (e.bytes == 0 || e.lastUsed + 1 >= frame_) {
+                continue;  // nothing to free, or drawn on this frame or the one before
+            }
+            if (oldest == cache_.end() || std::make_pair(e.kept, e.lastUsed) <
+                                              std::make_pair(oldest->second.kept, oldest->second.lastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest == cache_.end()) {
+            return;
+        }
+        release(oldest);
+    }
+}
+
+void TextRenderer::release(std::unordered_map<std::string, Entry>::iterator it) {
+    if (it->second.image.texture) {
+        SDL_DestroyTexture(it->second.image.texture);
+    }
+    bytes_ -= it->second.bytes;
+    cache_.erase(it);
 }
 
 void TextRenderer::keep(const TextRequest& request) {
@@ -425,14 +467,11 @@ void TextRenderer::endFrame(int unusedFrames) {
         return;
     }
     for (auto it = cache_.begin(); it != cache_.end();) {
+        auto next = std::next(it);
         if (!it->second.kept && frame_ - it->second.lastUsed > static_cast<uint64_t>(unusedFrames)) {
-            if (it->second.image.texture) {
-                SDL_DestroyTexture(it->second.image.texture);
-            }
-            it = cache_.erase(it);
-        } else {
-            ++it;
+            release(it);
         }
+        it = next;
     }
     closeUnusedFonts(unusedFrames);
 }
@@ -456,6 +495,7 @@ void TextRenderer::clearCache() {
         }
     }
     cache_.clear();
+    bytes_ = 0;
 }
 
 }  // namespace eng

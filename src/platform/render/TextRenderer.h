@@ -67,6 +67,12 @@ public:
     void endFrame(int unusedFrames = 300);
     void clearCache();
     size_t cachedCount() const { return cache_.size(); }
+    // Pixel bytes of the cached text images (4 a pixel). Past the budget the images drawn least recently
+    // are freed, those not kept first; an image drawn on this frame or the one before always stays, so
+    // text on screen is never rendered again on every frame.
+    size_t cachedBytes() const { return bytes_; }
+    void setBudget(size_t bytes);
+    static constexpr size_t kDefaultBudget = 8u * 1024 * 1024;
     size_t openFontCount() const { return fonts_.size(); }
     static constexpr size_t kKeptFonts = 24;
     // Code points no font of a chain could draw, each warned about once.
@@ -84,7 +90,10 @@ private:
         TextImage image;
         uint64_t lastUsed = 0;
         bool kept = false;
+        size_t bytes = 0;
     };
+    void evictOverBudget();
+    void release(std::unordered_map<std::string, Entry>::iterator it);
     static std::string cacheKey(const TextRequest& request);
     TTF_Font* font(const std::string& file, int pixelSize, int outline);
     const std::vector<std::string>& chainFiles(const std::string& chain) const;
@@ -111,6 +120,8 @@ private:
     std::unordered_set<uint32_t> missing_;
     std::unordered_map<std::string, Entry> cache_;
     uint64_t frame_ = 0;
+    size_t bytes_ = 0;
+    size_t budget_ = kDefaultBudget;
     TextImage blank_;
     bool ttfReady_ = false;
 };
