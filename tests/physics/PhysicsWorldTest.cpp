@@ -1,6 +1,9 @@
 // The battlefield physics headless: triggers, ray casts by layer, disabled colliders, handles, and
 // nodes kept in step with their bodies.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -88,6 +91,26 @@ TEST_F(PhysicsFixture, BodyCrossingATriggerReportsOneEnterAndOneExitToBothNodes)
     h.advance(2.5);
     EXPECT_EQ(soldierLog.events, (std::vector<std::string>{"enter Gate", "exit Gate"}));
     EXPECT_EQ(gateLog.events, (std::vector<std::string>{"enter Soldier", "exit Soldier"}));
+}
+
+// The browser's pointers are 32 bits: a fixture's user data wider than that would lose the collider it
+// names there, and with it every trigger contact and ray hit.
+TEST_F(PhysicsFixture, FixturesNameTheirCollidersInThirtyTwoBitsAndAReusedSlotStillHearsTriggers) {
+    eng::Node& gate = trigger("Gate", {5, 0, 0}, {1, 1, 4});
+    auto& gateLog = gate.addComponent<ContactLog>();
+    runner("Fallen", {0, 0, 9}).destroy();
+    h.advanceFrames(1);
+    eng::Node& n = runner("Soldier", {0, 0, 0});  // takes the fallen one's slot, a newer generation
+    n.getComponent<eng::Rigidbody>()->setVelocity({5, 0, 0});
+    h.advance(2.5);
+    EXPECT_EQ(gateLog.events, (std::vector<std::string>{"enter Soldier", "exit Soldier"}));
+    int fixtures = 0;
+    for (b2Body* body = world->box2d().GetBodyList(); body; body = body->GetNext()) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext(), ++fixtures) {
+            EXPECT_LE(f->GetUserData().pointer, uintptr_t(UINT32_MAX));
+        }
+    }
+    EXPECT_EQ(fixtures, 2);
 }
 
 TEST_F(PhysicsFixture, SolidCollidersOfLayersThatDoNotCollidePassThroughEachOther) {

@@ -8,8 +8,7 @@ const puppeteer = require('puppeteer-core');
 
 const [pageUrl, serverUrl, noCorsUrl, shots] = process.argv.slice(2);
 // The match to its result and what needs the menu (a purchase, the server's answers, a server that
-// refuses the origin) run only with DC_WEB_TEST_FULL=1: in the browser the guided match's battle does
-// not end yet (docs/web.md, "Known problems").
+// refuses the origin) run only with DC_WEB_TEST_FULL=1: they add a few minutes.
 const full = process.env.DC_WEB_TEST_FULL === '1';
 const phone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 const userAgent = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36';
@@ -147,9 +146,9 @@ async function step(name, body) {
     await step('the progress is in IndexedDB and a reload keeps it', async () => {
       const flushed = await game.page.evaluate('Module.dcFlushCount || 0');
       if (flushed < 1) throw new Error('nothing was written to IndexedDB');
-      const menu = game.scenes().includes('mainMenu');
+      // Back in the match, or in the menu when the match ended (or was left, which resigns it) meanwhile.
       await game.open(url);
-      await game.until('the game after the reload', () => game.scenes().includes(menu ? 'mainMenu' : 'mainGame') || game.scenes().includes('intro'), 20);
+      await game.until('the game after the reload', () => ['mainGame', 'mainMenu', 'intro'].some((s) => game.scenes().includes(s)), 20);
       if (game.scenes().includes('intro')) throw new Error('the reload began with the introduction again');
       if (!(await game.saved('Arash'))) throw new Error('the name is not in the saved data after the reload');
       return `${flushed} writes before the reload`;
@@ -183,6 +182,13 @@ async function step(name, body) {
           await sleep(2000);
         };
         await sleep(3000);
+        // The first menu of the day offers the daily reward over the page: claim it ("Open it!"), then
+        // close it by a tap beside the dialog (on the home tab, which stays where it is).
+        await game.tap(640, 497);
+        await sleep(3500);
+        await game.tap(640, 690);
+        await sleep(1500);
+        await game.shot('daily-reward-closed');
         await castlePage();
         const before = await coins();
         await game.shot('castle');

@@ -97,7 +97,7 @@ bool Collider::bind() {
     def.isSensor = isTrigger;
     def.density = 1;
     def.friction = 0;
-    def.userData.pointer = uintptr_t(handle_.packed());
+    def.userData.pointer = PhysicsWorld::fixtureTag(handle_);
     def.filter.categoryBits = uint16_t(1u << builtLayer_);
     def.filter.maskBits = world_->collisionMask(builtLayer_);
     fixture_ = body->CreateFixture(&def);
@@ -167,7 +167,7 @@ void Collider::rebuildIfScaled() {
     def.isSensor = isTrigger;
     def.density = 1;
     def.friction = 0;
-    def.userData.pointer = uintptr_t(handle_.packed());
+    def.userData.pointer = PhysicsWorld::fixtureTag(handle_);
     def.filter.categoryBits = uint16_t(1u << builtLayer_);
     def.filter.maskBits = world_->collisionMask(builtLayer_);
     fixture_ = body->CreateFixture(&def);

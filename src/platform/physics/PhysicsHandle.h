@@ -11,8 +11,6 @@ struct PhysicsHandle {
     uint32_t generation = 0;  // 0 never names a live collider
 
     bool operator==(const PhysicsHandle&) const = default;
-    uint64_t packed() const { return (uint64_t(generation) << 32) | index; }
-    static PhysicsHandle unpack(uint64_t bits) { return {uint32_t(bits), uint32_t(bits >> 32)}; }
 };
 
 }  // namespace eng

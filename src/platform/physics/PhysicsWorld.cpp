@@ -22,10 +22,6 @@ std::unordered_map<const Scene*, PhysicsWorld*>& worldsByScene() {
     static std::unordered_map<const Scene*, PhysicsWorld*> map;
     return map;
 }
-
-PhysicsHandle handleOf(b2Fixture* fixture) {
-    return PhysicsHandle::unpack(fixture->GetUserData().pointer);
-}
 }  // namespace
 
 // Box2D reports contacts in the middle of its step, when the world must not change: they are queued and
@@ -43,7 +39,7 @@ private:
         if (world_.quiet_ || !(a->IsSensor() || b->IsSensor())) {
             return;
         }
-        world_.pending_.push_back({handleOf(a), handleOf(b), begin});
+        world_.pending_.push_back({world_.handleOf(a), world_.handleOf(b), begin});
     }
     PhysicsWorld& world_;
 };
@@ -213,6 +209,17 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     hit.point = {nearest.point.x, origin.y, nearest.point.y};
     hit.distance = nearest.fraction * maxDistance;
     return hit.collider != nullptr;
+}
+
+uintptr_t PhysicsWorld::fixtureTag(PhysicsHandle handle) {
+    static_assert(sizeof(handle.index) <= sizeof(uintptr_t));
+    return uintptr_t(handle.index);
+}
+
+PhysicsHandle PhysicsWorld::handleOf(b2Fixture* fixture) const {
+    // A fixture exists only while its collider holds the slot, so the slot's generation is the collider's.
+    uint32_t index = uint32_t(fixture->GetUserData().pointer);
+    return {index, index < slots_.size() ? slots_[index].generation : 0};
 }
 
 Collider* PhysicsWorld::resolve(PhysicsHandle handle) const {

@@ -68,6 +68,10 @@ private:
         bool begin;
     };
 
+    // A fixture's user data names its collider's slot only: it is pointer-sized, 32 bits in the browser,
+    // too small for the generation as well. The generation is the slot's while the fixture exists.
+    static uintptr_t fixtureTag(PhysicsHandle handle);
+    PhysicsHandle handleOf(b2Fixture* fixture) const;
     PhysicsHandle addCollider(Collider* collider);
     void removeCollider(PhysicsHandle handle);
     // Components join the world at the next step or query, once their settings are filled in.
