@@ -8,35 +8,10 @@
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 NUM=${2:-99}
-for tool in Xvfb xdotool bc sqlite3; do
-    command -v "$tool" >/dev/null || { echo "needs $tool"; exit 2; }
-done
-WORK=$(mktemp -d)
-export DISPLAY=":$NUM" HOME="$WORK" XDG_DATA_HOME="$WORK/data" SDL_AUDIODRIVER=dummy
-XVFB=
-if ! xdotool getmouselocation >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB=$!
-    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-GAME=
-cleanup() {
-    [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-LOG="$XDG_DATA_HOME/dots-and-castles/log.txt"
+WINDOW=1280x720
+# shellcheck source=session.sh
+source "$(dirname "$0")/session.sh"
 DB="$XDG_DATA_HOME/dots-and-castles/dots-and-castles.db"
-HZ=$(getconf CLK_TCK)
-cpu() {  # share of one core over $1 seconds
-    local a b
-    a=$(awk '{print $14+$15}' "/proc/$GAME/stat")
-    sleep "$1"
-    b=$(awk '{print $14+$15}' "/proc/$GAME/stat")
-    echo "scale=1; ($b - $a) * 100 / $HZ / $1" | bc
-}
 shot() { [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$1.png"; }
 wait_log() {  # until the log has a line with $1, at most $2 seconds
     local end=$((SECONDS + $2))
