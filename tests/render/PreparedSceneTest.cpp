@@ -9,6 +9,18 @@
 #include "platform/scene/SceneBuild.h"
 
 namespace dc::test {
+namespace {
+
+// The next scene's one picture: the red square in the middle of the screen.
+void AddRedSquare(eng::Node& canvas) {
+    eng::Node& picture = canvas.createChild("Red");
+    picture.setLocalPosition({640, 360, 0});
+    auto& sprite = picture.addComponent<eng::Sprite>();
+    sprite.picture = "Fixtures/red";
+    sprite.size = {200, 200};
+}
+
+}  // namespace
 
 TEST(PreparedScene, ItsPicturesAreReadyBeforeItAppearsAndItStaysUnseenUntilThen) {
     OffscreenScene o;
@@ -19,11 +31,7 @@ TEST(PreparedScene, ItsPicturesAreReadyBeforeItAppearsAndItStaysUnseenUntilThen)
         eng::Node& canvas = scene.root().createChild("Canvas");
         canvas.addComponent<eng::Canvas>();
         co_await eng::BuildStep{0.5f};
-        eng::Node& picture = canvas.createChild("Red");
-        picture.setLocalPosition({640, 360, 0});
-        auto& sprite = picture.addComponent<eng::Sprite>();
-        sprite.picture = "Fixtures/red";
-        sprite.size = {200, 200};
+        AddRedSquare(canvas);
     });
     o.draw();
     const size_t before = o.renderer().resources().cachedPictureCount();
@@ -105,11 +113,7 @@ TEST(PreparedScene, PicturesMadeReadyWhileItIsBuiltStayWhenItIsShown) {
         eng::Node& canvas = scene.root().createChild("Canvas");
         canvas.addComponent<eng::Canvas>();
         co_await eng::BuildStep{0.5f};
-        eng::Node& picture = canvas.createChild("Red");
-        picture.setLocalPosition({640, 360, 0});
-        auto& sprite = picture.addComponent<eng::Sprite>();
-        sprite.picture = "Fixtures/red";
-        sprite.size = {200, 200};
+        AddRedSquare(canvas);
         o.harness().engine().renderer().prepare(dialogTemplate);
     });
     o.draw();
