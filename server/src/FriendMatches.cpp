@@ -78,7 +78,11 @@ FriendMatches::FriendMatches(Storage& storage, FriendRoomStore& rooms, const Clo
       roomsPerAddress_(clock, limits.roomsPerAddress),
       unknownJoinsPerAccount_(clock, limits.unknownJoinsPerAccount),
       unknownJoinsPerAddress_(clock, limits.unknownJoinsPerAddress) {
-    rooms_.listen([this](const std::string& code) { roomChanged(code); });
+    rooms_.listen([this](const FriendRoom& room) { roomChanged(room); });
+}
+
+FriendMatches::~FriendMatches() {
+    rooms_.listen({});
 }
 
 HttpResponse FriendMatches::handle(std::string_view name, const HttpRequest& request) {
@@ -388,24 +392,17 @@ void FriendMatches::forgetWaiter(const std::string& code, uint64_t id) {
         waiters_.erase(it);
 }
 
-// Read once for all the room's polls on this server; the ones that have not seen this version (or a
-// room that went) are answered.
-void FriendMatches::roomChanged(const std::string& code) {
-    {
-        std::lock_guard lock(waitersMutex_);
-        if (waiters_.find(code) == waiters_.end())
-            return;
-    }
+// The room's polls on this server that have not seen this version are answered with it.
+void FriendMatches::roomChanged(const FriendRoom& room) {
     const int64_t now = clock_.unixMillis();
-    auto room = rooms_.find(code);
     std::vector<Waiter> answered;
     {
         std::lock_guard lock(waitersMutex_);
-        auto it = waiters_.find(code);
+        auto it = waiters_.find(room.code);
         if (it == waiters_.end())
             return;
         std::erase_if(it->second, [&](const Waiter& w) {
-            if (room && room->version <= w.version && !hasEnded(room->status))
+            if (room.version <= w.version && !hasEnded(room.status))
                 return false;
             answered.push_back(w);
             return true;
@@ -414,7 +411,7 @@ void FriendMatches::roomChanged(const std::string& code) {
             waiters_.erase(it);
     }
     for (const Waiter& w : answered)
-        w.answer->complete(room ? stateAnswer(stateOf(*room, w.seat, w.after, now)) : noSuchRoom());
+        w.answer->complete(stateAnswer(stateOf(room, w.seat, w.after, now)));
 }
 
 bool FriendMatches::hasParkedPoll(const std::string& code, int seat) const {

@@ -46,6 +46,7 @@ public:
     // All of them must outlive this object, and so must every serving thread (parked polls call back).
     FriendMatches(Storage& storage, FriendRoomStore& rooms, const Clock& clock, FailureLog& failures,
                   FriendLimits limits, std::string trustedProxyHeader);
+    ~FriendMatches();
     FriendMatches(const FriendMatches&) = delete;
     FriendMatches& operator=(const FriendMatches&) = delete;
 
@@ -82,7 +83,7 @@ private:
     std::optional<FriendRoom> change(const std::string& code, int64_t now,
                                      const std::function<FriendRoomStore::Edit(FriendRoom&)>& edit);
     void countIfFinished(const FriendRoom& before, const FriendRoom& after);
-    void roomChanged(const std::string& code);
+    void roomChanged(const FriendRoom& room);
     void forgetWaiter(const std::string& code, uint64_t id);
     std::string stateOf(const FriendRoom& room, int seat, int64_t after, int64_t now) const;
     bool hasParkedPoll(const std::string& code, int seat) const;
