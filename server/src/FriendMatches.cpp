@@ -215,6 +215,7 @@ HttpResponse FriendMatches::join(const Caller& caller, const std::string& typed,
             r.first = secureRandomBits() % 2 == 0 ? 1 : 2;
             r.seed = secureRandomBits() & 0x7fffffff;  // an integer every client reads exactly
             r.turnStartedMillis = caller.now;
+            // The creator's game may be between two polls: it has half the away time to show up.
             r.seat(1).seenMillis = std::max(r.seat(1).seenMillis, caller.now - FriendRoom::kAwayMillis / 2);
             ++r.version;
             return Edit::Save;
@@ -257,19 +258,30 @@ HttpResponse FriendMatches::wait(const Caller& caller, const std::string& code, 
             });
             return room ? stateAnswer(stateOf(*room, seat, after, now)) : noSuchRoom();
         },
+        // On the serving thread as the connection closes: a failing database must not end the thread.
         [this, code, seat, id] {
             forgetWaiter(code, id);
-            rooms_.seen({{code, seat}}, clock_.unixMillis());
+            try {
+                rooms_.seen({{code, seat}}, clock_.unixMillis());
+            } catch (const std::exception& e) {
+                failures_.note("a match between friends", e.what());
+            }
         });
     {
         std::lock_guard lock(waitersMutex_);
         waiters_[code].push_back({id, seat, after, version, answer});
     }
-    auto room = change(code, caller.now, [seat, &caller](FriendRoom& r) {
-        r.seat(seat).seenMillis = std::max(r.seat(seat).seenMillis, caller.now);
-        r.usedMillis = caller.now;
-        return Edit::Save;
-    });
+    std::optional<FriendRoom> room;
+    try {
+        room = change(code, caller.now, [seat, &caller](FriendRoom& r) {
+            r.seat(seat).seenMillis = std::max(r.seat(seat).seenMillis, caller.now);
+            r.usedMillis = caller.now;
+            return Edit::Save;
+        });
+    } catch (...) {
+        forgetWaiter(code, id);
+        throw;
+    }
     if (!room || room->version > version || hasEnded(room->status)) {
         forgetWaiter(code, id);
         answer->complete(room ? stateAnswer(stateOf(*room, seat, after, caller.now)) : noSuchRoom());
@@ -435,6 +447,7 @@ size_t FriendMatches::parkedPolls() const {
 }
 
 void FriendMatches::tick() {
+    std::lock_guard tickLock(tickMutex_);
     const int64_t now = clock_.unixMillis();
     if (now - lastPresence_ >= limits_.presenceMillis || now < lastPresence_) {
         std::vector<std::pair<std::string, int>> present;

@@ -110,6 +110,7 @@ private:
     mutable std::mutex waitersMutex_;
     std::unordered_map<std::string, std::vector<Waiter>> waiters_;
     uint64_t nextWaiter_ = 1;
+    std::mutex tickMutex_;  // one tick at a time
     int64_t lastPresence_ = 0;
 };
 
