@@ -365,22 +365,24 @@ HttpResponse FriendMatches::record(const Caller& caller) {
     return stateAnswer(body.dump());
 }
 
+// A finished match is counted before its room is saved: the players who hear of the end from the
+// saved room find it in their records already.
 std::optional<FriendRoom> FriendMatches::change(const std::string& code, int64_t now,
                                                 const std::function<Edit(FriendRoom&)>& edit) {
-    std::optional<FriendRoom> before;
-    auto after = rooms_.update(code, [&](FriendRoom& r) {
-        before = r;
+    return rooms_.update(code, [&](FriendRoom& r) {
+        const FriendRoom before = r;
         r.catchUp(now);
         Edit done = edit(r);
-        return done == Edit::Keep && r.version != before->version ? Edit::Save : done;
+        if (done == Edit::Keep && r.version != before.version)
+            done = Edit::Save;
+        if (done == Edit::Save)
+            countIfFinished(before, r);
+        return done;
     });
-    if (before && after)
-        countIfFinished(*before, *after);
-    return after;
 }
 
 // Only the change that ended the match sees it go from playing to finished, on whichever server; the
-// storage counts a match key once besides.
+// storage counts a match key once besides (a change whose room was then not saved may come again).
 void FriendMatches::countIfFinished(const FriendRoom& before, const FriendRoom& after) {
     if (before.status != RoomStatus::Playing || after.status != RoomStatus::Finished)
         return;

@@ -79,7 +79,7 @@ private:
 
     bool tokenIsRight(const std::string& phone, const std::string& tokenHash);
     // Runs `edit` on the room after what the time brought, and counts the match when it finished in
-    // between. `seat` is 0 for the timer, else the seat of the caller (then marked present).
+    // between.
     std::optional<FriendRoom> change(const std::string& code, int64_t now,
                                      const std::function<FriendRoomStore::Edit(FriendRoom&)>& edit);
     void countIfFinished(const FriendRoom& before, const FriendRoom& after);

@@ -137,7 +137,8 @@ struct Tally {
     std::atomic<int> failures{0};
     std::atomic<int> refusals{0};
     std::atomic<int> finished{0};
-    std::atomic<int> astray{0};  // a move seen twice or out of order
+    std::atomic<int> astray{0};      // a move seen twice or out of order
+    std::atomic<int> badRecords{0};  // a finished match not counted exactly once
     std::string lastFailure;
     void fail(const std::string& what) {
         ++failures;
@@ -186,7 +187,7 @@ public:
             const std::string status = state["status"];
             if (status == "finished" || status == "abandoned") {
                 ++tally_.finished;
-                return;
+                return checkRecord(status == "finished" ? 1 : 0);
             }
             if (status != "waiting" && status != "playing")
                 return tally_.fail("room " + status);
@@ -232,6 +233,13 @@ private:
         }
         see(again);
         return again;
+    }
+
+    // The one match this player played is in its record once (an abandoned one not at all).
+    void checkRecord(int played) {
+        json record = friendRequest("record", "");
+        if (!record.is_object() || record.value("played", -1) != played)
+            ++tally_.badRecords;
     }
 
     // Applies the moves not seen yet; the other player's are timed from their sending.
@@ -430,7 +438,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < memory.size(); ++i)
         std::printf("server %zu: resident %ld KiB at the end, %ld KiB at most\n", i + 1, memory[i].first,
                     memory[i].second);
-    std::printf("failures %d, moves astray %d%s%s\n", tally.failures.load(), tally.astray.load(),
+    std::printf("failures %d, moves astray %d, records wrong %d%s%s\n", tally.failures.load(),
+                tally.astray.load(), tally.badRecords.load(),
                 tally.lastFailure.empty() ? "" : "; last: ", tally.lastFailure.c_str());
-    return tally.failures == 0 && tally.astray == 0 ? 0 : 1;
+    return tally.failures == 0 && tally.astray == 0 && tally.badRecords == 0 ? 0 : 1;
 }
