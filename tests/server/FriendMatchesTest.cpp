@@ -325,6 +325,16 @@ TEST_F(FriendMatchesTest, ARoomNobodyJoinsExpiresAfterTenMinutesAndIsForgottenTe
     EXPECT_EQ(ali_.wait(code, 0).code(), "6004");
 }
 
+TEST_F(FriendMatchesTest, AServerWithAnSqliteFileForgetsItsRoomsWhenItRestartsAndCountsNothing) {
+    FriendAnswer state = startMatch();
+    ASSERT_EQ(player(state.body["turn"]).move(code_, 1, 0).code(), "0");
+    start(FriendLimits::unbounded());
+    EXPECT_EQ(ali_.wait(code_, 0).code(), "6004");
+    EXPECT_EQ(sara_.move(code_, 2, 1).code(), "6004");
+    EXPECT_EQ(ali_.record().body["played"], 0);
+    EXPECT_EQ(sara_.record().body["played"], 0);
+}
+
 TEST_F(FriendMatchesTest, GuessingCodesAndMakingRoomsStopAtTheirBounds) {
     start(FriendLimits{});
     int refusedAt = 0;
@@ -507,6 +517,27 @@ TEST_F(FriendMatchesAcrossServersTest, TwoPlayersOnDifferentServersPlayOneMatchT
     EXPECT_EQ(player(winner).record().body["won"], 1);
     EXPECT_EQ(player(winner == 1 ? 2 : 1).record().body["lost"], 1);
     EXPECT_EQ(ali_.record().body["played"], 1);
+}
+
+TEST_F(FriendMatchesAcrossServersTest, AServerThatRestartsLosesNoMatch) {
+    const std::string code = ali_.create().body["room"];
+    FriendAnswer state = sara_.join(code);
+    FriendTestClient& mover = player(state.body["turn"]);
+    mover.usePort(ports_[0]);
+    ASSERT_EQ(mover.move(code, 1, 9).code(), "0");
+    servers_[0]->stop();
+    servers_[0].reset();
+    rooms_[0] = std::make_unique<PostgresFriendRoomStore>(dynamic_cast<PostgresStorage&>(under_->storage()));
+    ServerLimits limits;
+    limits.friends = FriendLimits::unbounded();
+    servers_[0] = std::make_unique<AccountServer>(
+        under_->storage(), clock_, limits, [](const std::string&) {}, rooms_[0].get());
+    ports_[0] = servers_[0]->bind("127.0.0.1", 0);
+    servers_[0]->start();
+    ali_.usePort(ports_[0]);
+    FriendAnswer after = ali_.wait(code, 0);
+    EXPECT_EQ(after.body["status"], "playing");
+    EXPECT_EQ(after.moves(), (std::vector<std::pair<int, int>>{{1, 9}}));
 }
 
 TEST_F(FriendMatchesAcrossServersTest, ASeatWhosePollIsParkedOnAnotherServerIsNotAway) {
