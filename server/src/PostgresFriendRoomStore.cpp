@@ -100,7 +100,7 @@ std::optional<FriendRoom> PostgresFriendRoomStore::update(const std::string& cod
             throw StorageError("a room changed under its lock");
         announced = room.version > before.version;
         if (announced)
-            run(conn, "SELECT pg_notify($1, $2)", {kChannel, text});
+            run(conn, "SELECT pg_notify($1, $2)", {kChannel, storage_.schema() + "\n" + text});
         transaction.commit();
         after = std::move(room);
     });
@@ -164,6 +164,7 @@ void PostgresFriendRoomStore::listenUntilStopped() {
         try {
             conn = storage_.connectAgain();
             run(conn, (std::string("LISTEN ") + kChannel).c_str());
+            backend_ = PQbackendPID(conn);
         } catch (const StorageError&) {
             PQfinish(conn);
             conn = nullptr;
@@ -175,14 +176,21 @@ void PostgresFriendRoomStore::listenUntilStopped() {
             if (watched[1].revents || !PQconsumeInput(conn))
                 break;
             while (PGnotify* note = PQnotifies(conn)) {
+                // "schema\nroom": the rooms of other schemas in the database (other deployments,
+                // other test runs) are theirs.
+                const std::string payload = note->extra;
+                PQfreemem(note);
+                const size_t cut = payload.find('\n');
+                if (cut == std::string::npos || payload.compare(0, cut, storage_.schema()) != 0)
+                    continue;
                 try {
-                    tell(FriendRoom::fromJson(note->extra));
+                    tell(FriendRoom::fromJson(payload.substr(cut + 1)));
                 } catch (const std::exception&) {
                     // A notification that is no room (another program on the channel) is ignored.
                 }
-                PQfreemem(note);
             }
         }
+        backend_ = 0;
         PQfinish(conn);
         if (!stopping_) {
             pollfd stop{stopFd_, POLLIN, 0};

@@ -29,6 +29,8 @@ public:
     void listen(Listener listener) override;
 
     static constexpr const char* kChannel = "dc_friend_rooms";
+    // The database's process id of the listening connection; 0 while there is none.
+    int listeningBackend() const { return backend_.load(); }
 
 private:
     void listenUntilStopped();
@@ -41,6 +43,7 @@ private:
     std::thread listening_;
     int stopFd_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> backend_{0};
 };
 
 }  // namespace dcserver

@@ -39,6 +39,8 @@ public:
     void withConnection(const std::function<void(pg_conn*)>& work);
     // A connection of its own, set up as the pool's are (for listening to notifications).
     pg_conn* connectAgain();
+    // The schema of the tables; empty for the connection's search path.
+    const std::string& schema() const { return schema_; }
 
 private:
     class Lease;

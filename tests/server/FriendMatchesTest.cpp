@@ -3,6 +3,9 @@
 // the rooms' timer is ticked by the test after moving it.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
+#include <cstdlib>
 #include <future>
 #include <set>
 
@@ -538,6 +541,36 @@ TEST_F(FriendMatchesAcrossServersTest, AServerThatRestartsLosesNoMatch) {
     FriendAnswer after = ali_.wait(code, 0);
     EXPECT_EQ(after.body["status"], "playing");
     EXPECT_EQ(after.moves(), (std::vector<std::pair<int, int>>{{1, 9}}));
+}
+
+TEST_F(FriendMatchesAcrossServersTest, AServerWhoseListeningConnectionIsCutListensAgain) {
+    std::vector<int> before;
+    for (auto& rooms : rooms_) {
+        ASSERT_TRUE(testing::eventually([&] { return rooms->listeningBackend() != 0; }));
+        before.push_back(rooms->listeningBackend());
+    }
+    PGconn* admin = PQconnectdb(std::getenv("DC_TEST_PG_URL"));
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
+    for (int pid : before)
+        PQclear(PQexec(admin, ("SELECT pg_terminate_backend(" + std::to_string(pid) + ")").c_str()));
+    PQfinish(admin);
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+        ASSERT_TRUE(testing::eventually([&] {
+            const int now = rooms_[i]->listeningBackend();
+            return now != 0 && now != before[i];
+        }));
+    }
+
+    const std::string code = ali_.create().body["room"];
+    FriendAnswer state = sara_.join(code);
+    FriendTestClient& mover = player(state.body["turn"]);
+    FriendTestClient& other = player(state.body["turn"] == 1 ? 2 : 1);
+    mover.usePort(ports_[0]);
+    other.usePort(ports_[1]);
+    auto poll = std::async(std::launch::async, [&] { return other.wait(code, 0, state.body["version"]); });
+    ASSERT_TRUE(testing::eventually([&] { return servers_[1]->http().parkedRequests() == 1; }));
+    ASSERT_EQ(mover.move(code, 1, 4).code(), "0");
+    EXPECT_EQ(poll.get().moves(), (std::vector<std::pair<int, int>>{{1, 4}}));
 }
 
 TEST_F(FriendMatchesAcrossServersTest, ASeatWhosePollIsParkedOnAnotherServerIsNotAway) {
