@@ -369,6 +369,12 @@ TEST_F(FriendMatchesTest, AnAccountsRequestsAreBoundedPerSecond) {
     EXPECT_EQ(ali_.record().code(), "0");
 }
 
+TEST_F(FriendMatchesTest, ARequestNameTakesATrailingSlashAndAnUnknownNameIsNotFound) {
+    EXPECT_EQ(ali_.send("record/", {}).code(), "0");
+    EXPECT_EQ(ali_.send("recordx", {}).status, 404);
+    EXPECT_EQ(ali_.send("", {}).status, 404);
+}
+
 TEST_F(FriendMatchesTest, ARequestOverTwoKilobytesIsRefused) {
     FriendAnswer answer = ali_.send("record", {{"User-Agent-Padding", std::string(2100, 'x')}});
     EXPECT_EQ(answer.status, 413);
