@@ -30,11 +30,12 @@ protected:
     }
     void TearDown() override { server_->stop(); }
 
-    void start(FriendLimits friends, int threads = 4) {
+    void start(FriendLimits friends, int threads = 4, std::string proxyHeader = "") {
         if (server_)
             server_->stop();
         ServerLimits limits;
         limits.friends = friends;
+        limits.trustedProxyHeader = proxyHeader;
         limits.newAccounts = {};
         limits.http.threads = threads;
         server_ = std::make_unique<AccountServer>(
@@ -354,6 +355,21 @@ TEST_F(FriendMatchesTest, GuessingCodesAndMakingRoomsStopAtTheirBounds) {
     while (made < 12 && ali_.create().code() == "0")
         ++made;
     EXPECT_EQ(made, 10);
+}
+
+TEST_F(FriendMatchesTest, RoomsMadeFromOneAddressBehindTheProxyAreBoundedWhateverTheAccount) {
+    FriendLimits limits = FriendLimits::unbounded();
+    limits.roomsPerAddress = {10000, 2};
+    start(limits, 4, "X-Forwarded-For");
+    for (FriendTestClient* player : {&ali_, &sara_, &omid_})
+        player->forwardedFor("198.51.100.7");
+    EXPECT_EQ(ali_.create().code(), "0");
+    EXPECT_EQ(sara_.create().code(), "0");
+    EXPECT_EQ(omid_.create().code(), "6006");
+    omid_.forwardedFor("198.51.100.8");  // another household
+    EXPECT_EQ(omid_.create().code(), "0");
+    clock_.advanceMillis(10000);
+    EXPECT_EQ(ali_.create().code(), "0");
 }
 
 TEST_F(FriendMatchesTest, AnAccountsRequestsAreBoundedPerSecond) {
