@@ -52,6 +52,7 @@ public:
     eng::Event<> onBattleStart, onCastlePlayerOneDestroyed, onCastlePlayerTwoDestroyed;
     bool battleStarted = false;
     bool resigning = false;
+    PlayersSide resigningSide = PlayersSide::PlayerOne;  // whose resignation the confirmation asks about
     bool rushCryAudioClipPlayed = false;
     bool matchEndStarted = false;  // a battle ends once, whichever way it ends
 
@@ -81,8 +82,12 @@ public:
     void CharacterDied(CharacterScript& soldier);
     void CastleDestroyed(CastleObject& castle, bool fromResignMode);
     void PlayerOneLost(bool fromResignMode);
+    // Ends the match with the other side as the winner, as if this side's castle had fallen.
+    void SideLost(PlayersSide loser, bool fromResignMode);
 
     void PlayerOneResignedRequested();
+    // Asks (with links.resignQuestion's title) whether this side gives up; on a yes it loses the match.
+    void ResignRequested(PlayersSide side);
     void PlayerOneResignedConfirmed();
     void ShowInGamePauseMenuAgain();
 
@@ -98,5 +103,5 @@ private:
     eng::Routine SpawnRoutine(CharacterScript& soldier);
 
     bool setUp_ = false;
-    std::unique_ptr<eng::Node> detachedCastle_;  // the castle that "falls" when PlayerOne gives up
+    std::unique_ptr<eng::Node> detachedCastle_;  // the castle that "falls" when a side gives up
 };

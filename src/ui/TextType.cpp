@@ -173,6 +173,11 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::FreePlay_DemoHint, "FreePlay_DemoHint"},
     {TextType::FreePlay_Menu, "FreePlay_Menu"},
     {TextType::Stats_FreePlay, "Stats_FreePlay"},
+    {TextType::FreePlay_SureToResign, "FreePlay_SureToResign"},
+    {TextType::FreePlay_FirstPlayer, "FreePlay_FirstPlayer"},
+    {TextType::FreePlay_LeftName, "FreePlay_LeftName"},
+    {TextType::FreePlay_RightName, "FreePlay_RightName"},
+    {TextType::FreePlay_NameTooShort, "FreePlay_NameTooShort"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

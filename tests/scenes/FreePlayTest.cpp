@@ -9,11 +9,16 @@
 #include "board/AIManager.h"
 #include "board/BoardManager.h"
 #include "board/Box.h"
+#include "data/FreePlayStore.h"
 #include "match/GameplayManager.h"
 #include "match/MatchResults.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/TextInput.h"
 #include "scenes/FreePlayHud.h"
 #include "scenes/FreePlayMenu.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 #include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
 #include "ui/TextWithNumbers.h"
@@ -23,6 +28,10 @@ namespace {
 
 constexpr const char* kScreen = "UI Root/FreePlayScreen";
 constexpr const char* kProfile = "update UserProfile set totalPlayedCount = 1, nickname = 'Ava'";
+// A player of level 3 (stored level 2), in the third arena.
+constexpr const char* kLevelThree =
+    "update UserProfile set totalPlayedCount = 1, nickname = 'Ava', level = 2, XP = 150, "
+    "currentArenaId = (select id from Arena where idx = 2)";
 
 // The economy and the main game's statistics as stored, in one text to compare.
 std::string EconomyRow(TestDatabase& db) {
@@ -43,6 +52,11 @@ public:
         f_.Tap("Menu/Pager/Content/MainPage/FreePlayButton");
         menu_ = f_.find(kScreen).getComponent<FreePlayMenu>();
         return *menu_;
+    }
+    eng::TextInput& Name(PlayersSide side) {
+        return *f_.find(std::string(kScreen) + (side == PlayersSide::PlayerOne ? "/LeftName" : "/RightName") +
+                        "/Field")
+                    .getComponent<eng::TextInput>();
     }
     template <class Done>
     void StepUntil(const std::string& row, Done done) {
@@ -249,7 +263,7 @@ TEST(FreePlay, AFinishedDemoMatchShowsItsResultAndTheNextOneBegins) {
 }
 
 TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStartOpensTheMatch) {
-    MainMenuFixture f(kProfile);
+    MainMenuFixture f(kLevelThree);
     f.harness().advance(1.0);
     auto key = [&](eng::Nav step) {
         f.engine().input().navigate(step);
@@ -280,8 +294,7 @@ TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStar
     key(eng::Nav::Left);
     ASSERT_EQ(focused(), "RightArena/Previous");
     key(eng::Nav::Confirm);
-    EXPECT_EQ(menu.setup().arenaLevels[1],
-              f.database().value("select max(idx) from Arena"));  // wrapped round
+    EXPECT_EQ(menu.setup().arenaLevels[1], 2);  // wrapped round to the last arena the player has reached
     // The back key closes the screen and goes no further.
     f.engine().input().pressBackKey();
     f.harness().advanceFrames(2);
@@ -318,6 +331,220 @@ TEST(FreePlay, TheMainGamesPlayButtonLeavesFreePlay) {
     f.SettleRequests();
     f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
     EXPECT_FALSE(GameplayManager::instance->freePlay.has_value());
+}
+
+// --- the two people's names ------------------------------------------------------------------------------
+
+FreePlayMenu& OpenForTwoPlayers(FreePlayFromMenu& screen) {
+    FreePlayMenu& menu = screen.Open();
+    screen.StepUntil("Opponent",
+                     [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::TwoPlayers; });
+    return menu;
+}
+
+TEST(FreePlay, TheNameRowsShowOnlyForTwoPlayersAndTheFirstTimeTheLeftOneIsThePlayers) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    EXPECT_FALSE(f.find(std::string(kScreen) + "/LeftName").activeSelf());
+    EXPECT_FALSE(f.find(std::string(kScreen) + "/DemoLeft").activeSelf());
+    // The rows close up where one is hidden: the army follows the opponent's row directly.
+    const float gap = f.find(std::string(kScreen) + "/LeftArmy").localPosition().y -
+                      f.find(std::string(kScreen) + "/Opponent").localPosition().y;
+    EXPECT_FLOAT_EQ(gap, menu.rowGap);
+    screen.StepUntil("Opponent",
+                     [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::TwoPlayers; });
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/LeftName").activeSelf());
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/RightName").activeSelf());
+    EXPECT_EQ(screen.Name(PlayersSide::PlayerOne).text, "Ava");
+    EXPECT_EQ(screen.Name(PlayersSide::PlayerTwo).text, "");
+}
+
+TEST(FreePlay, TypedNamesNameTheTurnsAndTheResultAndAreRememberedForTheNextTime) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    const std::string persian = "\u0645\u0627\u0647\u0627\u0646";  // "Mahan"
+    screen.Name(PlayersSide::PlayerOne).setText("  Sara ");
+    screen.Name(PlayersSide::PlayerTwo).setText(persian);
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    EXPECT_EQ(gameplay.NameOf(PlayersSide::PlayerOne), "Sara");
+    EXPECT_EQ(gameplay.NameOf(PlayersSide::PlayerTwo), persian);
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    f.harness().advanceFrames(2);
+    EXPECT_EQ(
+        f.find("HUD/TurnBanner").getComponent<eng::Label>()->text,
+        MatchResults::WithName(TextType::FreePlay_TurnOf, gameplay.NameOf(gameplay.GetCurrentPlayerSide())));
+    EXPECT_EQ(f.database().text("select leftName || '|' || rightName from freePlaySettings"),
+              "Sara|" + persian);
+
+    // Back in the menu the screen shows them again, and the profile's own name is untouched.
+    gameplay.GoToScene(MainMenuScene::kName);
+    ASSERT_TRUE(f.reaches(MainMenuScene::kName, 10));
+    f.SettleRequests();
+    FreePlayFromMenu again(f);
+    again.Open();
+    EXPECT_EQ(again.Name(PlayersSide::PlayerOne).text, "Sara");
+    EXPECT_EQ(again.Name(PlayersSide::PlayerTwo).text, persian);
+    EXPECT_EQ(f.database().text("select nickname from UserProfile"), "Ava");
+}
+
+TEST(FreePlay, BlankNamesFallBackToPlayerOneAndTwoInTheCurrentLanguage) {
+    for (Languages language : {Languages::English, Languages::Persian}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        MainMenuFixture f(kProfile);
+        LanguageManager::Get().SetCurrentLanguage(language);
+        FreePlayFromMenu screen(f);
+        OpenForTwoPlayers(screen);
+        screen.Name(PlayersSide::PlayerOne).setText("   ");
+        screen.Name(PlayersSide::PlayerTwo).setText("");
+        ASSERT_TRUE(screen.Start());
+        const LanguageManager& texts = LanguageManager::Get();
+        EXPECT_EQ(GameplayManager::instance->NameOf(PlayersSide::PlayerOne),
+                  texts.GetLanguageText(TextType::FreePlay_FirstPlayer).text);
+        EXPECT_EQ(GameplayManager::instance->NameOf(PlayersSide::PlayerTwo),
+                  texts.GetLanguageText(TextType::FreePlay_SecondPlayer).text);
+    }
+}
+
+TEST(FreePlay, ANameShorterThanTheGamesRuleKeepsTheScreenOpenWithAHintAndTheFieldTakesTheFocus) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = OpenForTwoPlayers(screen);
+    eng::TextInput& right = screen.Name(PlayersSide::PlayerTwo);
+    right.setText("Al");
+    EXPECT_FALSE(menu.Start());
+    f.harness().advanceFrames(2);
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/NameHint").activeSelf());
+    EXPECT_TRUE(right.focused());
+    EXPECT_EQ(eng::Engine::current().scenes().activeSceneName(), MainMenuScene::kName);
+    EXPECT_EQ(right.characterLimit, 20);
+    right.setText("Ali");  // typing again takes the hint away
+    EXPECT_FALSE(f.find(std::string(kScreen) + "/NameHint").activeSelf());
+    EXPECT_TRUE(screen.Start());
+}
+
+// --- resigning in pass and play ------------------------------------------------------------------------
+
+// The pause menu's resignation, confirmed, as the players meet it: the menu stays open `behindMenu`
+// seconds before the resign button is tapped. The question names `resigner`.
+void ResignWithThePauseMenu(MainMenuFixture& f, PlayersSide resigner, double behindMenu) {
+    GameplayManager::instance->ToggleInGamePauseMenu();
+    f.harness().advance(0.6 + behindMenu);
+    Dialog* menu = f.dialogs().getActiveDialog(DialogTypes::InGamePauseMenu);
+    ASSERT_NE(menu, nullptr);
+    f.Tap(MainMenuFixture::ScreenOf(*menu->_instantiatedGO->find("Panel/ResignButton")));
+    f.harness().advance(0.8);
+    Dialog* question = f.dialogs().getActiveDialog(DialogTypes::ConfirmDialog);
+    ASSERT_NE(question, nullptr);
+    const std::string asked =
+        question->_instantiatedGO->find("Panel/TitleLabel")->getComponent<eng::Label>()->text;
+    EXPECT_EQ(asked.rfind(GameplayManager::instance->NameOf(resigner) + "\n", 0), 0u) << asked;
+    f.Tap(MainMenuFixture::ScreenOf(*question->_instantiatedGO->find("Panel/ConfirmButton")));
+}
+
+struct ResignCase {
+    PlayersSide resigner;
+    bool battle;
+    double behindMenu;  // the resigner's turn runs out behind the menu when it is longer than a turn
+};
+
+class FreePlayResignation : public ::testing::TestWithParam<ResignCase> {};
+
+TEST_P(FreePlayResignation, ThePlayerWhoseTurnItIsResignsAndTheOtherIsNamedTheWinner) {
+    const ResignCase c = GetParam();
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    screen.Name(PlayersSide::PlayerOne).setText("Sara");
+    screen.Name(PlayersSide::PlayerTwo).setText("Omid");
+    if (!c.battle) {
+        screen.StepUntil("Battle", [](const FreePlaySetup& s) { return !s.battle; });
+    }
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    // One line passes the turn (an empty board closes no box).
+    if (gameplay.GetCurrentPlayerSide() != c.resigner) {
+        ASSERT_TRUE(TouchAFreeLine());
+        ASSERT_TRUE(f.harness().advanceUntil(
+            [&] { return InBoardPlay() && gameplay.GetCurrentPlayerSide() == c.resigner; }, 5));
+    }
+    ASSERT_EQ(gameplay.ResigningSide(), c.resigner);
+    const int forcedBefore = gameplay.stats.forcedMoves;
+    ResignWithThePauseMenu(f, c.resigner, c.behindMenu);
+    EXPECT_EQ(gameplay.stats.forcedMoves > forcedBefore, c.behindMenu > 5)
+        << "the turn ran out behind the menu";
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return gameplay.gameState == GameState::ShowingResults; }, 5));
+    const PlayersSide winner = OtherSide(c.resigner);
+    EXPECT_EQ(gameplay.winner, winner);
+    f.harness().advance(MatchResults::kResignResultDelay + 0.5);
+    EXPECT_EQ(
+        f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>()->text,
+        MatchResults::WithName(TextType::FreePlay_Wins, winner == PlayersSide::PlayerOne ? "Sara" : "Omid"));
+    // Counted from the left side's view, never as a draw (the boxes are even: none is closed).
+    EXPECT_EQ(f.database().text("select played || ',' || won || ',' || lost from freePlayStats"),
+              c.resigner == PlayersSide::PlayerOne ? "1,0,1" : "1,1,0");
+}
+
+INSTANTIATE_TEST_SUITE_P(SideAndBattle, FreePlayResignation,
+                         ::testing::Values(ResignCase{PlayersSide::PlayerOne, true, 0},
+                                           ResignCase{PlayersSide::PlayerTwo, true, 0},
+                                           ResignCase{PlayersSide::PlayerTwo, false, 0},
+                                           ResignCase{PlayersSide::PlayerOne, true, 6}));
+
+TEST(FreePlay, AgainstTheComputerThePlayerOnTheLeftResignsWhoeverIsToMove) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return InBoardPlay() && gameplay.GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 60));
+    EXPECT_EQ(gameplay.ResigningSide(), PlayersSide::PlayerOne);
+}
+
+// --- arenas and Persian values ---------------------------------------------------------------------------
+
+TEST(FreePlay, OnlyTheArenasThePlayerHasReachedAreOfferedAndAStoredOneBeyondThemFallsBack) {
+    MainMenuFixture f(kLevelThree);
+    FreePlaySetup stored;
+    stored.arenaLevels = {7, 1};
+    FreePlayStore::SaveSetup(f.database().dbManager().dynamicDB(), stored);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    EXPECT_EQ(menu.setup().arenaLevels[0], 2);  // the player's own arena
+    EXPECT_EQ(menu.setup().arenaLevels[1], 1);
+    for (int expected : {0, 1, 2, 0}) {  // round the three reached arenas
+        f.Tap(std::string(kScreen) + "/LeftArena/Next");
+        EXPECT_EQ(menu.setup().arenaLevels[0], expected);
+    }
+    f.Tap(std::string(kScreen) + "/LeftArena/Previous");
+    EXPECT_EQ(menu.setup().arenaLevels[0], 2);
+}
+
+TEST(FreePlay, SizesAndArenasReadInPersianWithPersianDigitsWidthFirst) {
+    MainMenuFixture f(kLevelThree);
+    LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    FreePlaySetup setup = menu.setup();
+    setup.size = {9, 7};
+    setup.arenaLevels = {1, 2};
+    menu.setSetup(setup);
+    auto value = [&](const char* row) {
+        return f.find(std::string(kScreen) + "/" + row + "/Value").getComponent<eng::Label>()->text;
+    };
+    // Drawn left to right as it stands: the width on the left, as in English.
+    EXPECT_EQ(value("Size"), "\u06F9 \u00D7 \u06F7");
+    // "Arena 3" in logical order, shaped once: the number at the word's left, where Persian reads on.
+    EXPECT_EQ(value("RightArena"), PersianShaper::Shape("\u0645\u06CC\u062F\u0627\u0646 \u06F3"));
+    EXPECT_EQ(value("RightArena").rfind("\u06F3 ", 0), 0u) << value("RightArena");
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    menu.setSetup(setup);
+    EXPECT_EQ(value("Size"), "9 \u00D7 7");
+    EXPECT_EQ(value("RightArena"), "Arena 3");
 }
 
 }  // namespace
