@@ -16,7 +16,6 @@
 #include "shell/LoadingSceneManager.h"
 #include "shell/musicManager.h"
 #include "ui/LanguageManager.h"
-#include "ui/PersianShaper.h"
 #include "ui/TextWithNumbers.h"
 
 namespace {
@@ -201,9 +200,10 @@ std::string FreePlayMenu::ValueText(Row row) const {
     const FreePlaySetup& s = setup_;
     switch (row) {
         case Size:
-            // Width × height, read left to right in both languages as the board stands; Persian digits
-            // in Persian.
-            return TextWithNumbers::Number(s.size.width) + " × " + TextWithNumbers::Number(s.size.height);
+            // "6 × 4" in English; "6 by 4" in Persian, so that the width is read first from the right.
+            return TextWithNumbers::Compose(
+                TextType::FreePlay_BoardSize,
+                {TextWithNumbers::Number(s.size.width), TextWithNumbers::Number(s.size.height)});
         case Opponent:
             return Say(OpponentKey(s.opponent));
         case DemoLeft:
@@ -214,11 +214,9 @@ std::string FreePlayMenu::ValueText(Row row) const {
             return armyNames_[static_cast<size_t>(s.armies[row == LeftArmy ? 0 : 1])];
         case LeftArena:
         case RightArena:
-            // Word and number in logical order, shaped once as a whole: in Persian the number then
-            // follows the word to its left.
-            return PersianShaper::Shape(
-                LanguageManager::Get().GetLanguageText(TextType::MainMenu_Arena).text + " " +
-                TextWithNumbers::Number(s.arenaLevels[row == LeftArena ? 0 : 1] + 1));
+            return TextWithNumbers::Compose(
+                TextType::FreePlay_ArenaNumber,
+                {TextWithNumbers::Number(s.arenaLevels[row == LeftArena ? 0 : 1] + 1)});
         case Battle:
             return Say(s.battle ? TextType::FreePlay_On : TextType::FreePlay_Off);
         case LeftName:

@@ -54,14 +54,13 @@ constexpr std::array kRows{
     RowText{FreePlayMenu::Battle, "Battle", TextType::FreePlay_Battle},
 };
 
-// A round button with the play triangle, pointing back for a step back: a picture, so that a right-to-left
-// language does not mirror it the way it mirrors "<" and ">".
+// A round button with the play triangle, pointing back for a step back: pictures, so that a right-to-left
+// language does not mirror them the way it mirrors "<" and ">".
 void StepButton(eng::Node& row, const char* name, float x, FreePlayMenu& menu, FreePlayMenu::Row which,
                 int direction) {
     eng::Node& button = ButtonChild(row, name, "Dialogs/button_round_normal", kStepSize, {x, 0}, 3);
-    PictureChild(button, "Sign", "UI/ic_play", {36, 36}, {direction > 0 ? 2.0f : -2.0f, -3}, 4)
-        .getComponent<eng::Sprite>()
-        ->flipX = direction < 0;
+    PictureChild(button, "Sign", direction > 0 ? "UI/ic_play" : "UI/ic_previous", {34, 34},
+                 {direction > 0 ? 2.0f : -2.0f, -3}, 4);
     button.getComponent<eng::Button>()->onClick.add(
         [&menu, which, direction] { menu.Step(which, direction); });
 }

@@ -178,6 +178,8 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::FreePlay_LeftName, "FreePlay_LeftName"},
     {TextType::FreePlay_RightName, "FreePlay_RightName"},
     {TextType::FreePlay_NameTooShort, "FreePlay_NameTooShort"},
+    {TextType::FreePlay_BoardSize, "FreePlay_BoardSize"},
+    {TextType::FreePlay_ArenaNumber, "FreePlay_ArenaNumber"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -172,6 +172,8 @@ enum class TextType {
     FreePlay_LeftName = 530,
     FreePlay_RightName = 531,
     FreePlay_NameTooShort = 532,
+    FreePlay_BoardSize = 533,
+    FreePlay_ArenaNumber = 534,
 };
 
 // Every key, in the order of their values.

@@ -21,6 +21,7 @@
 #include "ui/DialogManager.h"
 #include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/ProfileStatistics.h"
 #include "ui/TextWithNumbers.h"
 
 namespace dc::test {
@@ -524,7 +525,7 @@ TEST(FreePlay, OnlyTheArenasThePlayerHasReachedAreOfferedAndAStoredOneBeyondThem
     EXPECT_EQ(menu.setup().arenaLevels[0], 2);
 }
 
-TEST(FreePlay, SizesAndArenasReadInPersianWithPersianDigitsWidthFirst) {
+TEST(FreePlay, SizesAndArenasReadFromTheRightInPersianWithPersianDigitsTheWidthFirst) {
     MainMenuFixture f(kLevelThree);
     LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
     FreePlayFromMenu screen(f);
@@ -536,15 +537,24 @@ TEST(FreePlay, SizesAndArenasReadInPersianWithPersianDigitsWidthFirst) {
     auto value = [&](const char* row) {
         return f.find(std::string(kScreen) + "/" + row + "/Value").getComponent<eng::Label>()->text;
     };
-    // Drawn left to right as it stands: the width on the left, as in English.
-    EXPECT_EQ(value("Size"), "\u06F9 \u00D7 \u06F7");
-    // "Arena 3" in logical order, shaped once: the number at the word's left, where Persian reads on.
-    EXPECT_EQ(value("RightArena"), PersianShaper::Shape("\u0645\u06CC\u062F\u0627\u0646 \u06F3"));
-    EXPECT_EQ(value("RightArena").rfind("\u06F3 ", 0), 0u) << value("RightArena");
+    // "9 by 7" and "Arena 3" in logical order, shaped once. Drawn left to right, Persian reads them from the
+    // right end: the width first, and the arena's number after its word.
+    const std::string by = "\u062F\u0631";                       // "by"
+    const std::string arena = "\u0645\u06CC\u062F\u0627\u0646";  // "arena"
+    EXPECT_EQ(value("Size"), PersianShaper::Shape("\u06F9 " + by + " \u06F7"));
+    EXPECT_EQ(value("Size").rfind("\u06F7 ", 0), 0u) << "the height at the left end";
+    EXPECT_EQ(value("RightArena"), PersianShaper::Shape(arena + " \u06F3"));
+    EXPECT_EQ(value("RightArena").rfind("\u06F3 ", 0), 0u) << "the number at the left end";
+    // The profile's statistics line of a size and opponent, the same way.
+    const FreePlayStatsRow row{{6, 4}, FreePlayOpponent::Easy, 3, 1, 2};
+    const std::string easy = LanguageManager::Get().GetLanguageText(TextType::FreePlay_Easy).text;
+    EXPECT_EQ(ProfileStatistics::FreePlayLine(row),
+              PersianShaper::Shape("\u06F6 " + by + " \u06F4 " + easy + ": \u06F3 / \u06F1 / \u06F2"));
     LanguageManager::Get().SetCurrentLanguage(Languages::English);
     menu.setSetup(setup);
     EXPECT_EQ(value("Size"), "9 \u00D7 7");
     EXPECT_EQ(value("RightArena"), "Arena 3");
+    EXPECT_EQ(ProfileStatistics::FreePlayLine(row), "6 \u00D7 4 Easy: 3 / 1 / 2");
 }
 
 }  // namespace
