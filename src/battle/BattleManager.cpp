@@ -284,9 +284,9 @@ float BattleManager::InstantiateCharacter(PlayersSide owner, int ownershipValue,
         links.playParticle(*effect, std::nullopt);
     }
 
-    // Soldiers shrink as the board gets more rows.
+    // Soldiers shrink as the board gets more rows, unless the scene sets their size.
     const int rows = std::max(1, links.boardHeight());
-    const float scale = 4.0f / float(rows) * soldierNode.localScale().x;
+    const float scale = soldierScale.value_or(4.0f / float(rows)) * soldierNode.localScale().x;
     soldierNode.setLocalScale({scale, scale, scale});
 
     auto* soldier = soldierNode.getComponent<CharacterScript>();

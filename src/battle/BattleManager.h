@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/BattleLinks.h"
@@ -43,6 +44,9 @@ public:
     eng::Node* spawnParticleEffect = nullptr;  // template, kept outside the scene
     float landingDuration = 0.5f;              // seconds of the drop from 18 units up
     float dropHeight = 18;
+    // The soldiers' size against their template's; none: 4 / the board's rows, so that the main game's
+    // board, which keeps its area whatever its rows, fits them.
+    std::optional<float> soldierScale;
 
     // --- state ----------------------------------------------------------------------------------------
     std::vector<CharacterTemplate*> currentArmyCharactersOfPlayerOne, currentArmyCharactersOfPlayerTwo;
