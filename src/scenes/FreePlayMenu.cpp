@@ -129,7 +129,9 @@ void FreePlayMenu::ShowNames() {
         input->setText(setup_.names[side]);
     }
     namesWired_ = true;
-    NameTyped(0, setup_.names[0]);
+    if (nameHint != nullptr) {
+        nameHint->node().setActive(false);
+    }
 }
 
 void FreePlayMenu::NameTyped(size_t side, const std::string& text) {
