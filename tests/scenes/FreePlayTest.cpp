@@ -495,6 +495,29 @@ INSTANTIATE_TEST_SUITE_P(SideAndBattle, FreePlayResignation,
                                            ResignCase{PlayersSide::PlayerTwo, false, 0},
                                            ResignCase{PlayersSide::PlayerOne, true, 6}));
 
+// More than 10 s away from the game loses the match as a resignation: in pass and play, of the one whose
+// turn it was, who held the device.
+TEST(FreePlay, InPassAndPlayLeavingTheGameLosesTheMatchForThePlayerWhoseTurnItIs) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    if (gameplay.GetCurrentPlayerSide() != PlayersSide::PlayerTwo) {
+        ASSERT_TRUE(TouchAFreeLine());
+        ASSERT_TRUE(f.harness().advanceUntil(
+            [&] { return InBoardPlay() && gameplay.GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 5));
+    }
+    f.engine().input().setFocus(false);
+    f.harness().advanceFrames(1);
+    f.harness().setWallTicks(f.engine().wallClock().nowTicks() + 11 * 10'000'000LL);
+    f.engine().input().setFocus(true);
+    f.harness().advanceFrames(1);
+    EXPECT_EQ(gameplay.gameState, GameState::ShowingResults);
+    EXPECT_EQ(gameplay.winner, PlayersSide::PlayerOne);
+}
+
 TEST(FreePlay, AgainstTheComputerThePlayerOnTheLeftResignsWhoeverIsToMove) {
     MainMenuFixture f(kProfile);
     FreePlayFromMenu screen(f);
