@@ -303,8 +303,8 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     links.localizedText = [](const std::string& key) {
         return LanguageManager::Get().GetLanguageText(key).text;  // as written: the dialog title shapes it
     };
-    // In pass and play the question names who gives up, on a line of its own so that an English question
-    // keeps its order beside a Persian name.
+    // In pass and play the question names who gives up (in English on a line of its own, so that the
+    // question keeps its order beside a Persian name).
     links.resignQuestion = [](PlayersSide side) {
         GameplayManager* g = GameplayManager::instance;
         LanguageManager& language = LanguageManager::Get();

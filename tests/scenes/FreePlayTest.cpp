@@ -429,7 +429,7 @@ TEST(FreePlay, ANameShorterThanTheGamesRuleKeepsTheScreenOpenWithAHintAndTheFiel
 // --- resigning in pass and play ------------------------------------------------------------------------
 
 // The pause menu's resignation, confirmed, as the players meet it: the menu stays open `behindMenu`
-// seconds before the resign button is tapped. The question names `resigner`.
+// seconds before the resign button is tapped. The question names `resigner`, in either language.
 void ResignWithThePauseMenu(MainMenuFixture& f, PlayersSide resigner, double behindMenu) {
     GameplayManager::instance->ToggleInGamePauseMenu();
     f.harness().advance(0.6 + behindMenu);
@@ -441,7 +441,9 @@ void ResignWithThePauseMenu(MainMenuFixture& f, PlayersSide resigner, double beh
     ASSERT_NE(question, nullptr);
     const std::string asked =
         question->_instantiatedGO->find("Panel/TitleLabel")->getComponent<eng::Label>()->text;
-    EXPECT_EQ(asked.rfind(GameplayManager::instance->NameOf(resigner) + "\n", 0), 0u) << asked;
+    EXPECT_EQ(asked, PersianShaper::Shape(TextWithNumbers::Fill(
+                         LanguageManager::Get().GetLanguageText(TextType::FreePlay_SureToResign).text,
+                         {GameplayManager::instance->NameOf(resigner)})));
     f.Tap(MainMenuFixture::ScreenOf(*question->_instantiatedGO->find("Panel/ConfirmButton")));
 }
 
@@ -449,6 +451,7 @@ struct ResignCase {
     PlayersSide resigner;
     bool battle;
     double behindMenu;  // the resigner's turn runs out behind the menu when it is longer than a turn
+    Languages language = Languages::English;
 };
 
 class FreePlayResignation : public ::testing::TestWithParam<ResignCase> {};
@@ -456,6 +459,7 @@ class FreePlayResignation : public ::testing::TestWithParam<ResignCase> {};
 TEST_P(FreePlayResignation, ThePlayerWhoseTurnItIsResignsAndTheOtherIsNamedTheWinner) {
     const ResignCase c = GetParam();
     MainMenuFixture f(kProfile);
+    LanguageManager::Get().SetCurrentLanguage(c.language);
     FreePlayFromMenu screen(f);
     OpenForTwoPlayers(screen);
     screen.Name(PlayersSide::PlayerOne).setText("Sara");
@@ -493,7 +497,8 @@ INSTANTIATE_TEST_SUITE_P(SideAndBattle, FreePlayResignation,
                          ::testing::Values(ResignCase{PlayersSide::PlayerOne, true, 0},
                                            ResignCase{PlayersSide::PlayerTwo, true, 0},
                                            ResignCase{PlayersSide::PlayerTwo, false, 0},
-                                           ResignCase{PlayersSide::PlayerOne, true, 6}));
+                                           ResignCase{PlayersSide::PlayerOne, true, 6},
+                                           ResignCase{PlayersSide::PlayerTwo, true, 0, Languages::Persian}));
 
 // More than 10 s away from the game loses the match as a resignation: in pass and play, of the one whose
 // turn it was, who held the device.
