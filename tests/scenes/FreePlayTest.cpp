@@ -12,6 +12,7 @@
 #include "data/FreePlayStore.h"
 #include "match/GameplayManager.h"
 #include "match/MatchResults.h"
+#include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/TextInput.h"
@@ -407,6 +408,39 @@ TEST(FreePlay, BlankNamesFallBackToPlayerOneAndTwoInTheCurrentLanguage) {
         EXPECT_EQ(GameplayManager::instance->NameOf(PlayersSide::PlayerTwo),
                   texts.GetLanguageText(TextType::FreePlay_SecondPlayer).text);
     }
+}
+
+// The keys reach the name fields as the other rows: up from the armies, Enter opens the field for typing,
+// and a key that moves on ends the typing.
+TEST(FreePlay, TheNameFieldsAreReachedAndFilledWithTheKeys) {
+    MainMenuFixture f(kProfile);
+    f.harness().advance(1.0);
+    auto key = [&](eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    };
+    auto focusedRow = [&] {
+        eng::TapArea* area = f.engine().focus().focused();
+        const eng::Node* row = area != nullptr ? area->node().parent() : nullptr;
+        return row != nullptr ? row->name() : std::string("(none)");
+    };
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);  // Start
+    for (int i = 0; i < 10 && focusedRow() != "RightName"; ++i) {
+        key(eng::Nav::Up);
+    }
+    ASSERT_EQ(focusedRow(), "RightName");
+    eng::TextInput& right = screen.Name(PlayersSide::PlayerTwo);
+    key(eng::Nav::Confirm);
+    ASSERT_TRUE(right.focused());
+    f.engine().input().textInput("Omid");
+    f.harness().advanceFrames(1);
+    EXPECT_EQ(right.text, "Omid");
+    key(eng::Nav::Up);
+    EXPECT_FALSE(right.focused());
+    EXPECT_EQ(focusedRow(), "LeftName");
 }
 
 TEST(FreePlay, ANameShorterThanTheGamesRuleKeepsTheScreenOpenWithAHintAndTheFieldTakesTheFocus) {
