@@ -51,7 +51,8 @@ TEST_F(FreePlayStoreTest, ASettingsRowFromBeforeTheNamesGetsTheirColumnsOnItsFir
     database.exec(
         "CREATE TABLE freePlaySettings (id INTEGER PRIMARY KEY CHECK (id = 1), width INTEGER NOT NULL, "
         "height INTEGER NOT NULL, opponent INTEGER NOT NULL, leftStrength INTEGER NOT NULL, rightStrength "
-        "INTEGER NOT NULL, leftArmy INTEGER NOT NULL, rightArmy INTEGER NOT NULL, leftArena INTEGER NOT NULL, "
+        "INTEGER NOT NULL, leftArmy INTEGER NOT NULL, rightArmy INTEGER NOT NULL, leftArena INTEGER NOT "
+        "NULL, "
         "rightArena INTEGER NOT NULL, battle INTEGER NOT NULL)");
     database.exec("insert into freePlaySettings values (1, 4, 3, 4, 0, 3, 1, 2, 0, 0, 1)");
     database.reopen();
