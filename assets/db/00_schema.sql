@@ -122,7 +122,9 @@ CREATE TABLE freePlaySettings (
     rightArmy     INTEGER NOT NULL,
     leftArena     INTEGER NOT NULL,
     rightArena    INTEGER NOT NULL,
-    battle        INTEGER NOT NULL
+    battle        INTEGER NOT NULL,
+    leftName      TEXT NOT NULL DEFAULT '',
+    rightName     TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE freePlayStats (

@@ -68,6 +68,9 @@ struct BattleLinks {
     std::function<void(const std::string&, std::function<void()>, std::function<void()>)> showConfirmDialog;
     std::function<void()> hideConfirmDialog;
     std::function<std::string(const std::string&)> localizedText;
+    // The confirmation's title when this side asks to resign, in logical order (the dialog shapes it);
+    // none: the main game's question (FromCode_SureToResign).
+    std::function<std::string(PlayersSide)> resignQuestion;
 
     // Effects: play a fresh copy of a particle effect with a push along X (none: as the template has it),
     // restart an effect of its own (stop, then play), colour a soldier's landing effect. Errors while

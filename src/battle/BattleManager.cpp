@@ -284,9 +284,9 @@ float BattleManager::InstantiateCharacter(PlayersSide owner, int ownershipValue,
         links.playParticle(*effect, std::nullopt);
     }
 
-    // Soldiers shrink as the board gets more rows.
+    // Soldiers shrink as the board gets more rows, unless the scene sets their size.
     const int rows = std::max(1, links.boardHeight());
-    const float scale = 4.0f / float(rows) * soldierNode.localScale().x;
+    const float scale = soldierScale.value_or(4.0f / float(rows)) * soldierNode.localScale().x;
     soldierNode.setLocalScale({scale, scale, scale});
 
     auto* soldier = soldierNode.getComponent<CharacterScript>();
@@ -424,11 +424,17 @@ void BattleManager::CastleDestroyed(CastleObject& castle, bool fromResignMode) {
 }
 
 void BattleManager::PlayerOneLost(bool fromResignMode) {
+    SideLost(PlayersSide::PlayerOne, fromResignMode);
+}
+
+void BattleManager::SideLost(PlayersSide loser, bool fromResignMode) {
     if (!detachedCastle_) {
         detachedCastle_ = std::make_unique<eng::Node>("Resigned Castle");
-        detachedCastle_->addComponent<CastleObject>().owner = PlayersSide::PlayerOne;
+        detachedCastle_->addComponent<CastleObject>();
     }
-    CastleDestroyed(*detachedCastle_->getComponent<CastleObject>(), fromResignMode);
+    CastleObject& castle = *detachedCastle_->getComponent<CastleObject>();
+    castle.owner = loser;
+    CastleDestroyed(castle, fromResignMode);
 }
 
 void BattleManager::StartMatchEnd(PlayersSide winner, bool fromResignMode) {
@@ -442,16 +448,22 @@ void BattleManager::StartMatchEnd(PlayersSide winner, bool fromResignMode) {
 }
 
 void BattleManager::PlayerOneResignedRequested() {
+    ResignRequested(PlayersSide::PlayerOne);
+}
+
+void BattleManager::ResignRequested(PlayersSide side) {
     resigning = true;
+    resigningSide = side;
     links.hideInGamePauseMenu();
+    const std::string question =
+        links.resignQuestion ? links.resignQuestion(side) : links.localizedText("FromCode_SureToResign");
     links.showConfirmDialog(
-        links.localizedText("FromCode_SureToResign"), [this] { PlayerOneResignedConfirmed(); },
-        [this] { ShowInGamePauseMenuAgain(); });
+        question, [this] { PlayerOneResignedConfirmed(); }, [this] { ShowInGamePauseMenuAgain(); });
 }
 
 void BattleManager::PlayerOneResignedConfirmed() {
     links.hideConfirmDialog();
-    PlayerOneLost(true);
+    SideLost(resigningSide, true);
 }
 
 void BattleManager::ShowInGamePauseMenuAgain() {

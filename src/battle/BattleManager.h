@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/BattleLinks.h"
@@ -43,6 +44,9 @@ public:
     eng::Node* spawnParticleEffect = nullptr;  // template, kept outside the scene
     float landingDuration = 0.5f;              // seconds of the drop from 18 units up
     float dropHeight = 18;
+    // The soldiers' size against their template's; none: 4 / the board's rows, so that the main game's
+    // board, which keeps its area whatever its rows, fits them.
+    std::optional<float> soldierScale;
 
     // --- state ----------------------------------------------------------------------------------------
     std::vector<CharacterTemplate*> currentArmyCharactersOfPlayerOne, currentArmyCharactersOfPlayerTwo;
@@ -52,6 +56,7 @@ public:
     eng::Event<> onBattleStart, onCastlePlayerOneDestroyed, onCastlePlayerTwoDestroyed;
     bool battleStarted = false;
     bool resigning = false;
+    PlayersSide resigningSide = PlayersSide::PlayerOne;  // whose resignation the confirmation asks about
     bool rushCryAudioClipPlayed = false;
     bool matchEndStarted = false;  // a battle ends once, whichever way it ends
 
@@ -81,8 +86,12 @@ public:
     void CharacterDied(CharacterScript& soldier);
     void CastleDestroyed(CastleObject& castle, bool fromResignMode);
     void PlayerOneLost(bool fromResignMode);
+    // Ends the match with the other side as the winner, as if this side's castle had fallen.
+    void SideLost(PlayersSide loser, bool fromResignMode);
 
     void PlayerOneResignedRequested();
+    // Asks (with links.resignQuestion's title) whether this side gives up; on a yes it loses the match.
+    void ResignRequested(PlayersSide side);
     void PlayerOneResignedConfirmed();
     void ShowInGamePauseMenuAgain();
 
@@ -98,5 +107,5 @@ private:
     eng::Routine SpawnRoutine(CharacterScript& soldier);
 
     bool setUp_ = false;
-    std::unique_ptr<eng::Node> detachedCastle_;  // the castle that "falls" when PlayerOne gives up
+    std::unique_ptr<eng::Node> detachedCastle_;  // the castle that "falls" when a side gives up
 };

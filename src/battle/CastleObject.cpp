@@ -21,7 +21,7 @@ void CastleObject::SetUp() {
         castle = BattleManager::instance->GetCastle(owner);
     }
     castleState = CastleState::Healthy;
-    currentHealth = totalHealth = float(castle.health);
+    currentHealth = totalHealth = float(castle.health) * healthScale;
     if (castleSpriteParent) {
         castleSpriteDefaultPos = castleSpriteParent->localPosition();
     }

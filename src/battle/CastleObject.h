@@ -17,6 +17,7 @@ public:
 
     PlayersSide owner = PlayersSide::PlayerOne;
     Castle castle;
+    float healthScale = 1;  // the castle row's health is multiplied by it (free play's board sizes)
     float totalHealth = 0;
     float currentHealth = 0;
     CastleState castleState = CastleState::Healthy;

@@ -16,6 +16,12 @@ bool TableExists(SqlConnection& db, const char* name) {
     return found;
 }
 
+bool HasColumn(SqlConnection& db, const char* table, const char* column) {
+    SqlStatement columns = db.prepare("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?");
+    columns.bindAll(table, column);
+    return columns.step() && columns.int64At(0) > 0;
+}
+
 int AsInt(std::int64_t value) {
     return value < -1000000 || value > 1000000 ? -1 : static_cast<int>(value);
 }
@@ -44,9 +50,13 @@ std::optional<FreePlaySetup> FreePlayStore::LoadSetup(SqlConnection& db) {
         if (!TableExists(db, "freePlaySettings")) {
             return std::nullopt;
         }
+        // A row from before the names were kept has no name columns: the names are blank then.
+        const bool names = HasColumn(db, "freePlaySettings", "leftName");
         SqlStatement row = db.prepare(
-            "SELECT width, height, opponent, leftStrength, rightStrength, leftArmy, rightArmy, leftArena, "
-            "rightArena, battle FROM freePlaySettings WHERE id = 1");
+            names ? "SELECT width, height, opponent, leftStrength, rightStrength, leftArmy, rightArmy, "
+                    "leftArena, rightArena, battle, leftName, rightName FROM freePlaySettings WHERE id = 1"
+                  : "SELECT width, height, opponent, leftStrength, rightStrength, leftArmy, rightArmy, "
+                    "leftArena, rightArena, battle FROM freePlaySettings WHERE id = 1");
         if (!row.step()) {
             return std::nullopt;
         }
@@ -60,6 +70,9 @@ std::optional<FreePlaySetup> FreePlayStore::LoadSetup(SqlConnection& db) {
             s.arenaLevels[static_cast<size_t>(i)] = AsInt(row.int64At(7 + i));
         }
         s.battle = row.int64At(9) != 0;
+        if (names) {
+            s.names = {row.textAt(10), row.textAt(11)};
+        }
         return s;
     } catch (const SqlError& error) {
         eng::Log::warning("free play: the saved set-up is unreadable (", error.what(),
@@ -71,14 +84,18 @@ std::optional<FreePlaySetup> FreePlayStore::LoadSetup(SqlConnection& db) {
 void FreePlayStore::SaveSetup(SqlConnection& db, const FreePlaySetup& s) {
     InSavepoint(db, [&] {
         db.execute(kSettingsTable);
+        if (!HasColumn(db, "freePlaySettings", "leftName")) {
+            db.execute("ALTER TABLE freePlaySettings ADD COLUMN leftName TEXT NOT NULL DEFAULT ''");
+            db.execute("ALTER TABLE freePlaySettings ADD COLUMN rightName TEXT NOT NULL DEFAULT ''");
+        }
         db.prepare(
               "INSERT OR REPLACE INTO freePlaySettings (id, width, height, opponent, leftStrength, "
-              "rightStrength, leftArmy, rightArmy, leftArena, rightArena, battle) "
-              "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+              "rightStrength, leftArmy, rightArmy, leftArena, rightArena, battle, leftName, rightName) "
+              "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .bindAll(s.size.width, s.size.height, static_cast<int>(s.opponent),
                      static_cast<int>(s.demoStrengths[0]), static_cast<int>(s.demoStrengths[1]),
                      static_cast<int>(s.armies[0]), static_cast<int>(s.armies[1]), s.arenaLevels[0],
-                     s.arenaLevels[1], s.battle ? 1 : 0)
+                     s.arenaLevels[1], s.battle ? 1 : 0, s.names[0], s.names[1])
             .run();
     });
 }

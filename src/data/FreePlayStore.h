@@ -1,7 +1,8 @@
 // The free-play rows of the player's database: the last set-up (table freePlaySettings, one row) and the
 // results per board size and opponent (table freePlayStats), kept apart from the main game's profile
 // statistics. A save from before free play has neither table: reads then answer as a fresh profile, and
-// the first write makes the table.
+// the first write makes the table; a settings table from before the names were kept gets their columns on
+// its first write.
 #pragma once
 
 #include <optional>
@@ -43,7 +44,7 @@ public:
         "width INTEGER NOT NULL, height INTEGER NOT NULL, opponent INTEGER NOT NULL, "
         "leftStrength INTEGER NOT NULL, rightStrength INTEGER NOT NULL, leftArmy INTEGER NOT NULL, "
         "rightArmy INTEGER NOT NULL, leftArena INTEGER NOT NULL, rightArena INTEGER NOT NULL, "
-        "battle INTEGER NOT NULL)";
+        "battle INTEGER NOT NULL, leftName TEXT NOT NULL DEFAULT '', rightName TEXT NOT NULL DEFAULT '')";
     static constexpr const char* kStatsTable =
         "CREATE TABLE IF NOT EXISTS freePlayStats (width INTEGER NOT NULL, height INTEGER NOT NULL, "
         "opponent INTEGER NOT NULL, played INTEGER NOT NULL DEFAULT 0, won INTEGER NOT NULL DEFAULT 0, "

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "data/NicknameRule.h"
+#include "data/ORMLayer.h"
+
 namespace {
 
 // Width at least the height, as the board stands between two castles; up to 9 x 7, which still fits a
@@ -11,11 +14,22 @@ constexpr std::array kSizes{BoardSize{3, 3}, BoardSize{4, 3}, BoardSize{4, 4}, B
                             BoardSize{5, 5}, BoardSize{6, 4}, BoardSize{6, 5}, BoardSize{7, 5},
                             BoardSize{7, 6}, BoardSize{8, 6}, BoardSize{9, 6}, BoardSize{9, 7}};
 constexpr int kArmyCount = 5;
+constexpr int kMaxArenas = 100;  // more than the game has, against a catalogue without an end
 
 }  // namespace
 
 std::span<const BoardSize> FreePlaySizes() {
     return kSizes;
+}
+
+int FreePlayReachedArenas(ORMLayer& orm) {
+    const std::optional<UserProfile> profile = orm.GetProfile(false);
+    const int level = profile ? std::clamp(profile->level, 0, kMaxArenas - 1) : 0;
+    int reached = 1;
+    while (reached <= level && orm.FindArenaByLevel(reached)) {
+        reached += 1;
+    }
+    return reached;
 }
 
 bool FreePlaySetup::ComputerPlays(PlayersSide side) const {
@@ -39,7 +53,7 @@ std::optional<OpponentStrength> FreePlaySetup::StrengthOf(PlayersSide side) cons
     return static_cast<OpponentStrength>(opponent);
 }
 
-FreePlaySetup FreePlaySetup::Clamped(int arenaCount) const {
+FreePlaySetup FreePlaySetup::Clamped(int reachedArenas) const {
     FreePlaySetup s = *this;
     if (std::find(kSizes.begin(), kSizes.end(), s.size) == kSizes.end()) {
         s.size = BoardSize{};
@@ -57,7 +71,8 @@ FreePlaySetup FreePlaySetup::Clamped(int arenaCount) const {
         if (army < 0 || army >= kArmyCount) {
             s.armies[i] = ArmyType::Vikings;
         }
-        s.arenaLevels[i] = std::clamp(s.arenaLevels[i], 0, std::max(arenaCount - 1, 0));
+        s.arenaLevels[i] = std::clamp(s.arenaLevels[i], 0, std::max(reachedArenas - 1, 0));
+        s.names[i] = NicknameRule::Acceptable(s.names[i]) ? NicknameRule::Trimmed(s.names[i]) : std::string();
     }
     return s;
 }

@@ -5,10 +5,13 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "board/OpponentStrength.h"
 #include "data/ArmyType.h"
 #include "match/MatchTypes.h"
+
+class ORMLayer;
 
 // Who plays against the player: the computer at one strength, a second person on the same device, or
 // the computer on both sides (the demo).
@@ -29,6 +32,8 @@ struct FreePlaySetup {
     std::array<ArmyType, 2> armies{ArmyType::Vikings, ArmyType::Ninjas};
     std::array<int, 2> arenaLevels{0, 0};  // the arena of each side, by the level it belongs to
     bool battle = true;                    // false: the side with more boxes wins when the board is full
+    // The two people's names in pass and play, as typed (logical order); blank: "Player 1" / "Player 2".
+    std::array<std::string, 2> names{};
 
     bool operator==(const FreePlaySetup&) const = default;
 
@@ -36,9 +41,15 @@ struct FreePlaySetup {
     bool ComputerPlays(PlayersSide side) const;
     // The strength of the computer on this side; none for a person.
     std::optional<OpponentStrength> StrengthOf(PlayersSide side) const;
-    // The same setup with every value brought into its range (a damaged or older saved row).
-    FreePlaySetup Clamped(int arenaCount) const;
+    // The same setup with every value brought into its range (a damaged or older saved row); an arena
+    // beyond the first `reachedArenas` falls back to the last of them, the player's own, and a name the
+    // name rule refuses to blank.
+    FreePlaySetup Clamped(int reachedArenas) const;
 };
 
 // The board sizes free play offers, smallest first; the main game's 6 x 4 among them.
 std::span<const BoardSize> FreePlaySizes();
+
+// How many arenas free play offers: those of the levels the player has reached (the arena of level n is
+// the one of the game's arena rule), at least the first. Errors of the database are the caller's.
+int FreePlayReachedArenas(ORMLayer& orm);

@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "board/TouchManager.h"
 #include "data/DataOutOfRange.h"
+#include "data/NicknameRule.h"
 #include "data/ORMLayer.h"
 #include "match/BuildEdition.h"
 #include "online/NetworkCoreManager.h"
@@ -156,8 +157,8 @@ void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
                 }
             }
         }
-        // As written (not shaped), like a typed nickname: the labels shape what they show.
-        const std::string name = LanguageManager::Get().GetLanguageText(TextType::FreePlay_SecondPlayer).text;
+        const std::string name = FreePlayName(setup, PlayersSide::PlayerTwo);
+        first->userProfile.nickname = FreePlayName(setup, PlayersSide::PlayerOne);
         UserProfile guest;
         guest.nickname = name;
         second = std::make_unique<Player>(guest, playerTwoColor, PlayersSide::PlayerTwo, name, flag, 0,
@@ -190,6 +191,28 @@ void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
     players.push_back(std::move(second));
     currentPlayerSide = static_cast<PlayersSide>(eng::Random::Range(0, 2));
     onPlayersInitialized.raise();
+}
+
+// As typed, or the side's "Player 1" / "Player 2"; as written (not shaped), like a typed nickname: the
+// labels shape what they show.
+std::string GameplayManager::FreePlayName(const FreePlaySetup& setup, PlayersSide side) {
+    const std::string typed = NicknameRule::Trimmed(setup.names[static_cast<size_t>(side)]);
+    if (!typed.empty()) {
+        return typed;
+    }
+    return LanguageManager::Get()
+        .GetLanguageText(side == PlayersSide::PlayerOne ? TextType::FreePlay_FirstPlayer
+                                                        : TextType::FreePlay_SecondPlayer)
+        .text;
+}
+
+// Two people share the device: the one who holds it, whose turn it is (in the battle, who drew the last
+// line), opened the menu and gives up. Against the computer it is always the player.
+PlayersSide GameplayManager::ResigningSide() const {
+    if (freePlay && freePlay->opponent == FreePlayOpponent::TwoPlayers) {
+        return currentPlayerSide;
+    }
+    return PlayersSide::PlayerOne;
 }
 
 bool GameplayManager::ComputerPlays(PlayersSide side) const {
@@ -518,8 +541,10 @@ void GameplayManager::ShowInGamePauseMenu() {
     }
     scene().ShowDialog(MatchDialog::InGamePauseMenu);
     scene().AddDialogClosedListener(MatchDialog::InGamePauseMenu, [this] { showingPauseMenu = false; });
+    // Who opened the menu gives up, even when their turn runs out behind it.
     scene().ReplaceDialogConfirmedListeners(
-        MatchDialog::InGamePauseMenu, [this](const std::string&) { scene().PlayerOneResignedRequested(); });
+        MatchDialog::InGamePauseMenu,
+        [this, side = ResigningSide()](const std::string&) { scene().ResignRequested(side); });
     showingPauseMenu = true;
 }
 

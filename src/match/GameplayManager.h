@@ -124,6 +124,8 @@ public:
     // Free play's two players from its set-up: the profile's name and flag on the left, the chosen
     // armies and arenas, and the computer's strength on each side it plays.
     void InitializeFreePlayPlayers(const FreePlaySetup& setup);
+    // A person's name in pass and play: the typed one, else "Player 1" / "Player 2" in the current language.
+    static std::string FreePlayName(const FreePlaySetup& setup, PlayersSide side);
     // From the stored profile; without a database (the simulator) from a blank profile.
     std::unique_ptr<Player> InitializePlayerOne();
     std::unique_ptr<Player> InitializePlayerTwo(int xp, int level, const Arena& arena);
@@ -173,6 +175,8 @@ public:
     // Pause menu and resignation.
     void ToggleInGamePauseMenu();
     void ShowInGamePauseMenu();
+    // Who gives up with the pause menu's resignation.
+    PlayersSide ResigningSide() const;
     void HideInGamePauseMenu();
     void ShowConfirmDialog();
     void HideConfirmDialog();

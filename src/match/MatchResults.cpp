@@ -76,14 +76,15 @@ std::string MatchResults::WithName(TextType key, const std::string& name) {
     return TextWithNumbers::Fill(language.GetLanguageText(key).text, {PersianShaper::Shape(name)});
 }
 
-bool MatchResults::FreePlayDrawn() const {
+bool MatchResults::FreePlayDrawn(bool fromResignMode) const {
     const GameplayManager& g = gameplay_;
-    return g.freePlay && !g.freePlay->battle && g.stats.closedBoxes[0] == g.stats.closedBoxes[1];
+    return !fromResignMode && g.freePlay && !g.freePlay->battle &&
+           g.stats.closedBoxes[0] == g.stats.closedBoxes[1];
 }
 
-std::string MatchResults::FreePlayResultText(PlayersSide winnerSide) const {
+std::string MatchResults::FreePlayResultText(PlayersSide winnerSide, bool fromResignMode) const {
     try {
-        if (FreePlayDrawn()) {
+        if (FreePlayDrawn(fromResignMode)) {
             return TextWithNumbers::Compose(TextType::FreePlay_Draw, {});
         }
         return WithName(TextType::FreePlay_Wins, gameplay_.NameOf(winnerSide));
@@ -94,12 +95,12 @@ std::string MatchResults::FreePlayResultText(PlayersSide winnerSide) const {
 }
 
 // Only the free-play statistics move; the demo counts nothing, the computer plays both sides.
-void MatchResults::RecordFreePlay(PlayersSide winnerSide) {
+void MatchResults::RecordFreePlay(PlayersSide winnerSide, bool fromResignMode) {
     const FreePlaySetup& setup = *gameplay_.freePlay;
     if (setup.opponent == FreePlayOpponent::Demo || ORMLayer::instance == nullptr) {
         return;
     }
-    const FreePlayOutcome outcome = FreePlayDrawn()                        ? FreePlayOutcome::Drawn
+    const FreePlayOutcome outcome = FreePlayDrawn(fromResignMode)          ? FreePlayOutcome::Drawn
                                     : winnerSide == PlayersSide::PlayerOne ? FreePlayOutcome::Won
                                                                            : FreePlayOutcome::Lost;
     try {
@@ -113,13 +114,13 @@ eng::Routine MatchResults::FreePlayFinished(PlayersSide winnerSide, bool fromRes
     GameplayManager& g = gameplay_;
     g.gainedCoin = 0;
     g.gainedXP = 0;
-    RecordFreePlay(winnerSide);
+    RecordFreePlay(winnerSide, fromResignMode);
     if (fromResignMode) {
         co_await eng::WaitSeconds{kResignResultDelay};
     } else {
         co_await eng::NextFrame{};
     }
-    g.scene().ShowFreePlayResult(FreePlayResultText(winnerSide));
+    g.scene().ShowFreePlayResult(FreePlayResultText(winnerSide, fromResignMode));
     g.PlaySound(g.winAudioClip);
 }
 

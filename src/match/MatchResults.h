@@ -77,12 +77,12 @@ public:
     void UpdateHighScoreOnServer(int xp, bool alsoShowProggressDialog);
 
     // Free play: the result's words ("<name> wins!", or a draw when the board alone decided and the
-    // boxes were even); whether the last free-play match was drawn.
-    std::string FreePlayResultText(PlayersSide winnerSide) const;
+    // boxes were even); whether the last free-play match was drawn (never after a resignation).
+    std::string FreePlayResultText(PlayersSide winnerSide, bool fromResignMode) const;
     // A free-play line with a player's name put in, ready for a label, in either language and with a
     // name of either script. Throws std::out_of_range when the language has no text for the key.
     static std::string WithName(TextType key, const std::string& name);
-    bool FreePlayDrawn() const;
+    bool FreePlayDrawn(bool fromResignMode) const;
 
     // The result dialog's confirmation (the text is not used).
     void WinLooseDialogConfirmed(const std::string& text);
@@ -118,7 +118,7 @@ private:
     eng::Routine MainGameFinished(PlayersSide winnerSide, bool fromResignMode);
     // A free-play match: no coins, XP, energy, leaderboard or profile statistics; its own count.
     eng::Routine FreePlayFinished(PlayersSide winnerSide, bool fromResignMode);
-    void RecordFreePlay(PlayersSide winnerSide);
+    void RecordFreePlay(PlayersSide winnerSide, bool fromResignMode);
     void CallUpdateUserProfile(std::vector<RequestFieldAndValue> requests, SuccessDelegate success,
                                FailDelegate fail, bool alsoShowProggressDialog);
 

@@ -50,6 +50,12 @@ public:
     virtual void StartBattle() {}
     virtual void PlayerOneLost(bool /*fromResignMode*/) {}  // ends the match with PlayerTwo as winner
     virtual void PlayerOneResignedRequested() {}
+    // The pause menu's resignation for a side (PlayerTwo only in pass and play).
+    virtual void ResignRequested(PlayersSide side) {
+        if (side == PlayersSide::PlayerOne) {
+            PlayerOneResignedRequested();
+        }
+    }
     virtual bool Resigning() const { return false; }
 
     // Tutorial: without one, its script counts as played.

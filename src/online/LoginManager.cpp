@@ -1,6 +1,7 @@
 // The introduction's steps and Tolmek's animations.
 #include "online/LoginManager.h"
 
+#include "data/NicknameRule.h"
 #include "data/ORMLayer.h"
 #include "data/Player.h"
 #include "match/GameplayManager.h"
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr const char* kTolmekWaits = "TolmekWaits";
-constexpr size_t kShortestName = 3;  // letters
 }  // namespace
 
 void LoginManager::start() {
@@ -37,7 +37,7 @@ void LoginManager::TextChanged() {
 
 void LoginManager::CheckNextBtn() {
     const bool show = loginState == LoginState::EnteringUserName &&
-                      eng::TextInput::codePointCount(TypedName()) >= kShortestName;
+                      eng::TextInput::codePointCount(TypedName()) >= NicknameRule::kShortest;
     if (nextBtn_EnteringUserNameState_Label)
         nextBtn_EnteringUserNameState_Label->node().setActive(show);
     if (nextBtn)

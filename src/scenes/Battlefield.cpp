@@ -1,6 +1,9 @@
 // Assembling the battlefield and the armies' soldier templates.
 #include "scenes/Battlefield.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/BattleManager.h"
 #include "battle/CastleObject.h"
 #include "battle/CharacterHealthBar.h"
@@ -86,6 +89,27 @@ const std::array<ArmySoldierSettings, 5>& Battlefield::ArmySettings() {
     return settings;
 }
 
+BattlefieldLayout Battlefield::MatchLayout(int boardWidth, int boardHeight) {
+    // Castles a little closer than the battle's default so that both fit the screen beside the board.
+    constexpr float kCastleGap = 6.5f;
+    constexpr float kMainHalfWidth = 6;  // the main game's board: 6 boxes of 2 units
+    BattlefieldLayout layout;
+    layout.boardWidth = boardWidth;
+    layout.boardHeight = boardHeight;
+    layout.castleGap = kMainHalfWidth + kCastleGap - float(boardWidth) * layout.boxSize / 2;
+    return layout;
+}
+
+BattlefieldLayout Battlefield::FreePlayLayout(int boardWidth, int boardHeight) {
+    constexpr int kMainBoxes = 6 * 4;
+    BattlefieldLayout layout = MatchLayout(boardWidth, boardHeight);
+    // More boxes bring more soldiers, but a wider board also stands closer to the castles: with the square
+    // root of the box share a battle lasts about as long as the main game's at every size (docs/freeplay.md).
+    layout.castleHealthScale = std::sqrt(float(boardWidth * boardHeight) / float(kMainBoxes));
+    layout.soldierScale = 1;
+    return layout;
+}
+
 Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layout) {
     eng::PhysicsLayers::define(kCharactersLayer, "Characters");
     eng::Node& field = parent.createChild("Battlefield");
@@ -109,6 +133,7 @@ Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layo
         castleNode.addComponent<eng::AudioSource>();
         auto& castle = castleNode.addComponent<CastleObject>();
         castle.owner = side;
+        castle.healthScale = layout.castleHealthScale;
         castle.castleSpriteParent = &castleNode.createChild("CastleSprite");
         castle.castleSpriteParent->addComponent<eng::Sprite>().picture = "DotsAndBoxes/Themes/Castles/castle";
         castle.damageVisualEffect = &castleNode.createChild("DamageFlash");
@@ -135,6 +160,7 @@ Battlefield& Battlefield::Build(eng::Node& parent, const BattlefieldLayout& layo
     auto& battle = field.addComponent<BattleManager>();
     self.battle = &battle;
     battle.castles = {self.castles[0], self.castles[1]};
+    battle.soldierScale = layout.soldierScale;
     auto spawn = Burst("SpawnEffect", 30, eng::Color::white(), 4, 0.35f, layout.presentation);
     battle.spawnParticleEffect = spawn.get();
     self.templates_.push_back(std::move(spawn));

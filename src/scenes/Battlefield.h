@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/ArmyType.h"
@@ -34,6 +35,12 @@ struct BattlefieldLayout {
     // A plain look of the soldiers and castles (skeletons and particle bursts) for headless measurements;
     // the match scene dresses them with the game's own art instead.
     bool presentation = false;
+    // A free-play board keeps today's box whatever its size: the castles' health goes with the box count
+    // and their pictures with the rows, the soldiers keep their size. The main game leaves them: its
+    // castles have their rows' health and its soldiers follow its board's rows (4 / rows).
+    float castleHealthScale = 1;
+    float castlePictureScale = 1;       // for the scene that dresses the castles
+    std::optional<float> soldierScale;  // none: 4 / the board's rows
 };
 
 // Owns the templates (kept outside the scene) for as long as the battlefield lives.
@@ -45,6 +52,13 @@ public:
     // Builds everything under `parent` (a node of a scene) and returns the battle controller; its links
     // still need the data and the match wired (BattleManager fills what it can reach).
     static Battlefield& Build(eng::Node& parent, const BattlefieldLayout& layout = {});
+    // The match scene's field for a board of this size: today's box, and the castles where they stand
+    // beside the main game's 6 x 4 board, so that both fit the screen whatever the size (a wider board
+    // comes closer to them).
+    static BattlefieldLayout MatchLayout(int boardWidth, int boardHeight);
+    // The same for a free-play board, with the scales above: health times the square root of boxes / 24
+    // (the main game's board), soldiers at their own size; a 6 x 4 board is the main game's.
+    static BattlefieldLayout FreePlayLayout(int boardWidth, int boardHeight);
 
     BattlefieldLayout layout;
     BattleManager* battle = nullptr;

@@ -4,22 +4,24 @@
 #include <algorithm>
 
 #include "data/FreePlayStore.h"
+#include "data/NicknameRule.h"
 #include "data/ORMLayer.h"
 #include "data/SqlError.h"
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
+#include "platform/ui/TextInput.h"
 #include "scenes/MainGameScene.h"
 #include "shell/LoadingSceneManager.h"
 #include "shell/musicManager.h"
 #include "ui/LanguageManager.h"
+#include "ui/TextWithNumbers.h"
 
 namespace {
 
 constexpr int kArmyCount = 5;
 constexpr int kStrengthCount = 4;
-constexpr int kMaxArenas = 100;  // more than the game has, against a catalogue without an end
 
 int Wrap(int value, int count) {
     return ((value % count) + count) % count;
@@ -52,9 +54,7 @@ void FreePlayMenu::ReadCatalogue() {
                     LanguageManager::Get().GetLanguageTextText(army.title);
             }
         }
-        while (arenaCount_ < kMaxArenas && ORMLayer::instance->FindArenaByLevel(arenaCount_)) {
-            arenaCount_ += 1;
-        }
+        arenaCount_ = FreePlayReachedArenas(*ORMLayer::instance);
     } catch (const std::exception& e) {
         eng::Log::warning("free play: the armies and arenas could not be read: ", e.what());
     }
@@ -64,7 +64,13 @@ void FreePlayMenu::Open() {
     ReadCatalogue();
     FreePlaySetup saved;
     if (ORMLayer::instance != nullptr) {
-        saved = FreePlayStore::LoadSetup(ORMLayer::instance->connection()).value_or(FreePlaySetup{});
+        if (std::optional<FreePlaySetup> stored =
+                FreePlayStore::LoadSetup(ORMLayer::instance->connection())) {
+            saved = *stored;
+        } else {
+            // The first time, the left person is the player.
+            saved.names[0] = ORMLayer::instance->GetUserNickName();
+        }
     }
     setSetup(saved);
     node().setActive(true);
@@ -76,7 +82,76 @@ void FreePlayMenu::Close() {
 
 void FreePlayMenu::setSetup(const FreePlaySetup& setup) {
     setup_ = setup.Clamped(arenaCount_);
+    ShowNames();
     ShowValues();
+}
+
+bool FreePlayMenu::RowShown(Row row) const {
+    switch (row) {
+        case DemoLeft:
+        case DemoRight:
+            return setup_.opponent == FreePlayOpponent::Demo;
+        case LeftName:
+        case RightName:
+            return setup_.opponent == FreePlayOpponent::TwoPlayers;
+        default:
+            return row != RowCount;
+    }
+}
+
+// The shown rows stand one under the other from the top, so that no gap is left where a row is hidden.
+void FreePlayMenu::PlaceRows() {
+    float y = firstRowY;
+    for (int i = 0; i < RowCount; ++i) {
+        eng::Node* row = rows[static_cast<size_t>(i)];
+        if (row == nullptr) {
+            continue;
+        }
+        const bool shown = RowShown(static_cast<Row>(i));
+        row->setActive(shown);
+        if (shown) {
+            row->setLocalPosition({0, y, 0});
+            y += rowGap;
+        }
+    }
+}
+
+void FreePlayMenu::ShowNames() {
+    for (size_t side = 0; side < 2; ++side) {
+        eng::TextInput* input = nameInputs[side];
+        if (input == nullptr) {
+            continue;
+        }
+        if (!namesWired_) {
+            input->characterLimit = static_cast<int>(NicknameRule::kLongest);
+            input->onChange.add([this, side](const std::string& text) { NameTyped(side, text); });
+        }
+        input->setText(setup_.names[side]);
+    }
+    namesWired_ = true;
+    if (nameHint != nullptr) {
+        nameHint->node().setActive(false);
+    }
+}
+
+void FreePlayMenu::NameTyped(size_t side, const std::string& text) {
+    setup_.names[side] = text;
+    if (nameHint != nullptr) {
+        nameHint->node().setActive(false);
+    }
+}
+
+eng::TextInput* FreePlayMenu::RefusedName() const {
+    if (setup_.opponent != FreePlayOpponent::TwoPlayers) {
+        return nullptr;
+    }
+    for (size_t side = 0; side < 2; ++side) {
+        const std::string typed = NicknameRule::Trimmed(setup_.names[side]);
+        if (!typed.empty() && !NicknameRule::Acceptable(typed)) {
+            return nameInputs[side];
+        }
+    }
+    return nullptr;
 }
 
 void FreePlayMenu::Step(Row row, int direction) {
@@ -115,6 +190,8 @@ void FreePlayMenu::Step(Row row, int direction) {
         case Battle:
             s.battle = !s.battle;
             break;
+        case LeftName:
+        case RightName:
         case RowCount:
             break;
     }
@@ -125,7 +202,10 @@ std::string FreePlayMenu::ValueText(Row row) const {
     const FreePlaySetup& s = setup_;
     switch (row) {
         case Size:
-            return std::to_string(s.size.width) + " × " + std::to_string(s.size.height);
+            // "6 × 4" in English; "6 by 4" in Persian, so that the width is read first from the right.
+            return TextWithNumbers::Compose(
+                TextType::FreePlay_BoardSize,
+                {TextWithNumbers::Number(s.size.width), TextWithNumbers::Number(s.size.height)});
         case Opponent:
             return Say(OpponentKey(s.opponent));
         case DemoLeft:
@@ -136,10 +216,13 @@ std::string FreePlayMenu::ValueText(Row row) const {
             return armyNames_[static_cast<size_t>(s.armies[row == LeftArmy ? 0 : 1])];
         case LeftArena:
         case RightArena:
-            return Say(TextType::MainMenu_Arena) + " " +
-                   std::to_string(s.arenaLevels[row == LeftArena ? 0 : 1] + 1);
+            return TextWithNumbers::Compose(
+                TextType::FreePlay_ArenaNumber,
+                {TextWithNumbers::Number(s.arenaLevels[row == LeftArena ? 0 : 1] + 1)});
         case Battle:
             return Say(s.battle ? TextType::FreePlay_On : TextType::FreePlay_Off);
+        case LeftName:
+        case RightName:
         case RowCount:
             break;
     }
@@ -152,6 +235,7 @@ void FreePlayMenu::ShowValues() {
             label->text = ValueText(static_cast<Row>(row));
         }
     }
+    PlaceRows();
 }
 
 bool FreePlayMenu::Start() {
@@ -159,6 +243,14 @@ bool FreePlayMenu::Start() {
     if (gameplay == nullptr) {
         return false;
     }
+    if (eng::TextInput* refused = RefusedName()) {
+        if (nameHint != nullptr) {
+            nameHint->node().setActive(true);
+        }
+        refused->focus();
+        return false;
+    }
+    setup_ = setup_.Clamped(arenaCount_);  // the names as they will be shown: trimmed
     if (ORMLayer::instance != nullptr) {
         try {
             FreePlayStore::SaveSetup(ORMLayer::instance->connection(), setup_);

@@ -54,8 +54,6 @@ namespace {
 constexpr float kPixelsPerUnit = 42;
 constexpr float kDepthRise = 0.72f;
 constexpr eng::Vec2 kScreenCentre{640, 420};
-// Castles a little closer than the battle's default so that both fit the screen beside the board.
-constexpr float kCastleGap = 6.5f;
 constexpr float kSoldierScale = 1.35f;  // soldiers drawn larger than their skeleton's own size
 
 const eng::Color kPlayerOneColour = BoardPalette::Standard(PlayersSide::PlayerOne);
@@ -69,10 +67,6 @@ constexpr float kFlagCentre = 64;
 constexpr float kIndicatorCentre = 200, kIndicatorWidth = 280;
 constexpr float kNameCentre = 238, kNameWidth = 180;
 constexpr float kTimeBarWidth = 196;
-
-// The castles stand where they stand beside the main game's 6 x 4 board, whatever the board's size, so
-// that both fit the screen; a wider board comes closer to them.
-constexpr float kCastleX = 6 + kCastleGap;
 
 // The board of the match: free play's chosen size, else the main game's.
 MainGameScene::Layout MatchLayout() {
@@ -306,11 +300,10 @@ eng::SceneBuild buildInSteps(eng::Scene& scene) {
 
     co_await eng::BuildStep{0.3f};
     // The battlefield: castles, soldiers, the battle controller.
-    BattlefieldLayout field;
-    field.boardWidth = layout.boardWidth;
-    field.boardHeight = layout.boardHeight;
+    const bool freePlay = GameplayManager::instance != nullptr && GameplayManager::instance->freePlay;
+    BattlefieldLayout field = freePlay ? Battlefield::FreePlayLayout(layout.boardWidth, layout.boardHeight)
+                                       : Battlefield::MatchLayout(layout.boardWidth, layout.boardHeight);
     field.boxSize = layout.boxSize;
-    field.castleGap = kCastleX - layout.boardWidth * layout.boxSize / 2;
     field.presentation = true;  // skeletons and particle effects
     Battlefield& battlefield = Battlefield::Build(root, field);
     director.battlefield = &battlefield;

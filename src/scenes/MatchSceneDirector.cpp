@@ -27,6 +27,7 @@
 #include "ui/DialogManager.h"
 #include "ui/HudManager.h"
 #include "ui/LanguageManager.h"
+#include "ui/TextWithNumbers.h"
 #include "ui/display/CastleThemeSetter.h"
 #include "ui/display/ThemeManager.h"
 #include "ui/display/ThemeSetter.h"
@@ -227,6 +228,11 @@ void MatchSceneDirector::PlayerOneResignedRequested() {
         battle()->PlayerOneResignedRequested();
 }
 
+void MatchSceneDirector::ResignRequested(PlayersSide side) {
+    if (battle() != nullptr)
+        battle()->ResignRequested(side);
+}
+
 bool MatchSceneDirector::Resigning() const {
     return battle() != nullptr && battle()->resigning;
 }
@@ -296,6 +302,17 @@ void MatchSceneDirector::WireBattle(BattleManager& battle) {
     links.hideConfirmDialog = [d] { d->hideDialog(DialogTypes::ConfirmDialog); };
     links.localizedText = [](const std::string& key) {
         return LanguageManager::Get().GetLanguageText(key).text;  // as written: the dialog title shapes it
+    };
+    // In pass and play the question names who gives up (in English on a line of its own, so that the
+    // question keeps its order beside a Persian name).
+    links.resignQuestion = [](PlayersSide side) {
+        GameplayManager* g = GameplayManager::instance;
+        LanguageManager& language = LanguageManager::Get();
+        if (g == nullptr || !g->freePlay || g->freePlay->opponent != FreePlayOpponent::TwoPlayers) {
+            return language.GetLanguageText(TextType::FromCode_SureToResign).text;
+        }
+        return TextWithNumbers::Fill(language.GetLanguageText(TextType::FreePlay_SureToResign).text,
+                                     {g->NameOf(side)});
     };
     links.playParticle = [](eng::Node& effect, std::optional<float> push) {
         if (auto* particles = effect.getComponentInChildren<eng::ParticleSystem>()) {

@@ -71,6 +71,7 @@ public:
     void StartBattle() override;
     void PlayerOneLost(bool fromResignMode) override;
     void PlayerOneResignedRequested() override;
+    void ResignRequested(PlayersSide side) override;
     bool Resigning() const override;
     bool IsStaticTutorialStarted() const override;
     bool IsDynamicTutorialStarted() const override;

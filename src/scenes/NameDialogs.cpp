@@ -1,6 +1,7 @@
 // Templates and records of the name-change dialogs.
 #include "scenes/NameDialogs.h"
 
+#include "data/NicknameRule.h"
 #include "data/ORMLayer.h"
 #include "online/PlayerSetter.h"
 #include "platform/render/Label.h"
@@ -19,7 +20,6 @@ using namespace ui_kit;
 
 namespace {
 
-constexpr int kNicknameLetters = 20;
 constexpr const char* kInputPath = "Panel/NameInput";
 
 // A framed white field with a one-line text input, shaped as it is typed.
@@ -28,7 +28,7 @@ void NameField(eng::Node& panel) {
     eng::Label& text = Text(field, "Text", "", 32, {0, -2}, kPanelText, 3);
     text.font = "Bold";
     auto& input = field.addComponent<eng::TextInput>();
-    input.characterLimit = kNicknameLetters;
+    input.characterLimit = static_cast<int>(NicknameRule::kLongest);
     input.displayFilter = [](const std::string& typed) { return PersianShaper::Shape(typed); };
     input.readsRightToLeft = [](const std::string& typed) { return PersianShaper::ReadsRightToLeft(typed); };
     field.addComponent<eng::TapArea>().size = {440, 76};

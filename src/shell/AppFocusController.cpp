@@ -53,5 +53,9 @@ void AppFocusController::LoseMatch() {
         eng::Log::error("AppFocusController: no battle to lose");
         return;
     }
-    BattleManager::instance->PlayerOneLost(true);
+    // In pass and play the one holding the device, whose turn it is, left the match.
+    const PlayersSide loser = GameplayManager::instance != nullptr
+                                  ? GameplayManager::instance->ResigningSide()
+                                  : PlayersSide::PlayerOne;
+    BattleManager::instance->SideLost(loser, true);
 }

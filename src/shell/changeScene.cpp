@@ -28,9 +28,15 @@ FreePlaySetup StoredFreePlaySetup() {
     if (ORMLayer::instance == nullptr) {
         return {};
     }
+    int reachedArenas = 1;
+    try {
+        reachedArenas = FreePlayReachedArenas(*ORMLayer::instance);
+    } catch (const std::exception& e) {
+        eng::Log::warning("free play: the arenas reached could not be read (", e.what(), "); the first one");
+    }
     return FreePlayStore::LoadSetup(ORMLayer::instance->connection())
         .value_or(FreePlaySetup{})
-        .Clamped(100);  // the arena lookup falls back itself
+        .Clamped(reachedArenas);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
 #include "ui/LanguageManager.h"
+#include "ui/PersianShaper.h"
+#include "ui/TextWithNumbers.h"
 
 // Also at start: a copy from a template may be enabled before its rows are copied.
 void ProfileStatistics::start() {
@@ -62,14 +64,22 @@ std::string ProfileStatistics::FreePlayTotals(const std::vector<FreePlayStatsRow
     return std::to_string(played) + " / " + std::to_string(won) + " / " + std::to_string(lost);
 }
 
+// Composed in logical order and shaped once, so that a Persian line reads from the right: size,
+// opponent, then the counts, with the language's digits.
 std::string ProfileStatistics::FreePlayLine(const FreePlayStatsRow& row) {
+    LanguageManager& language = LanguageManager::Get();
     const int opponent = static_cast<int>(row.opponent);
     const std::string name = opponent >= 0 && opponent < kFreePlayOpponentCount
-                                 ? LanguageManager::Get().GetLanguageTextText(static_cast<TextType>(
-                                       static_cast<int>(TextType::FreePlay_Easy) + opponent))
+                                 ? language
+                                       .GetLanguageText(static_cast<TextType>(
+                                           static_cast<int>(TextType::FreePlay_Easy) + opponent))
+                                       .text
                                  : std::string("?");
-    return std::to_string(row.size.width) + " × " + std::to_string(row.size.height) + " " + name + ": " +
-           std::to_string(row.played) + " / " + std::to_string(row.won) + " / " + std::to_string(row.lost);
+    using N = TextWithNumbers;
+    const std::string size = N::Fill(language.GetLanguageText(TextType::FreePlay_BoardSize).text,
+                                     {N::Number(row.size.width), N::Number(row.size.height)});
+    return PersianShaper::Shape(size + " " + name + ": " + N::Number(row.played) + " / " +
+                                N::Number(row.won) + " / " + N::Number(row.lost));
 }
 
 void ProfileStatistics::SetRow(const char* row, const std::string& value) {

@@ -173,6 +173,13 @@ constexpr std::array kNames = std::to_array<NamedTextType>({
     {TextType::FreePlay_DemoHint, "FreePlay_DemoHint"},
     {TextType::FreePlay_Menu, "FreePlay_Menu"},
     {TextType::Stats_FreePlay, "Stats_FreePlay"},
+    {TextType::FreePlay_SureToResign, "FreePlay_SureToResign"},
+    {TextType::FreePlay_FirstPlayer, "FreePlay_FirstPlayer"},
+    {TextType::FreePlay_LeftName, "FreePlay_LeftName"},
+    {TextType::FreePlay_RightName, "FreePlay_RightName"},
+    {TextType::FreePlay_NameTooShort, "FreePlay_NameTooShort"},
+    {TextType::FreePlay_BoardSize, "FreePlay_BoardSize"},
+    {TextType::FreePlay_ArenaNumber, "FreePlay_ArenaNumber"},
 });
 
 constexpr std::array<TextType, kNames.size()> allKeys() {

@@ -167,6 +167,13 @@ enum class TextType {
     FreePlay_DemoHint = 525,
     FreePlay_Menu = 526,
     Stats_FreePlay = 527,
+    FreePlay_SureToResign = 528,
+    FreePlay_FirstPlayer = 529,
+    FreePlay_LeftName = 530,
+    FreePlay_RightName = 531,
+    FreePlay_NameTooShort = 532,
+    FreePlay_BoardSize = 533,
+    FreePlay_ArenaNumber = 534,
 };
 
 // Every key, in the order of their values.

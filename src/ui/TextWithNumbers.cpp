@@ -19,3 +19,21 @@ std::string TextWithNumbers::Fill(std::string_view pattern, const std::vector<st
 std::string TextWithNumbers::Compose(TextType key, const std::vector<std::string>& values) {
     return PersianShaper::Shape(Fill(LanguageManager::Get().GetLanguageText(key).text, values));
 }
+
+std::string TextWithNumbers::Number(int value) {
+    const std::string latin = std::to_string(value);
+    if (LanguageManager::Get().GetCurrentLanguage() != Languages::Persian) {
+        return latin;
+    }
+    std::string persian;
+    for (char c : latin) {
+        if (c >= '0' && c <= '9') {
+            // U+06F0 + digit, in UTF-8: DB B0..DB B9.
+            persian += static_cast<char>(0xDB);
+            persian += static_cast<char>(0xB0 + (c - '0'));
+        } else {
+            persian += c;
+        }
+    }
+    return persian;
+}

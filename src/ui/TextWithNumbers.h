@@ -15,4 +15,6 @@ public:
     static std::string Compose(TextType key, const std::vector<std::string>& values);
     // Puts values[i] into every "{i}" of the pattern (logical order); a place without a value stays.
     static std::string Fill(std::string_view pattern, const std::vector<std::string>& values);
+    // A whole number written in the current language's digits (Persian: U+06F0..U+06F9).
+    static std::string Number(int value);
 };

@@ -22,6 +22,7 @@ TEST_F(FreePlayStoreTest, ASavedSetUpIsReadBackAfterARestart) {
     setup.armies = {ArmyType::ParsArmy, ArmyType::Knights};
     setup.arenaLevels = {2, 5};
     setup.battle = false;
+    setup.names = {"Sara", "\u0645\u0627\u0647\u0627\u0646"};
     FreePlayStore::SaveSetup(db(), setup);
     database.reopen();
     EXPECT_EQ(FreePlayStore::LoadSetup(db()), setup);
@@ -41,6 +42,29 @@ TEST_F(FreePlayStoreTest, ASaveFromBeforeFreePlayOpensAndGetsItsTablesOnTheFirst
     FreePlayStore::SaveSetup(db(), FreePlaySetup{});
     EXPECT_EQ(FreePlayStore::LoadStats(db()).size(), 1u);
     EXPECT_EQ(FreePlayStore::LoadSetup(db()), FreePlaySetup{});
+}
+
+// A settings row written before the names were kept: read with blank names, and its first write adds the
+// name columns and keeps the rest.
+TEST_F(FreePlayStoreTest, ASettingsRowFromBeforeTheNamesGetsTheirColumnsOnItsFirstWrite) {
+    database.exec("drop table freePlaySettings");
+    database.exec(
+        "CREATE TABLE freePlaySettings (id INTEGER PRIMARY KEY CHECK (id = 1), width INTEGER NOT NULL, "
+        "height INTEGER NOT NULL, opponent INTEGER NOT NULL, leftStrength INTEGER NOT NULL, rightStrength "
+        "INTEGER NOT NULL, leftArmy INTEGER NOT NULL, rightArmy INTEGER NOT NULL, leftArena INTEGER NOT "
+        "NULL, "
+        "rightArena INTEGER NOT NULL, battle INTEGER NOT NULL)");
+    database.exec("insert into freePlaySettings values (1, 4, 3, 4, 0, 3, 1, 2, 0, 0, 1)");
+    database.reopen();
+    std::optional<FreePlaySetup> old = FreePlayStore::LoadSetup(db());
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->size, (BoardSize{4, 3}));
+    EXPECT_EQ(old->opponent, FreePlayOpponent::TwoPlayers);
+    EXPECT_EQ(old->names, (std::array<std::string, 2>{}));
+    old->names = {"Sara", "Omid"};
+    FreePlayStore::SaveSetup(db(), *old);
+    EXPECT_EQ(FreePlayStore::LoadSetup(db()), old);
+    EXPECT_EQ(database.value("select count(*) from freePlaySettings"), 1);
 }
 
 TEST_F(FreePlayStoreTest, ResultsAreCountedPerSizeAndOpponentTheMostPlayedFirst) {
@@ -69,7 +93,7 @@ TEST_F(FreePlayStoreTest, DamagedValuesComeBackInTheirRanges) {
     FreePlayStore::SaveSetup(db(), FreePlaySetup{});
     database.exec(
         "update freePlaySettings set width = 40, opponent = 9, leftStrength = -3, rightArmy = 7, "
-        "leftArena = 99");
+        "leftArena = 99, leftName = 'Al', rightName = '  Omid  '");
     const std::optional<FreePlaySetup> loaded = FreePlayStore::LoadSetup(db());
     ASSERT_TRUE(loaded.has_value());
     const FreePlaySetup s = loaded->Clamped(10);
@@ -78,4 +102,6 @@ TEST_F(FreePlayStoreTest, DamagedValuesComeBackInTheirRanges) {
     EXPECT_EQ(s.demoStrengths[0], OpponentStrength::Hard);
     EXPECT_EQ(s.armies[1], ArmyType::Vikings);
     EXPECT_EQ(s.arenaLevels[0], 9);
+    EXPECT_EQ(s.names[0], "");  // too short for a name: the default
+    EXPECT_EQ(s.names[1], "Omid");
 }

@@ -9,13 +9,20 @@
 #include "board/AIManager.h"
 #include "board/BoardManager.h"
 #include "board/Box.h"
+#include "data/FreePlayStore.h"
 #include "match/GameplayManager.h"
 #include "match/MatchResults.h"
+#include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/TextInput.h"
 #include "scenes/FreePlayHud.h"
 #include "scenes/FreePlayMenu.h"
+#include "ui/Dialog.h"
+#include "ui/DialogManager.h"
 #include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
+#include "ui/ProfileStatistics.h"
 #include "ui/TextWithNumbers.h"
 
 namespace dc::test {
@@ -23,6 +30,10 @@ namespace {
 
 constexpr const char* kScreen = "UI Root/FreePlayScreen";
 constexpr const char* kProfile = "update UserProfile set totalPlayedCount = 1, nickname = 'Ava'";
+// A player of level 3 (stored level 2), in the third arena.
+constexpr const char* kLevelThree =
+    "update UserProfile set totalPlayedCount = 1, nickname = 'Ava', level = 2, XP = 150, "
+    "currentArenaId = (select id from Arena where idx = 2)";
 
 // The economy and the main game's statistics as stored, in one text to compare.
 std::string EconomyRow(TestDatabase& db) {
@@ -43,6 +54,11 @@ public:
         f_.Tap("Menu/Pager/Content/MainPage/FreePlayButton");
         menu_ = f_.find(kScreen).getComponent<FreePlayMenu>();
         return *menu_;
+    }
+    eng::TextInput& Name(PlayersSide side) {
+        return *f_.find(std::string(kScreen) + (side == PlayersSide::PlayerOne ? "/LeftName" : "/RightName") +
+                        "/Field")
+                    .getComponent<eng::TextInput>();
     }
     template <class Done>
     void StepUntil(const std::string& row, Done done) {
@@ -249,7 +265,7 @@ TEST(FreePlay, AFinishedDemoMatchShowsItsResultAndTheNextOneBegins) {
 }
 
 TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStartOpensTheMatch) {
-    MainMenuFixture f(kProfile);
+    MainMenuFixture f(kLevelThree);
     f.harness().advance(1.0);
     auto key = [&](eng::Nav step) {
         f.engine().input().navigate(step);
@@ -280,8 +296,7 @@ TEST(FreePlay, TheSetUpScreenIsPlayedWithTheKeysTheBackKeyClosesItAndEnterOnStar
     key(eng::Nav::Left);
     ASSERT_EQ(focused(), "RightArena/Previous");
     key(eng::Nav::Confirm);
-    EXPECT_EQ(menu.setup().arenaLevels[1],
-              f.database().value("select max(idx) from Arena"));  // wrapped round
+    EXPECT_EQ(menu.setup().arenaLevels[1], 2);  // wrapped round to the last arena the player has reached
     // The back key closes the screen and goes no further.
     f.engine().input().pressBackKey();
     f.harness().advanceFrames(2);
@@ -318,6 +333,290 @@ TEST(FreePlay, TheMainGamesPlayButtonLeavesFreePlay) {
     f.SettleRequests();
     f.Tap("Menu/Pager/Content/MainPage/PlayPulse/PlayButton");
     EXPECT_FALSE(GameplayManager::instance->freePlay.has_value());
+}
+
+// --- the two people's names ------------------------------------------------------------------------------
+
+FreePlayMenu& OpenForTwoPlayers(FreePlayFromMenu& screen) {
+    FreePlayMenu& menu = screen.Open();
+    screen.StepUntil("Opponent",
+                     [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::TwoPlayers; });
+    return menu;
+}
+
+TEST(FreePlay, TheNameRowsShowOnlyForTwoPlayersAndTheFirstTimeTheLeftOneIsThePlayers) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    EXPECT_FALSE(f.find(std::string(kScreen) + "/LeftName").activeSelf());
+    EXPECT_FALSE(f.find(std::string(kScreen) + "/DemoLeft").activeSelf());
+    // The rows close up where one is hidden: the army follows the opponent's row directly.
+    const float gap = f.find(std::string(kScreen) + "/LeftArmy").localPosition().y -
+                      f.find(std::string(kScreen) + "/Opponent").localPosition().y;
+    EXPECT_FLOAT_EQ(gap, menu.rowGap);
+    screen.StepUntil("Opponent",
+                     [](const FreePlaySetup& s) { return s.opponent == FreePlayOpponent::TwoPlayers; });
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/LeftName").activeSelf());
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/RightName").activeSelf());
+    EXPECT_EQ(screen.Name(PlayersSide::PlayerOne).text, "Ava");
+    EXPECT_EQ(screen.Name(PlayersSide::PlayerTwo).text, "");
+}
+
+TEST(FreePlay, TypedNamesNameTheTurnsAndTheResultAndAreRememberedForTheNextTime) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    const std::string persian = "\u0645\u0627\u0647\u0627\u0646";  // "Mahan"
+    screen.Name(PlayersSide::PlayerOne).setText("  Sara ");
+    screen.Name(PlayersSide::PlayerTwo).setText(persian);
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    EXPECT_EQ(gameplay.NameOf(PlayersSide::PlayerOne), "Sara");
+    EXPECT_EQ(gameplay.NameOf(PlayersSide::PlayerTwo), persian);
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    f.harness().advanceFrames(2);
+    EXPECT_EQ(
+        f.find("HUD/TurnBanner").getComponent<eng::Label>()->text,
+        MatchResults::WithName(TextType::FreePlay_TurnOf, gameplay.NameOf(gameplay.GetCurrentPlayerSide())));
+    EXPECT_EQ(f.database().text("select leftName || '|' || rightName from freePlaySettings"),
+              "Sara|" + persian);
+
+    // Back in the menu the screen shows them again, and the profile's own name is untouched.
+    gameplay.GoToScene(MainMenuScene::kName);
+    ASSERT_TRUE(f.reaches(MainMenuScene::kName, 10));
+    f.SettleRequests();
+    FreePlayFromMenu again(f);
+    again.Open();
+    EXPECT_EQ(again.Name(PlayersSide::PlayerOne).text, "Sara");
+    EXPECT_EQ(again.Name(PlayersSide::PlayerTwo).text, persian);
+    EXPECT_EQ(f.database().text("select nickname from UserProfile"), "Ava");
+}
+
+TEST(FreePlay, BlankNamesFallBackToPlayerOneAndTwoInTheCurrentLanguage) {
+    for (Languages language : {Languages::English, Languages::Persian}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        MainMenuFixture f(kProfile);
+        LanguageManager::Get().SetCurrentLanguage(language);
+        FreePlayFromMenu screen(f);
+        OpenForTwoPlayers(screen);
+        screen.Name(PlayersSide::PlayerOne).setText("   ");
+        screen.Name(PlayersSide::PlayerTwo).setText("");
+        ASSERT_TRUE(screen.Start());
+        const LanguageManager& texts = LanguageManager::Get();
+        EXPECT_EQ(GameplayManager::instance->NameOf(PlayersSide::PlayerOne),
+                  texts.GetLanguageText(TextType::FreePlay_FirstPlayer).text);
+        EXPECT_EQ(GameplayManager::instance->NameOf(PlayersSide::PlayerTwo),
+                  texts.GetLanguageText(TextType::FreePlay_SecondPlayer).text);
+    }
+}
+
+// The keys reach the name fields as the other rows: up from the armies, Enter opens the field for typing,
+// and a key that moves on ends the typing.
+TEST(FreePlay, TheNameFieldsAreReachedAndFilledWithTheKeys) {
+    MainMenuFixture f(kProfile);
+    f.harness().advance(1.0);
+    auto key = [&](eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    };
+    auto focusedRow = [&] {
+        eng::TapArea* area = f.engine().focus().focused();
+        const eng::Node* row = area != nullptr ? area->node().parent() : nullptr;
+        return row != nullptr ? row->name() : std::string("(none)");
+    };
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);  // Start
+    for (int i = 0; i < 10 && focusedRow() != "RightName"; ++i) {
+        key(eng::Nav::Up);
+    }
+    ASSERT_EQ(focusedRow(), "RightName");
+    eng::TextInput& right = screen.Name(PlayersSide::PlayerTwo);
+    key(eng::Nav::Confirm);
+    ASSERT_TRUE(right.focused());
+    f.engine().input().textInput("Omid");
+    f.harness().advanceFrames(1);
+    EXPECT_EQ(right.text, "Omid");
+    key(eng::Nav::Up);
+    EXPECT_FALSE(right.focused());
+    EXPECT_EQ(focusedRow(), "LeftName");
+}
+
+TEST(FreePlay, ANameShorterThanTheGamesRuleKeepsTheScreenOpenWithAHintAndTheFieldTakesTheFocus) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = OpenForTwoPlayers(screen);
+    eng::TextInput& right = screen.Name(PlayersSide::PlayerTwo);
+    right.setText("Al");
+    EXPECT_FALSE(menu.Start());
+    f.harness().advanceFrames(2);
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/NameHint").activeSelf());
+    EXPECT_TRUE(right.focused());
+    EXPECT_EQ(eng::Engine::current().scenes().activeSceneName(), MainMenuScene::kName);
+    EXPECT_EQ(right.characterLimit, 20);
+    right.setText("Ali");  // typing again takes the hint away
+    EXPECT_FALSE(f.find(std::string(kScreen) + "/NameHint").activeSelf());
+    EXPECT_TRUE(screen.Start());
+}
+
+// --- resigning in pass and play ------------------------------------------------------------------------
+
+// The pause menu's resignation, confirmed, as the players meet it: the menu stays open `behindMenu`
+// seconds before the resign button is tapped. The question names `resigner`, in either language.
+void ResignWithThePauseMenu(MainMenuFixture& f, PlayersSide resigner, double behindMenu) {
+    GameplayManager::instance->ToggleInGamePauseMenu();
+    f.harness().advance(0.6 + behindMenu);
+    Dialog* menu = f.dialogs().getActiveDialog(DialogTypes::InGamePauseMenu);
+    ASSERT_NE(menu, nullptr);
+    f.Tap(MainMenuFixture::ScreenOf(*menu->_instantiatedGO->find("Panel/ResignButton")));
+    f.harness().advance(0.8);
+    Dialog* question = f.dialogs().getActiveDialog(DialogTypes::ConfirmDialog);
+    ASSERT_NE(question, nullptr);
+    const std::string asked =
+        question->_instantiatedGO->find("Panel/TitleLabel")->getComponent<eng::Label>()->text;
+    EXPECT_EQ(asked, PersianShaper::Shape(TextWithNumbers::Fill(
+                         LanguageManager::Get().GetLanguageText(TextType::FreePlay_SureToResign).text,
+                         {GameplayManager::instance->NameOf(resigner)})));
+    f.Tap(MainMenuFixture::ScreenOf(*question->_instantiatedGO->find("Panel/ConfirmButton")));
+}
+
+struct ResignCase {
+    PlayersSide resigner;
+    bool battle;
+    double behindMenu;  // the resigner's turn runs out behind the menu when it is longer than a turn
+    Languages language = Languages::English;
+};
+
+class FreePlayResignation : public ::testing::TestWithParam<ResignCase> {};
+
+TEST_P(FreePlayResignation, ThePlayerWhoseTurnItIsResignsAndTheOtherIsNamedTheWinner) {
+    const ResignCase c = GetParam();
+    MainMenuFixture f(kProfile);
+    LanguageManager::Get().SetCurrentLanguage(c.language);
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    screen.Name(PlayersSide::PlayerOne).setText("Sara");
+    screen.Name(PlayersSide::PlayerTwo).setText("Omid");
+    if (!c.battle) {
+        screen.StepUntil("Battle", [](const FreePlaySetup& s) { return !s.battle; });
+    }
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    // One line passes the turn (an empty board closes no box).
+    if (gameplay.GetCurrentPlayerSide() != c.resigner) {
+        ASSERT_TRUE(TouchAFreeLine());
+        ASSERT_TRUE(f.harness().advanceUntil(
+            [&] { return InBoardPlay() && gameplay.GetCurrentPlayerSide() == c.resigner; }, 5));
+    }
+    ASSERT_EQ(gameplay.ResigningSide(), c.resigner);
+    const int forcedBefore = gameplay.stats.forcedMoves;
+    ResignWithThePauseMenu(f, c.resigner, c.behindMenu);
+    EXPECT_EQ(gameplay.stats.forcedMoves > forcedBefore, c.behindMenu > 5)
+        << "the turn ran out behind the menu";
+    ASSERT_TRUE(f.harness().advanceUntil([&] { return gameplay.gameState == GameState::ShowingResults; }, 5));
+    const PlayersSide winner = OtherSide(c.resigner);
+    EXPECT_EQ(gameplay.winner, winner);
+    f.harness().advance(MatchResults::kResignResultDelay + 0.5);
+    EXPECT_EQ(
+        f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>()->text,
+        MatchResults::WithName(TextType::FreePlay_Wins, winner == PlayersSide::PlayerOne ? "Sara" : "Omid"));
+    // Counted from the left side's view, never as a draw (the boxes are even: none is closed).
+    EXPECT_EQ(f.database().text("select played || ',' || won || ',' || lost from freePlayStats"),
+              c.resigner == PlayersSide::PlayerOne ? "1,0,1" : "1,1,0");
+}
+
+INSTANTIATE_TEST_SUITE_P(SideAndBattle, FreePlayResignation,
+                         ::testing::Values(ResignCase{PlayersSide::PlayerOne, true, 0},
+                                           ResignCase{PlayersSide::PlayerTwo, true, 0},
+                                           ResignCase{PlayersSide::PlayerTwo, false, 0},
+                                           ResignCase{PlayersSide::PlayerOne, true, 6},
+                                           ResignCase{PlayersSide::PlayerTwo, true, 0, Languages::Persian}));
+
+// More than 10 s away from the game loses the match as a resignation: in pass and play, of the one whose
+// turn it was, who held the device.
+TEST(FreePlay, InPassAndPlayLeavingTheGameLosesTheMatchForThePlayerWhoseTurnItIs) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    OpenForTwoPlayers(screen);
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    if (gameplay.GetCurrentPlayerSide() != PlayersSide::PlayerTwo) {
+        ASSERT_TRUE(TouchAFreeLine());
+        ASSERT_TRUE(f.harness().advanceUntil(
+            [&] { return InBoardPlay() && gameplay.GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 5));
+    }
+    f.engine().input().setFocus(false);
+    f.harness().advanceFrames(1);
+    f.harness().setWallTicks(f.engine().wallClock().nowTicks() + 11 * 10'000'000LL);
+    f.engine().input().setFocus(true);
+    f.harness().advanceFrames(1);
+    EXPECT_EQ(gameplay.gameState, GameState::ShowingResults);
+    EXPECT_EQ(gameplay.winner, PlayersSide::PlayerOne);
+}
+
+TEST(FreePlay, AgainstTheComputerThePlayerOnTheLeftResignsWhoeverIsToMove) {
+    MainMenuFixture f(kProfile);
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    ASSERT_TRUE(screen.Start());
+    GameplayManager& gameplay = *GameplayManager::instance;
+    ASSERT_TRUE(f.harness().advanceUntil(
+        [&] { return InBoardPlay() && gameplay.GetCurrentPlayerSide() == PlayersSide::PlayerTwo; }, 60));
+    EXPECT_EQ(gameplay.ResigningSide(), PlayersSide::PlayerOne);
+}
+
+// --- arenas and Persian values ---------------------------------------------------------------------------
+
+TEST(FreePlay, OnlyTheArenasThePlayerHasReachedAreOfferedAndAStoredOneBeyondThemFallsBack) {
+    MainMenuFixture f(kLevelThree);
+    FreePlaySetup stored;
+    stored.arenaLevels = {7, 1};
+    FreePlayStore::SaveSetup(f.database().dbManager().dynamicDB(), stored);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    EXPECT_EQ(menu.setup().arenaLevels[0], 2);  // the player's own arena
+    EXPECT_EQ(menu.setup().arenaLevels[1], 1);
+    for (int expected : {0, 1, 2, 0}) {  // round the three reached arenas
+        f.Tap(std::string(kScreen) + "/LeftArena/Next");
+        EXPECT_EQ(menu.setup().arenaLevels[0], expected);
+    }
+    f.Tap(std::string(kScreen) + "/LeftArena/Previous");
+    EXPECT_EQ(menu.setup().arenaLevels[0], 2);
+}
+
+TEST(FreePlay, SizesAndArenasReadFromTheRightInPersianWithPersianDigitsTheWidthFirst) {
+    MainMenuFixture f(kLevelThree);
+    LanguageManager::Get().SetCurrentLanguage(Languages::Persian);
+    FreePlayFromMenu screen(f);
+    FreePlayMenu& menu = screen.Open();
+    FreePlaySetup setup = menu.setup();
+    setup.size = {9, 7};
+    setup.arenaLevels = {1, 2};
+    menu.setSetup(setup);
+    auto value = [&](const char* row) {
+        return f.find(std::string(kScreen) + "/" + row + "/Value").getComponent<eng::Label>()->text;
+    };
+    // "9 by 7" and "Arena 3" in logical order, shaped once. Drawn left to right, Persian reads them from the
+    // right end: the width first, and the arena's number after its word.
+    const std::string by = "\u062F\u0631";                       // "by"
+    const std::string arena = "\u0645\u06CC\u062F\u0627\u0646";  // "arena"
+    EXPECT_EQ(value("Size"), PersianShaper::Shape("\u06F9 " + by + " \u06F7"));
+    EXPECT_EQ(value("Size").rfind("\u06F7 ", 0), 0u) << "the height at the left end";
+    EXPECT_EQ(value("RightArena"), PersianShaper::Shape(arena + " \u06F3"));
+    EXPECT_EQ(value("RightArena").rfind("\u06F3 ", 0), 0u) << "the number at the left end";
+    // The profile's statistics line of a size and opponent, the same way.
+    const FreePlayStatsRow row{{6, 4}, FreePlayOpponent::Easy, 3, 1, 2};
+    const std::string easy = LanguageManager::Get().GetLanguageText(TextType::FreePlay_Easy).text;
+    EXPECT_EQ(ProfileStatistics::FreePlayLine(row),
+              PersianShaper::Shape("\u06F6 " + by + " \u06F4 " + easy + ": \u06F3 / \u06F1 / \u06F2"));
+    LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    menu.setSetup(setup);
+    EXPECT_EQ(value("Size"), "9 \u00D7 7");
+    EXPECT_EQ(value("RightArena"), "Arena 3");
+    EXPECT_EQ(ProfileStatistics::FreePlayLine(row), "6 \u00D7 4 Easy: 3 / 1 / 2");
 }
 
 }  // namespace

@@ -126,6 +126,28 @@ TEST(FocusNavigator, ArrowsMoveToTheNearestButtonInTheirDirection) {
     }
 }
 
+// A row of a name field (wide, its centre to the left) under a row of small buttons at the right end: up
+// from the button below the field's right end goes to the field, which stands straight above it, not to
+// the button further up in line with the centres.
+TEST(FocusNavigator, AWideAreaStraightAboveIsInLineEvenWhenItsCentreIsNot) {
+    Page p;
+    p.canvas->setActive(false);  // the usual page out of the way
+    eng::Node& rows = p.h.root().createChild("Rows");
+    rows.addComponent<eng::Canvas>();
+    p.button(rows, "Far", {640, 100});
+    p.button(rows, "Field", {500, 250}, {400, 50});
+    p.button(rows, "Below", {640, 400});
+    auto& scope = rows.addComponent<eng::FocusScope>();
+    scope.defaultFocus = "Below";
+    p.h.advanceFrames(1);
+    p.key(eng::Nav::Up);  // shows the focus on Below
+    ASSERT_EQ(p.focusedName(), "Below");
+    p.key(eng::Nav::Up);
+    EXPECT_EQ(p.focusedName(), "Field");
+    p.key(eng::Nav::Up);
+    EXPECT_EQ(p.focusedName(), "Far");
+}
+
 TEST(FocusNavigator, ConfirmPressesTheFocusedButtonAsATapDoes) {
     Page p;
     p.focusOn("D");

@@ -66,6 +66,32 @@ TEST(TextInput, AFieldFocusedByTheTapThatShowedItKeepsTheKeyboard) {
     EXPECT_FALSE(f.field->focused());
 }
 
+// Two fields on one screen (free play's two names): a tap on the second while the first edits moves the
+// editing there, and the keyboard stays on for it.
+TEST(TextInput, ATapOnASecondFieldMovesTheEditingThereAndKeepsTheKeyboard) {
+    NameField f;
+    eng::Node& other = f.h.root().find("Canvas")->createChild("Other");
+    other.setLocalPosition({640, 450, 0});
+    other.addComponent<eng::Sprite>().size = {400, 60};
+    other.createChild("Text").addComponent<eng::Label>();
+    auto& second = other.addComponent<eng::TextInput>();
+    f.h.advanceFrames(1);
+    f.tap({640, 300});
+    ASSERT_TRUE(f.field->focused());
+    f.tap({640, 450});
+    EXPECT_FALSE(f.field->focused());
+    EXPECT_TRUE(second.focused());
+    f.h.advanceFrames(2);
+    EXPECT_TRUE(f.h.engine().input().textInputWanted());
+    f.h.engine().input().textInput("Omid");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(second.text, "Omid");
+    EXPECT_EQ(f.field->text, "");
+    f.tap({1000, 100});
+    EXPECT_FALSE(second.focused());
+    EXPECT_FALSE(f.h.engine().input().textInputWanted());
+}
+
 TEST(TextInput, AppendsCommittedTextUpToTheLimitInWholeCharacters) {
     NameField f;
     f.tap({640, 300});

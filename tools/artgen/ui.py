@@ -212,6 +212,9 @@ def icons(out, saved):
     s = Svg(64, 64); s.circle(32, 32, 27, GREEN); s.path("M18 33 L28 43 L47 22", "none", stroke="#FFFFFF", sw=7); save(s, "ic_check")
     s = Svg(64, 64); s.circle(32, 32, 27, RED); s.path("M21 21 L43 43 M43 21 L21 43", "none", stroke="#FFFFFF", sw=7); save(s, "ic_cross")
     s = Svg(64, 64); s.circle(32, 32, 27, GREEN); s.path(rounded_poly([(25, 18), (47, 32), (25, 46)], 4), "#FFFFFF"); save(s, "ic_play")
+    # The play sign pointing back, a picture of its own: no mirrored sprite, which the software renderer
+    # misplaces in a letterboxed window.
+    s = Svg(64, 64); s.circle(32, 32, 27, GREEN); s.path(rounded_poly([(39, 18), (17, 32), (39, 46)], 4), "#FFFFFF"); save(s, "ic_previous")
     s = Svg(64, 64); s.path(rounded_poly([(8, 32), (30, 10), (30, 22), (56, 22), (56, 42), (30, 42), (30, 54)], 4), GOLD); save(s, "ic_back")
     s = Svg(64, 64); s.circle(32, 32, 27, GREEN); s.path("M32 18 L32 46 M18 32 L46 32", "none", stroke="#FFFFFF", sw=7); save(s, "ic_plus")
     s = Svg(64, 64)

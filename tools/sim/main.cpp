@@ -54,18 +54,23 @@ struct Options {
     uint64_t seed = 1;
     bool summaryOnly = false;
     bool battle = false;         // play the battle after the board
+    bool matchField = false;     // the battle on the match scene's field for a free-play board
     double limitSeconds = 3600;  // virtual time after which a match is abandoned
 };
 
 const char* kUsage =
     "usage: dots-and-castles-sim [--matches N] [--width W] [--height H] [--hardness STRENGTH]\n"
     "                            [--opponent random|STRENGTH] [--seed S] [--summary-only]\n"
-    "                            [--battle]\n"
+    "                            [--battle [--match-field]]\n"
     "  Plays N board games on a W x H board: PlayerTwo is the computer opponent at --hardness,\n"
     "  PlayerOne the computer opponent at --opponent or random lines. Match i uses seed S + i.\n"
     "  STRENGTH: a hardness 15..85, easy, medium or hard (their hardness), or expert (the strong player).\n"
     "  --battle: the soldiers of the closed boxes then fight the battle (shipped soldiers and castles,\n"
-    "  a random army for the opponent); each record tells the battle's winner, length and what was left.\n";
+    "  a random army for the opponent); each record tells the battle's winner, length and what was left.\n"
+    "  --match-field: the battle's field as the match scene lays it out for a free-play board of the size\n"
+    "  (the castles where they stand beside the main game's 6 x 4 board, their health times boxes / 24,\n"
+    "  the soldiers at their own size); without it the castles stand 4 units off the board's edges and the\n"
+    "  soldiers shrink with the rows (4 / rows).\n";
 
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     char* end = nullptr;
@@ -139,6 +144,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             }
         } else if (arg == "--battle") {
             options.battle = true;
+        } else if (arg == "--match-field") {
+            options.matchField = true;
         } else if (arg == "--summary-only") {
             options.summaryOnly = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -183,6 +190,9 @@ nlohmann::json PlayMatch(const Options& options, int index) {
         two.userProfile.castle = db->orm().GetCastleByIndex(0).value();
         two.userProfile.armyType = static_cast<ArmyType>(eng::Random::Range(0, 5));
         BattlefieldLayout layout;
+        if (options.matchField) {
+            layout = Battlefield::FreePlayLayout(options.width, options.height);
+        }
         layout.boardWidth = options.width;
         layout.boardHeight = options.height;
         field = &Battlefield::Build(scene.harness().root(), layout);

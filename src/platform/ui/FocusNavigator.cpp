@@ -160,7 +160,13 @@ TapArea* FocusNavigator::nearest(const std::vector<TapArea*>& areas, const TapAr
         }
         const Vec2 d = centreOf(*area) - origin;
         const float along = d.x * direction.x + d.y * direction.y;
-        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        // Beside the line of the move by the area's edge, not its centre: a wide field straight above a
+        // small button is in line with it.
+        const bool vertical = direction.x == 0;
+        const float low = vertical ? area->screenTopLeft().x : area->screenTopLeft().y;
+        const float high = low + (vertical ? area->screenSize().x : area->screenSize().y);
+        const float at = vertical ? origin.x : origin.y;
+        const float across = std::max({0.0f, low - at, at - high});
         if (along <= 1) {
             continue;  // beside or behind
         }

@@ -34,7 +34,8 @@ public:
     bool ringShown() const { return shown_; }
     // The focus went to another area this frame (a focused text field stops editing).
     bool movedThisFrame() const { return moved_; }
-    // The nearest area from `from` in the direction, by distance along it plus twice the distance across.
+    // The nearest area from `from` in the direction, by distance along it (centre to centre) plus twice the
+    // distance across (from `from`'s centre to the area's nearer edge; none when the area spans it).
     static TapArea* nearest(const std::vector<TapArea*>& areas, const TapArea& from, Vec2 direction);
     // Presses, releases and clicks the area as a tap on its centre would.
     static void press(TapArea& area);

@@ -65,6 +65,11 @@ void TextInput::focus() {
     if (focused_ || !isActiveAndEnabled()) {
         return;
     }
+    // One field edits at a time; the one left must not switch the keyboard off after this one wanted it.
+    if (editing_ != nullptr) {
+        editing_->blur();
+    }
+    editing_ = this;
     focused_ = true;
     focusFrame_ = engine().clock().frameCount();
     caretTime_ = 0;
@@ -83,8 +88,11 @@ void TextInput::blur() {
     }
     focused_ = false;
     composition_.clear();
-    if (Engine::exists()) {
-        engine().input().setTextInputWanted(false);
+    if (editing_ == this) {
+        editing_ = nullptr;
+        if (Engine::exists()) {
+            engine().input().setTextInputWanted(false);
+        }
     }
     refreshLabel();
 }

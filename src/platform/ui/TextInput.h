@@ -48,6 +48,7 @@ public:
     void start() override;
     void update() override;
     void onDisable() override { blur(); }
+    void onDestroy() override { blur(); }
 
     static size_t codePointCount(const std::string& utf8);
     // Removes the last whole UTF-8 character.
@@ -57,6 +58,7 @@ private:
     void refreshLabel();
     Label* label() const;
 
+    static inline TextInput* editing_ = nullptr;  // the focused field, if any
     bool focused_ = false;
     bool pressedInside_ = false;
     uint64_t focusFrame_ = 0;  // the frame that focused it: its own press opened the field
