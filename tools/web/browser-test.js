@@ -310,14 +310,14 @@ async function step(name, body) {
       });
 
       // A figure, not a check (the budget is docs/web.md's): the page's main-thread time over 10 s on
-      // the still menu, as a share of one core.
+      // the untouched menu, as a share of one core.
       const client = await game.page.target().createCDPSession();
       await client.send('Performance.enable');
       const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
       await sleep(2000);
       const before = await busy();
       await sleep(10000);
-      console.log(`figure: the still menu costs ${((await busy() - before) * 10).toFixed(1)} % of a core`);
+      console.log(`figure: the untouched menu costs ${((await busy() - before) * 10).toFixed(1)} % of a core`);
       await client.detach();
     }
 
