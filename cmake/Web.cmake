@@ -79,7 +79,8 @@ target_link_options(dots-and-castles PRIVATE ${dc_web_link})
 set_target_properties(dots-and-castles PROPERTIES SUFFIX ".js" LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/storage.js;${CMAKE_SOURCE_DIR}/web/index.html;${CMAKE_SOURCE_DIR}/web/page.js;${CMAKE_SOURCE_DIR}/web/page.css;${DC_WEB_ASSETS}/asset-manifest.txt")
 
-# The page beside the program: build-web/site/ is what a web server hosts.
+# The page beside the program: build-web/site/ is what a web server hosts, with gzip copies of the
+# three large files for a server that sends precompressed files (tools/web/serve.py, nginx's gzip_static).
 set(dc_site ${CMAKE_BINARY_DIR}/site)
 add_custom_command(TARGET dots-and-castles POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dc_site}
@@ -87,4 +88,6 @@ add_custom_command(TARGET dots-and-castles POST_BUILD
     ${CMAKE_SOURCE_DIR}/web/page.css $<TARGET_FILE_DIR:dots-and-castles>/dots-and-castles.js
     $<TARGET_FILE_DIR:dots-and-castles>/dots-and-castles.wasm
     $<TARGET_FILE_DIR:dots-and-castles>/dots-and-castles.data ${dc_site}
+  COMMAND gzip -9 -n -k -f ${dc_site}/dots-and-castles.wasm ${dc_site}/dots-and-castles.data
+    ${dc_site}/dots-and-castles.js
   VERBATIM)

@@ -14,6 +14,7 @@ Module.preRun.push(function () {
   });
   var writing = false;
   var again = false;
+  var settled = [];
   // One write at a time; a request during a write makes one more write after it.
   Module.dcFlushStorage = function () {
     if (writing) {
@@ -28,7 +29,17 @@ Module.preRun.push(function () {
       if (again) {
         again = false;
         Module.dcFlushStorage();
+        return;
       }
+      settled.splice(0).forEach(function (resolve) { resolve(); });
+    });
+  };
+  // Resolves when everything asked for so far is in IndexedDB (a closing page cannot wait for that;
+  // the browser tests wait on it before they reload).
+  Module.dcStorageSettled = function () {
+    return new Promise(function (resolve) {
+      if (writing) settled.push(resolve);
+      else resolve();
     });
   };
   document.addEventListener('visibilitychange', function () {

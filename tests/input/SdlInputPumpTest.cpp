@@ -164,11 +164,14 @@ TEST(SdlInputPump, DeliversCommittedTextCompositionAndEditingKeysOnlyWhileTextIs
     pump.handle(key(SDLK_BACKSPACE), input);
     pump.handle(key(SDLK_RETURN), input);
     h.advanceFrames(1);
-    EXPECT_EQ(input.textThisFrame(), "\xD9\xBE");
     EXPECT_EQ(input.composition(), "ka");
     EXPECT_EQ(input.keysThisFrame(), (std::vector<eng::Key>{eng::Key::Backspace, eng::Key::Enter}));
+    // In the order they came; the keys came while the input method composed.
+    EXPECT_EQ(input.editsThisFrame(),
+              (std::vector<eng::TextEdit>{
+                  {"\xD9\xBE"}, {{}, eng::Key::Backspace, true}, {{}, eng::Key::Enter, true}}));
     h.advanceFrames(1);
-    EXPECT_EQ(input.textThisFrame(), "");
+    EXPECT_TRUE(input.editsThisFrame().empty());
     EXPECT_EQ(input.composition(), "ka");  // a composition lasts until it is committed or changed
 }
 

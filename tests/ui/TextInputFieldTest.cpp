@@ -169,6 +169,30 @@ TEST(TextInput, RemovesOneWholeCharacterOnBackspace) {
     EXPECT_EQ(f.field->text, "a");
 }
 
+TEST(TextInput, AppliesTextAndDeletionsOfOneFrameInTheOrderTheyCame) {
+    // A phone's input method commits whole words: "ab", a deletion, then "c", all before the next frame.
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("ab");
+    f.h.engine().input().keyDown(eng::Key::Backspace);
+    f.h.engine().input().textInput("c");
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ac");
+}
+
+TEST(TextInput, AppliesTheKeysOfAFinishedCompositionButNotThoseItTookWhileComposing) {
+    NameField f;
+    f.tap({640, 300});
+    f.h.engine().input().textInput("ab");
+    f.h.engine().input().textEditing("k");
+    f.h.engine().input().keyDown(eng::Key::Backspace);  // the input method's: it edits "k"
+    f.h.engine().input().textInput("\xE3\x81\x8B");     // committed
+    f.h.engine().input().keyDown(eng::Key::Backspace);  // the field's: removes the committed letter
+    f.h.advanceFrames(1);
+    EXPECT_EQ(f.field->text, "ab");
+    EXPECT_EQ(f.field->composition(), "");
+}
+
 TEST(TextInput, SubmitsOnEnterAndStopsEditing) {
     NameField f;
     f.tap({640, 300});

@@ -14,6 +14,24 @@ const phone = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, h
 const userAgent = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Headless Chromium lets any page play sound. A phone's browser does not: an audio context starts
+// suspended and resumes only inside a gesture (user activation). This makes the test's pages the same.
+function phoneAudioPolicy() {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  class PhoneAudioContext extends Real {
+    constructor(...options) {
+      super(...options);
+      Real.prototype.suspend.call(this);
+    }
+    resume() {
+      // Outside a gesture the browser keeps the request waiting.
+      return navigator.userActivation.isActive ? super.resume() : new Promise(() => {});
+    }
+  }
+  window.AudioContext = window.webkitAudioContext = PhoneAudioContext;
+}
+
 // The game draws a 1280 x 720 picture letterboxed into the canvas.
 function toScreen(x, y) {
   const scale = Math.min(phone.width / 1280, phone.height / 720);
@@ -28,11 +46,16 @@ class GamePage {
     page.on('pageerror', (e) => this.log.push('pageerror: ' + e.message));
     // Answers the page could read from other origins (the account server's).
     this.readable = [];
+    // How the page's own large files arrived (their Content-Encoding).
+    this.encodings = {};
     page.on('response', (r) => {
       if (r.headers()['access-control-allow-origin']) this.readable.push(r.url());
+      const file = /\/(dots-and-castles\.(?:wasm|data|js))$/.exec(new URL(r.url()).pathname);
+      if (file) this.encodings[file[1]] = r.headers()['content-encoding'] || 'none';
     });
   }
   async open(url) {
+    if (!this.policy) this.policy = await this.page.evaluateOnNewDocument(phoneAudioPolicy);
     this.log.length = 0;
     await this.page.goto(url, { waitUntil: 'load' });
     await this.page.waitForFunction('window.dcFirstFrameMs !== undefined', { timeout: 30000 });
@@ -70,6 +93,27 @@ class GamePage {
     const [ex, ey] = toScreen(x + width, y + height);
     return this.page.screenshot({ clip: { x: sx, y: sy, width: ex - sx, height: ey - sy }, encoding: 'base64' });
   }
+  // The mean brightness (0..255) of a part of the game's picture (game coordinates).
+  async brightness(x, y, width, height) {
+    const png = await this.picture(x, y, width, height);
+    return this.page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      let sum = 0;
+      for (let i = 0; i < pixels.length; i += 4) sum += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+      return sum / (pixels.length / 4);
+    }, png);
+  }
+  audioState() { return this.page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"'); }
+  // Waits until everything the game asked to store is in IndexedDB (the page's own signal).
+  async settled() { await this.page.evaluate('Module.dcStorageSettled()'); }
   async shot(name) { if (shots) await this.page.screenshot({ path: `${shots}/web-${name}.png` }); }
 }
 
@@ -115,7 +159,20 @@ async function step(name, body) {
       await game.until('the introduction', () => game.scenes().includes('intro'), 20);
       await sleep(1500);
       await game.shot('intro');
+      const packed = ['dots-and-castles.wasm', 'dots-and-castles.data'].filter((f) => game.encodings[f] !== 'gzip');
+      if (packed.length) throw new Error(`not sent gzipped: ${packed.join(', ')} (${JSON.stringify(game.encodings)})`);
       return `first frame after ${first.toFixed(0)} ms`;
+    });
+
+    await step('the first tap unlocks the audio and takes the phone to full screen', async () => {
+      const before = await game.audioState();
+      if (before !== 'suspended') throw new Error(`before any tap the audio is ${before}, not suspended`);
+      if (await game.page.evaluate('document.fullscreenElement !== null')) throw new Error('full screen before any tap');
+      await game.tap(300, 150);  // the introduction's backdrop: nothing there acts
+      await game.page.waitForFunction('Module.SDL2.audioContext.state === "running"', { timeout: 5000 })
+        .catch(() => { throw new Error('the audio is still suspended after the first tap'); });
+      await game.page.waitForFunction('document.fullscreenElement !== null', { timeout: 5000 })
+        .catch(() => { throw new Error('the first tap did not ask for full screen'); });
     });
 
     await step('the name typed on the phone keyboard starts the guided match', async () => {
@@ -146,6 +203,7 @@ async function step(name, body) {
     await step('the progress is in IndexedDB and a reload keeps it', async () => {
       const flushed = await game.page.evaluate('Module.dcFlushCount || 0');
       if (flushed < 1) throw new Error('nothing was written to IndexedDB');
+      await game.settled();
       // Back in the match, or in the menu when the match ended (or was left, which resigns it) meanwhile.
       await game.open(url);
       await game.until('the game after the reload', () => ['mainGame', 'mainMenu', 'intro'].some((s) => game.scenes().includes(s)), 20);
@@ -223,9 +281,47 @@ async function step(name, body) {
         if (frames < 10) throw new Error(`the page runs at ${frames.toFixed(0)} frames a second`);
         return `still ${frames.toFixed(0)} frames a second`;
       });
+
+      await step('Escape and the back gesture open and close the menu\'s exit question, and the page stays', async () => {
+        // The question dims the menu around it: the Shop and Play buttons at the right.
+        const buttons = () => game.brightness(1000, 380, 220, 180);
+        const shown = await buttons();
+        const dimmed = async (what) => {
+          await sleep(1500);
+          const now = await buttons();
+          if (now > shown * 0.8) throw new Error(`${what} did not open the exit question (brightness ${now.toFixed(0)} of ${shown.toFixed(0)})`);
+        };
+        const clear = async (what) => {
+          await sleep(1500);
+          const now = await buttons();
+          if (now < shown * 0.95) throw new Error(`${what} did not close the exit question (brightness ${now.toFixed(0)} of ${shown.toFixed(0)})`);
+        };
+        const address = game.page.url();
+        await game.page.keyboard.press('Escape');
+        await dimmed('Escape');
+        await game.shot('exit-question');
+        await game.page.keyboard.press('Escape');
+        await clear('Escape');
+        await game.page.evaluate('history.back()');
+        await dimmed('the back gesture');
+        await game.page.evaluate('history.back()');
+        await clear('a second back gesture');
+        if (game.page.url() !== address) throw new Error(`the page went to ${game.page.url()}`);
+      });
+
+      // A figure, not a check (the budget is docs/web.md's): the page's main-thread time over 10 s on
+      // the untouched menu, as a share of one core.
+      const client = await game.page.target().createCDPSession();
+      await client.send('Performance.enable');
+      const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      await sleep(2000);
+      const before = await busy();
+      await sleep(10000);
+      console.log(`figure: the untouched menu costs ${((await busy() - before) * 10).toFixed(1)} % of a core`);
+      await client.detach();
     }
 
-    await step('a Persian name composed in the text field, with a deletion, is the name saved', async () => {
+    await step('a Persian name composed in the text field, with a deletion, is the name saved and kept', async () => {
       const other = await browser.createBrowserContext();
       const fresh = new GamePage(await other.newPage());
       await fresh.page.emulate({ viewport: phone, userAgent });
@@ -234,6 +330,8 @@ async function step(name, body) {
       await sleep(1500);
       await fresh.tap(765, 421);
       await sleep(300);
+      const focused = await fresh.page.evaluate('document.activeElement.id');
+      if (focused !== 'text-entry') throw new Error(`the text field is not focused (${focused})`);
       // What an input method commits: whole words at once, then a deletion.
       await fresh.page.keyboard.sendCharacter('آرشx');
       await fresh.page.keyboard.press('Backspace');
@@ -242,9 +340,15 @@ async function step(name, body) {
       await fresh.shot('name-persian');
       await fresh.page.keyboard.press('Enter');
       await fresh.until('the guided match', () => fresh.scenes().includes('mainGame'), 15);
-      const kept = await fresh.saved('آرش کمانگیر');
-      await other.close();
-      if (!kept) throw new Error('the saved data do not hold the Persian name');
+      const name = 'آرش کمانگیر';
+      try {
+        if (!(await fresh.saved(name))) throw new Error('the saved data do not hold the Persian name');
+        await fresh.settled();
+        await fresh.open(url);
+        if (!(await fresh.saved(name))) throw new Error('after a reload the saved data do not hold the Persian name');
+      } finally {
+        await other.close();
+      }
     });
   } finally {
     await browser.close();

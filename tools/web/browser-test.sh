@@ -40,10 +40,11 @@ cleanup() {
 trap cleanup EXIT
 
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A free port: the first from FROM on, or a random one when FROM is empty.
 pick_port() {
-    local port
-    for _ in $(seq 100); do
-        port=$((20000 + RANDOM % 20000))
+    local port from=${1:-} i
+    for i in $(seq 0 99); do
+        if [ -n "$from" ]; then port=$((from + i)); else port=$((20000 + RANDOM % 20000)); fi
         port_free "$port" && { echo "$port"; return; }
     done
     return 1
@@ -57,10 +58,12 @@ wait_for() {
     return 1
 }
 
-PAGE_PORT=$(pick_port)
-SERVER_PORT=$(pick_port)
-NO_CORS_PORT=$(pick_port)
-python3 -m http.server "$PAGE_PORT" --bind 127.0.0.1 --directory build-web/site >"$WORK/page.log" 2>&1 &
+# DC_WEB_TEST_PORT: the ports from there on (for a machine that hands out port ranges).
+BASE=${DC_WEB_TEST_PORT:-}
+PAGE_PORT=$(pick_port "$BASE")
+SERVER_PORT=$(pick_port "${BASE:+$((PAGE_PORT + 1))}")
+NO_CORS_PORT=$(pick_port "${BASE:+$((SERVER_PORT + 1))}")
+python3 tools/web/serve.py "$PAGE_PORT" build-web/site >"$WORK/page.log" 2>&1 &
 PIDS+=($!)
 build/server/dots-and-castles-server --listen 127.0.0.1 --port "$SERVER_PORT" --db "$WORK/accounts.db" \
     --allow-origin "http://127.0.0.1:$PAGE_PORT" >"$WORK/server.log" 2>&1 &

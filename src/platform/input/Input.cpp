@@ -59,8 +59,8 @@ void Input::dispatch() {
         p.pressedThisFrame = false;
     }
     backThisFrame_ = false;
-    text_.clear();
     keys_.clear();
+    edits_.clear();
     nav_.clear();
     pointerUsed_ = false;
     wheel_ = {};
@@ -118,7 +118,9 @@ void Input::dispatch() {
                 onQuit.raise();
                 break;
             case Kind::Text:
-                text_ += e.text;
+                if (!e.text.empty()) {
+                    edits_.push_back({e.text});
+                }
                 composition_.clear();  // committed text ends the composition
                 break;
             case Kind::Editing:
@@ -126,6 +128,7 @@ void Input::dispatch() {
                 break;
             case Kind::Key:
                 keys_.push_back(static_cast<Key>(e.id));
+                edits_.push_back({{}, static_cast<Key>(e.id), !composition_.empty()});
                 break;
             case Kind::Nav:
                 nav_.push_back(static_cast<Nav>(e.id));

@@ -22,6 +22,15 @@ struct Pointer {
 // Editing keys that text inputs listen to.
 enum class Key { Backspace, Delete, Enter, Left, Right, Home, End, Tab };
 
+// One step of typing, in the order it came: committed text (UTF-8), or an editing key.
+struct TextEdit {
+    std::string text;  // empty for a key
+    Key key = Key::Backspace;
+    bool composing = false;  // the key came while an input method was composing: it is the method's own
+    bool isKey() const { return text.empty(); }
+    bool operator==(const TextEdit&) const = default;
+};
+
 // Steps of play without a pointer: arrows or the D-pad / left stick, and Enter or the A button.
 enum class Nav { Up, Down, Left, Right, Confirm };
 
@@ -58,9 +67,11 @@ public:
     bool focused() const { return focused_; }
     bool paused() const { return paused_; }
     bool quitRequested() const { return quit_; }
-    const std::string& textThisFrame() const { return text_; }
     const std::string& composition() const { return composition_; }
     const std::vector<Key>& keysThisFrame() const { return keys_; }
+    // This frame's committed text and editing keys interleaved as they came, so that a deletion between
+    // two pieces of text removes what came before it.
+    const std::vector<TextEdit>& editsThisFrame() const { return edits_; }
     // Navigation steps of this frame, in order; the reader that acts on them takes them (consumeNav), so
     // a dialog's focus and the board's cursor never both follow one arrow.
     const std::vector<Nav>& navThisFrame() const { return nav_; }
@@ -108,9 +119,9 @@ private:
     bool focused_ = true;
     bool paused_ = false;
     bool quit_ = false;
-    std::string text_;
     std::string composition_;
     std::vector<Key> keys_;
+    std::vector<TextEdit> edits_;
     std::vector<Nav> nav_;
     bool pointerUsed_ = false;
     Vec2 wheel_;

@@ -145,34 +145,18 @@ void TextInput::update() {
     caretTime_ += static_cast<float>(engine().clock().unscaledDeltaTime());
     composition_ = input.composition();
     bool changed = false;
-    for (uint32_t i = 0; i < input.textThisFrame().size();) {
-        // Whole characters only, and never past the limit; line breaks do not belong in one line.
-        const auto lead = static_cast<unsigned char>(input.textThisFrame()[i]);
-        const size_t len = lead < 0x80         ? 1
-                           : (lead >> 5) == 6  ? 2
-                           : (lead >> 4) == 14 ? 3
-                           : (lead >> 3) == 30 ? 4
-                                               : 1;
-        const std::string ch = input.textThisFrame().substr(i, len);
-        i += static_cast<uint32_t>(len);
-        if (ch == "\n" || ch == "\r" || ch == "\t" || (lead >= 0x80 && lead < 0xC0)) {
+    for (const TextEdit& edit : input.editsThisFrame()) {
+        if (!edit.isKey()) {
+            changed = append(edit.text) || changed;
             continue;
         }
-        if (characterLimit > 0 && static_cast<int>(codePointCount(text)) >= characterLimit) {
-            break;
-        }
-        text += ch;
-        changed = true;
-    }
-    for (Key key : input.keysThisFrame()) {
-        // While an input method composes, its keys belong to it.
-        if (!composition_.empty()) {
+        if (edit.composing) {
             continue;
         }
-        if (key == Key::Backspace && !text.empty()) {
+        if (edit.key == Key::Backspace && !text.empty()) {
             popCodePoint(text);
             changed = true;
-        } else if (key == Key::Enter) {
+        } else if (edit.key == Key::Enter) {
             if (changed) {
                 onChange.raise(text);
                 changed = false;
@@ -188,6 +172,30 @@ void TextInput::update() {
         onChange.raise(text);
     }
     refreshLabel();
+}
+
+bool TextInput::append(const std::string& utf8) {
+    bool changed = false;
+    for (size_t i = 0; i < utf8.size();) {
+        // Whole characters only, and never past the limit; line breaks do not belong in one line.
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t len = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 1;
+        const std::string ch = utf8.substr(i, len);
+        i += len;
+        if (ch == "\n" || ch == "\r" || ch == "\t" || (lead >= 0x80 && lead < 0xC0)) {
+            continue;
+        }
+        if (characterLimit > 0 && static_cast<int>(codePointCount(text)) >= characterLimit) {
+            break;
+        }
+        text += ch;
+        changed = true;
+    }
+    return changed;
 }
 
 void TextInput::refreshLabel() {

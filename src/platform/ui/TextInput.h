@@ -55,6 +55,8 @@ public:
     static void popCodePoint(std::string& utf8);
 
 private:
+    // Adds committed text to the field; whether anything was added.
+    bool append(const std::string& utf8);
     void refreshLabel();
     Label* label() const;
 
