@@ -21,6 +21,7 @@ std::span<const BoardSize> FreePlaySizes() {
 bool FreePlaySetup::ComputerPlays(PlayersSide side) const {
     switch (opponent) {
         case FreePlayOpponent::TwoPlayers:
+        case FreePlayOpponent::Friend:
             return false;
         case FreePlayOpponent::Demo:
             return true;

@@ -90,7 +90,16 @@ void BuildFreePlay(eng::Node& root, eng::Node& hudRoot, MatchSceneDirector& dire
                    const FreePlaySetup& setup) {
     auto& part = root.createChild("FreePlay").addComponent<FreePlayHud>();
     director.freePlay = &part;
-    if (setup.opponent == FreePlayOpponent::TwoPlayers) {
+    if (setup.opponent == FreePlayOpponent::Friend) {
+        // Shown while the server's answers are lost; the match goes on when they come back.
+        eng::Label& notice = KeyText(hudRoot, "Reconnecting", TextType::Friend_Reconnecting, {640, 210},
+                                     eng::Color::fromBytes(0xFF, 0xD2, 0x4A), 6);
+        notice.outlineColor = kOutline;
+        notice.outlineWidth = 3;
+        notice.node().setActive(false);
+        part.reconnecting = &notice;
+    }
+    if (setup.opponent == FreePlayOpponent::TwoPlayers || setup.opponent == FreePlayOpponent::Friend) {
         eng::Label& banner = Text(hudRoot, "TurnBanner", "", 30, {640, 150}, eng::Color::white(), 6);
         banner.font = "Bold";
         banner.outlineColor = kOutline;

@@ -246,7 +246,7 @@ void HudManager::Reset() {
     }
 }
 
-void HudManager::TweenTimeBar(PlayersSide currentPlayerSide, float duration) {
+void HudManager::TweenTimeBar(PlayersSide currentPlayerSide, float duration, float from) {
     if (timeLimitTweensIds.size() < 2) {
         timeLimitTweensIds = {-1, -1};
     }
@@ -259,7 +259,7 @@ void HudManager::TweenTimeBar(PlayersSide currentPlayerSide, float duration) {
     }
     bar->node().setActive(true);
     timeLimitTweensIds[static_cast<size_t>(ToIndex(currentPlayerSide))] =
-        tweenFloat(1, 0, duration, [bar](float v) { bar->fillAmount = v; });
+        tweenFloat(from, 0, duration, [bar](float v) { bar->fillAmount = v; });
 }
 
 void HudManager::FillTimeBar() {

@@ -68,7 +68,8 @@ public:
     // --- called by the match controller and the battle -------------------------------------------------
     void DoGameplayStartHudAnims();
     void UpdatePlayerHud(PlayersSide playerSideTurn);
-    void TweenTimeBar(PlayersSide currentPlayerSide, float duration);
+    // The side's bar from `from` of it (full by default) down to empty in `duration` seconds.
+    void TweenTimeBar(PlayersSide currentPlayerSide, float duration, float from = 1);
     void FillTimeBar();
     void Reset();
     void PlayStartGameShieldAnimation(float animDuration);
