@@ -103,7 +103,10 @@ FriendRoomClient& FriendMatchManager::client() {
             OnRefused(request, code);
         };
         client_->onConnection = [this](bool connected) { OnConnection(connected); };
-        client_->onRecord = [this](const FriendRecord& record) { onRecord.raise(record); };
+        client_->onRecord = [this](const FriendRecord& record) {
+            record_ = record;
+            recordVersion_ += 1;
+        };
     }
     return *client_;
 }

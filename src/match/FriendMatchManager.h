@@ -39,8 +39,6 @@ public:
 
     // Raised whenever the phase, the room or the connection changes.
     eng::Event<> onChanged;
-    // The player's friend-match record as the server last told it.
-    eng::Event<const FriendRecord&> onRecord;
 
     // The live manager, created on the persistent root when there is none yet.
     static FriendMatchManager& Get();
@@ -59,7 +57,11 @@ public:
     bool JoinRoom(const std::string& typedCode);
     // Leaves the room before the match (the dialog's Cancel).
     void Cancel();
+    // Asks the server for the player's friend-match record.
     void FetchRecord();
+    // The record as the server last told it (none before its first answer), and a count of its answers.
+    const std::optional<FriendRecord>& lastRecord() const { return record_; }
+    int recordVersion() const { return recordVersion_; }
 
     Phase phase() const { return phase_; }
     TextType problem() const { return problem_; }
@@ -93,6 +95,8 @@ private:
     PlayersSide SideOf(int seat) const;
 
     std::unique_ptr<FriendRoomClient> client_;
+    std::optional<FriendRecord> record_;
+    int recordVersion_ = 0;
     Phase phase_ = Phase::Idle;
     TextType problem_ = TextType::Friend_NoServer;
     bool registered_ = false;             // the account's registration was tried for this room
