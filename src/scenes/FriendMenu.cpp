@@ -30,15 +30,6 @@ void ShowFlag(eng::Sprite* sprite, const Flag& flag) {
 
 }  // namespace
 
-void FriendMenu::start() {
-    // The program's --join (or the web page's ?room=) opens the code entry with the code filled in.
-    if (!FriendMatchManager::codeToJoin.empty()) {
-        const std::string typed = FriendMatchManager::codeToJoin;
-        FriendMatchManager::codeToJoin.clear();
-        OpenJoin(typed);
-    }
-}
-
 void FriendMenu::Open() {
     busy_ = false;
     node().setActive(true);
@@ -63,6 +54,7 @@ void FriendMenu::Close() {
 
 void FriendMenu::CreateRoom() {
     busy_ = true;
+    joining_ = false;
     FriendMatchManager::Get().CreateRoom();
     Show(Page::Room);
     Refresh();
@@ -77,6 +69,7 @@ void FriendMenu::Join() {
         return;
     }
     busy_ = true;
+    joining_ = true;
     Show(Page::Room);
     Refresh();
 }

@@ -30,7 +30,6 @@ public:
     eng::Label* names[2]{};  // the player, the friend
     eng::Sprite* flags[2]{};
 
-    void start() override;
     void update() override;
 
     void Open();
@@ -49,5 +48,6 @@ private:
     void Refresh();
 
     Page page_ = Page::Choice;
-    bool busy_ = false;  // a room was asked for from this screen
+    bool busy_ = false;     // a room was asked for from this screen
+    bool joining_ = false;  // by its code (else made)
 };
