@@ -22,7 +22,8 @@ const char* kUsage =
     "usage: dots-and-castles-server [--listen HOST] [--port N] [--threads N]\n"
     "                               [--db FILE | --postgres CONNINFO [--schema NAME] [--connections N]]\n"
     "                               [--score-pace MILLIS_PER_POINT,BURST[,NEW]]\n"
-    "                               [--new-accounts PER_HOUR,BURST] [--trust-proxy-header NAME]\n"
+    "                               [--new-accounts PER_HOUR,BURST] [--friend-bounds on|off]\n"
+    "                               [--trust-proxy-header NAME]\n"
     "                               [--allow-origin ORIGIN]...\n"
     "  --listen   address to bind (default 127.0.0.1; put a TLS proxy in front to go public)\n"
     "  --port     TCP port (default 8080)\n"
@@ -36,6 +37,9 @@ const char* kUsage =
     "             rest; 0,0 for no limit, in load tests only)\n"
     "  --new-accounts  new accounts per client address (default 10,10: ten at once, then ten an\n"
     "             hour; 0,0 for no limit, in load tests only)\n"
+    "  --friend-bounds  matches between friends: rooms made and unknown codes tried per account\n"
+    "             and address, and requests per account a second (default on; off in load tests\n"
+    "             only)\n"
     "  --trust-proxy-header  the header in which the proxy in front names the client's address\n"
     "             (e.g. X-Forwarded-For; its last address counts). Only behind such a proxy: any\n"
     "             client can send any header\n"
@@ -108,6 +112,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             limits.newAccounts = {perHour > 0 ? 3600 * 1000 / perHour : 0, burst};
+        } else if (arg == "--friend-bounds" && hasValue) {
+            std::string value = argv[++i];
+            if (value != "on" && value != "off") {
+                usage(stderr);
+                return 2;
+            }
+            limits.friends = value == "on" ? dcserver::FriendLimits{} : dcserver::FriendLimits::unbounded();
         } else if (arg == "--trust-proxy-header" && hasValue) {
             limits.trustedProxyHeader = argv[++i];
         } else {

@@ -6,6 +6,8 @@
 #include "ClientAddress.h"
 #include "ErrorCodes.h"
 #include "FormFields.h"
+#include "MemoryFriendRoomStore.h"
+#include "RequestChecks.h"
 #include "TokenHash.h"
 
 namespace dcserver {
@@ -15,10 +17,7 @@ namespace {
 using nlohmann::json;
 
 HttpResponse answer(int status, const char* code, const std::string& message = "") {
-    json body = {{"error_code", code}};
-    if (!message.empty())
-        body["message"] = message;
-    return {status, "application/json", body.dump()};
+    return codeAnswer(status, code, message);
 }
 
 HttpResponse badRequest(const std::string& message) {
@@ -36,24 +35,6 @@ HttpResponse errorPage(int status) {
                        : status >= 500 && status != 501 && status != 505 ? errors::kStorageFailure
                                                                          : errors::kBadRequest;
     return answer(status, code);
-}
-
-// A decimal number of at most `maxDigits` digits, no sign, no spaces.
-std::optional<int64_t> parseCount(const std::string& text, size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits)
-        return std::nullopt;
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-bool validPhoneNumber(const std::string& number) {
-    return number.size() >= 4 && number.size() <= 20 &&
-           number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // Every key is one of `allowed`, and none of them occurs twice.
@@ -99,22 +80,15 @@ std::string failureKind(std::string_view name) {
         return "reading a profile";
     if (name == "getUserProfiles")
         return "reading the leaderboard";
+    if (name.substr(0, 7) == "friend/")
+        return "a match between friends";
     return "updating a profile";
-}
-
-bool isFormEncoded(const HttpRequest& request) {
-    std::string type = request.header("Content-Type").value_or("");
-    for (auto& c : type)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string_view expected = "application/x-www-form-urlencoded";
-    return type.compare(0, expected.size(), expected) == 0 &&
-           (type.size() == expected.size() || type[expected.size()] == ';');
 }
 
 }  // namespace
 
 AccountServer::AccountServer(Storage& storage, const Clock& clock, ServerLimits limits,
-                             FailureLog::Sink failureSink)
+                             FailureLog::Sink failureSink, FriendRoomStore* rooms)
     : storage_(storage),
       clock_(clock),
       limits_(limits),
@@ -122,6 +96,9 @@ AccountServer::AccountServer(Storage& storage, const Clock& clock, ServerLimits 
              limits.boardRefreshMillis),
       creations_(clock, limits.newAccounts),
       failures_(clock, std::move(failureSink)),
+      ownRooms_(rooms ? nullptr : std::make_unique<MemoryFriendRoomStore>()),
+      friends_(storage, rooms ? *rooms : *ownRooms_, clock, failures_, limits.friends,
+               limits.trustedProxyHeader),
       http_([this](const HttpRequest& request) { return route(request); }, errorPage, clock, limits.http) {}
 
 AccountServer::~AccountServer() {
@@ -136,7 +113,10 @@ HttpResponse AccountServer::route(const HttpRequest& request) {
     if (path.substr(0, root.size()) != root)
         return errorPage(404);
     std::string_view name = path.substr(root.size());
+    const std::string_view friendRoot = "friend/";
     try {
+        if (name.substr(0, friendRoot.size()) == friendRoot)
+            return friends_.handle(name.substr(friendRoot.size()), request);
         if (request.method == "GET" && name == "getUserProfile")
             return getUserProfile(request);
         if (request.method == "POST" && (name == "updateUserProfile/" || name == "updateUserProfile"))
@@ -162,8 +142,10 @@ int AccountServer::bind(const std::string& host, int port) {
 bool AccountServer::serve() {
     {
         std::lock_guard lock(summariserMutex_);
-        if (!stopping_ && !summariser_.joinable())
+        if (!stopping_ && !summariser_.joinable()) {
             summariser_ = std::thread([this] { summariseFailuresUntilStopped(); });
+            ticker_ = std::thread([this] { tickFriendsUntilStopped(); });
+        }
     }
     return http_.serve();
 }
@@ -183,6 +165,25 @@ void AccountServer::stop() {
         thread_.join();
     if (summariser_.joinable())
         summariser_.join();
+    if (ticker_.joinable())
+        ticker_.join();
+}
+
+// The rooms' timers: a turn's line is drawn within a tick of its end. A failing database is noted
+// and tried again at the next tick.
+void AccountServer::tickFriendsUntilStopped() {
+    std::unique_lock lock(summariserMutex_);
+    while (!stopping_) {
+        summariserWake_.wait_for(lock, std::chrono::milliseconds(limits_.friendTickMillis),
+                                 [this] { return stopping_; });
+        lock.unlock();
+        try {
+            friends_.tick();
+        } catch (const std::exception& e) {
+            failures_.note("timing matches between friends", e.what());
+        }
+        lock.lock();
+    }
 }
 
 // Counts of repeated failures are written when their minute is up, also when no new failure comes.

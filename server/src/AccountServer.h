@@ -11,6 +11,8 @@
 #include "Clock.h"
 #include "CreationLimit.h"
 #include "FailureLog.h"
+#include "FriendMatches.h"
+#include "FriendRoomStore.h"
 #include "HttpServer.h"
 #include "LeaderboardSnapshot.h"
 #include "NameRules.h"
@@ -40,6 +42,10 @@ struct ServerLimits {
     // Pages come from a snapshot of the boards, read again at most this often after scores changed.
     int64_t boardRefreshMillis = 1000;
     size_t maxRequestIdBytes = 64;
+    // Matches between friends: the bounds on rooms, joins and requests.
+    FriendLimits friends;
+    // How often the rooms' timers are looked at (turns that ran out, seats away).
+    int64_t friendTickMillis = 100;
 };
 
 class AccountServer {
@@ -47,9 +53,10 @@ public:
     static constexpr const char* kApiRoot = "/Palendra/api/v2/";
 
     // Storage and clock must outlive the server. Failures are told to `failureSink` (standard error
-    // when none is given).
+    // when none is given). The rooms of matches between friends are kept in `rooms` when given (a store
+    // that other servers share), else in this server's memory.
     AccountServer(Storage& storage, const Clock& clock, ServerLimits limits = {},
-                  FailureLog::Sink failureSink = {});
+                  FailureLog::Sink failureSink = {}, FriendRoomStore* rooms = nullptr);
     ~AccountServer();
     AccountServer(const AccountServer&) = delete;
     AccountServer& operator=(const AccountServer&) = delete;
@@ -65,6 +72,8 @@ public:
     // The connection front, for tests that watch connections come and go.
     HttpServer& http() { return http_; }
     FailureLog& failures() { return failures_; }
+    // Matches between friends; tests on a hand-set clock call its tick() after moving the clock.
+    FriendMatches& friends() { return friends_; }
 
     // Scores were changed in the storage past this server (a tool, a restore): the board's next page after
     // the refresh interval reads them.
@@ -76,6 +85,7 @@ private:
     HttpResponse updateUserProfile(const HttpRequest& request);
     HttpResponse getUserProfiles(const HttpRequest& request);
     void summariseFailuresUntilStopped();
+    void tickFriendsUntilStopped();
 
     Storage& storage_;
     const Clock& clock_;
@@ -84,9 +94,12 @@ private:
     LeaderboardSnapshot board_;
     CreationLimit creations_;
     FailureLog failures_;
+    std::unique_ptr<FriendRoomStore> ownRooms_;
+    FriendMatches friends_;  // before the front: parked polls call back into it while the front closes
     HttpServer http_;
     std::thread thread_;
     std::thread summariser_;
+    std::thread ticker_;
     std::mutex summariserMutex_;
     std::condition_variable summariserWake_;
     bool stopping_ = false;

@@ -20,6 +20,11 @@ int64_t SystemClock::steadyMillis() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+int64_t SystemClock::unixMillis() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 int64_t weekIndex(int64_t unixSeconds) {
     int64_t since = unixSeconds - kFirstMonday;
     int64_t week = since / kSecondsPerWeek;

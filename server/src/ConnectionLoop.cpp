@@ -82,6 +82,7 @@ void ConnectionLoop::run() {
                 uint64_t value = 0;
                 [[maybe_unused]] ssize_t got = read(wakeFd_, &value, sizeof(value));
                 takeNewcomers();
+                takeDeliveries();
             } else if (auto it = connections_.find(fd); it != connections_.end()) {
                 onEvent(it->second);
             }
@@ -108,6 +109,72 @@ void ConnectionLoop::adopt(int fd) {
     wake();
 }
 
+void ConnectionLoop::deliver(uint64_t serial, HttpResponse response) {
+    {
+        std::lock_guard lock(deliveriesMutex_);
+        deliveries_.emplace_back(serial, std::move(response));
+    }
+    wake();
+}
+
+void ConnectionLoop::takeDeliveries() {
+    std::vector<std::pair<uint64_t, HttpResponse>> arrived;
+    {
+        std::lock_guard lock(deliveriesMutex_);
+        arrived.swap(deliveries_);
+    }
+    for (auto& [serial, response] : arrived) {
+        auto parked = parkedFds_.find(serial);
+        if (parked == parkedFds_.end())
+            continue;  // the client left meanwhile
+        const int fd = parked->second;
+        parkedFds_.erase(parked);
+        parkedCount_ = parkedFds_.size();
+        Connection& connection = connections_.at(fd);
+        connection.parked.reset();
+        HttpRequest request = std::move(connection.parkedRequest);
+        answer(connection, std::move(response), request, !request.keepAlive);
+        if (auto it = connections_.find(fd); it != connections_.end())
+            parseNext(it->second);  // a request sent behind the parked one
+    }
+}
+
+// The request waits without a thread until its answer is delivered, its hold ends or the client goes.
+void ConnectionLoop::park(Connection& connection, HttpResponse& response, HttpRequest& request) {
+    auto deferred = std::move(response.deferred);
+    if (auto early = deferred->park(this, connection.serial))
+        return answer(connection, std::move(*early), request, !request.keepAlive);
+    request.body.clear();
+    connection.parkedRequest = std::move(request);
+    connection.parked = std::move(deferred);
+    connection.phase = Phase::Parked;
+    parkedFds_[connection.serial] = connection.fd;
+    parkedCount_ = parkedFds_.size();
+    setDeadline(connection, now() + connection.parked->holdMillis());
+}
+
+void ConnectionLoop::expireParked(Connection& connection) {
+    std::optional<HttpResponse> response;
+    try {
+        response = connection.parked->expire();
+    } catch (...) {
+        response = errorPage_(500);
+    }
+    if (!response) {
+        // Completed at the same moment: its answer is on the way.
+        setDeadline(connection, now() + limits_.writeMillis);
+        return;
+    }
+    parkedFds_.erase(connection.serial);
+    parkedCount_ = parkedFds_.size();
+    connection.parked.reset();
+    const int fd = connection.fd;
+    HttpRequest request = std::move(connection.parkedRequest);
+    answer(connection, std::move(*response), request, !request.keepAlive);
+    if (auto it = connections_.find(fd); it != connections_.end())
+        parseNext(it->second);
+}
+
 void ConnectionLoop::takeNewcomers() {
     std::vector<int> arrived;
     {
@@ -132,6 +199,7 @@ void ConnectionLoop::add(int fd) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
     Connection& connection = connections_[fd];
     connection.fd = fd;
+    connection.serial = nextSerial_++;
     connection.peer = peerAddressOf(fd);
     epoll_event event{};
     event.events = EPOLLIN;
@@ -229,7 +297,10 @@ void ConnectionLoop::parseNext(Connection& connection) {
         } catch (...) {
             response = errorPage_(500);
         }
-        answer(*current, std::move(response), request, !request.keepAlive);
+        if (response.deferred)
+            park(*current, response, request);
+        else
+            answer(*current, std::move(response), request, !request.keepAlive);
         auto it = connections_.find(fd);
         if (it == connections_.end())
             return;  // closed while writing
@@ -288,11 +359,22 @@ void ConnectionLoop::finishWrite(Connection& connection) {
 
 void ConnectionLoop::expire() {
     int64_t time = now();
-    while (!deadlines_.empty() && deadlines_.begin()->first <= time)
-        close(connections_.at(deadlines_.begin()->second));
+    while (!deadlines_.empty() && deadlines_.begin()->first <= time) {
+        Connection& connection = connections_.at(deadlines_.begin()->second);
+        if (connection.phase == Phase::Parked)
+            expireParked(connection);
+        else
+            close(connection);
+    }
 }
 
 void ConnectionLoop::close(Connection& connection) {
+    if (connection.parked) {
+        parkedFds_.erase(connection.serial);
+        parkedCount_ = parkedFds_.size();
+        auto parked = std::move(connection.parked);
+        parked->abandon();
+    }
     deadlines_.erase({connection.deadline, connection.fd});
     epoll_ctl(epollFd_, EPOLL_CTL_DEL, connection.fd, nullptr);
     int fd = connection.fd;

@@ -1,6 +1,7 @@
 // One serving thread of the account server: waits on all of its connections at once (epoll), reads
 // each request whole within a deadline, runs the handler and writes the answer. A slow or idle client
-// costs a socket and a small buffer, never a thread, and is dropped when its time is up.
+// costs a socket and a small buffer, never a thread, and is dropped when its time is up. A handler may
+// answer later (DeferredAnswer): the request is parked and costs no thread while it waits either.
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "DeferredAnswer.h"
 #include "HttpRequestParser.h"
 
 namespace dcserver {
@@ -51,9 +53,14 @@ public:
     void adopt(int fd);
     // This loop's connections, for spreading new ones evenly.
     size_t load() const { return load_.load(); }
+    // Requests parked on this loop's connections.
+    size_t parked() const { return parkedCount_.load(); }
+    // The answer of the parked request of connection `serial` (from any thread; DeferredAnswer calls
+    // it). Dropped when that connection has gone.
+    void deliver(uint64_t serial, HttpResponse response);
 
 private:
-    enum class Phase { Waiting, Reading, Writing, Draining };
+    enum class Phase { Waiting, Reading, Parked, Writing, Draining };
 
     struct Connection {
         int fd = -1;
@@ -64,10 +71,16 @@ private:
         int64_t deadline = 0;
         bool closeAfterWrite = false;
         bool continueSent = false;
-        std::string peer;  // remote address as text
+        std::string peer;     // remote address as text
+        uint64_t serial = 0;  // unique in this loop; fds are reused, serials are not
+        std::shared_ptr<DeferredAnswer> parked;
+        HttpRequest parkedRequest;  // its head, for the answer's headers
     };
 
     void takeNewcomers();
+    void takeDeliveries();
+    void park(Connection& connection, HttpResponse& response, HttpRequest& request);
+    void expireParked(Connection& connection);
     void add(int fd);
     void onEvent(Connection& connection);
     void readFrom(Connection& connection);
@@ -89,11 +102,16 @@ private:
     const HttpServerLimits& limits_;
     std::atomic<size_t>& openConnections_;
     std::atomic<size_t> load_{0};
+    std::atomic<size_t> parkedCount_{0};
     int epollFd_ = -1;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::mutex newcomersMutex_;
     std::vector<int> newcomers_;
+    std::mutex deliveriesMutex_;
+    std::vector<std::pair<uint64_t, HttpResponse>> deliveries_;
+    uint64_t nextSerial_ = 1;
+    std::map<uint64_t, int> parkedFds_;  // serial -> fd of every parked connection
 
     std::map<int, Connection> connections_;
     std::set<std::pair<int64_t, int>> deadlines_;  // (deadline, fd) of every connection

@@ -29,6 +29,16 @@ bool CreationLimit::tryTake(const std::string& key) {
     return true;
 }
 
+bool CreationLimit::available(const std::string& key) const {
+    if (pace_.millisPerAccount <= 0)
+        return true;
+    const int64_t now = clock_.steadyMillis();
+    std::lock_guard lock(mutex_);
+    auto found = dueMillis_.find(key);
+    const int64_t from = found == dueMillis_.end() ? now : std::max(found->second, now);
+    return from + pace_.millisPerAccount - now <= pace_.burst * pace_.millisPerAccount;
+}
+
 size_t CreationLimit::addressesKept() const {
     std::lock_guard lock(mutex_);
     return dueMillis_.size();

@@ -23,6 +23,8 @@ public:
 
     // True, and one account counted, when `key` may register one more now.
     bool tryTake(const std::string& key);
+    // True when `key` could take one now (nothing is counted).
+    bool available(const std::string& key) const;
     size_t addressesKept() const;
 
 private:

@@ -1,6 +1,7 @@
 // One HTTP request as the account server's handlers see it, and the answer they give.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace dcserver {
+
+class DeferredAnswer;
 
 struct HttpRequest {
     std::string method;
@@ -30,6 +33,8 @@ struct HttpResponse {
     std::string contentType = "application/json";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;  // more header lines, in this order
+    // When set, the rest is ignored: the request waits on its connection for this answer.
+    std::shared_ptr<DeferredAnswer> deferred;
 };
 
 // Lets a page of another origin read the answer (CORS): when the request's Origin is one of

@@ -131,6 +131,14 @@ void HttpServer::stop() {
     [[maybe_unused]] ssize_t written = write(stopFd_, &one, sizeof(one));
 }
 
+size_t HttpServer::parkedRequests() {
+    std::lock_guard lock(loopsMutex_);
+    size_t count = 0;
+    for (auto& loop : loops_)
+        count += loop->parked();
+    return count;
+}
+
 void HttpServer::wake() {
     std::lock_guard lock(loopsMutex_);
     for (auto& loop : loops_)

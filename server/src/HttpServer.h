@@ -37,6 +37,8 @@ public:
     void wake();
     // Connections open right now.
     size_t connectionCount() const { return openConnections_.load(); }
+    // Requests parked for a later answer right now.
+    size_t parkedRequests();
 
 private:
     Handler handler_;

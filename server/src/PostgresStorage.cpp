@@ -41,6 +41,18 @@ CREATE TABLE IF NOT EXISTS applied_requests (
     PRIMARY KEY (phone, request_id)
 );
 CREATE INDEX IF NOT EXISTS applied_requests_order ON applied_requests (phone, seq);
+CREATE TABLE IF NOT EXISTS friend_records (
+    phone TEXT PRIMARY KEY REFERENCES accounts(phone),
+    played BIGINT NOT NULL DEFAULT 0,
+    won BIGINT NOT NULL DEFAULT 0,
+    lost BIGINT NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS friend_results (
+    match_key TEXT PRIMARY KEY,
+    winner TEXT NOT NULL,
+    loser TEXT NOT NULL,
+    finished_at BIGINT NOT NULL
+);
 )sql";
 
 // Serialises creation of the tables when several servers start against one database.
@@ -302,6 +314,42 @@ UpdateResult PostgresStorage::updateProfile(const std::string& phoneNumber, cons
     }
     transaction.commit();
     return UpdateResult::Applied;
+}
+
+bool PostgresStorage::tokenMatches(const std::string& phoneNumber, const std::string& tokenHash) {
+    Lease lease(*this);
+    auto result = run(lease.get(), "SELECT token_hash FROM accounts WHERE phone = $1", {phoneNumber});
+    return result->rows() == 1 && sameHash(result->text(0, 0), tokenHash);
+}
+
+void PostgresStorage::addFriendResult(const std::string& matchKey, const std::string& winnerPhone,
+                                      const std::string& loserPhone, int64_t nowUnixSeconds) {
+    Lease lease(*this);
+    PGconn* conn = lease.get();
+    Transaction transaction(conn);
+    auto once =
+        run(conn,
+            "INSERT INTO friend_results (match_key, winner, loser, finished_at) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (match_key) DO NOTHING",
+            {matchKey, winnerPhone, loserPhone, std::to_string(nowUnixSeconds)});
+    if (once->affected() != 1)
+        return;
+    const char* count =
+        "INSERT INTO friend_records (phone, played, won, lost) VALUES ($1, 1, $2, $3) "
+        "ON CONFLICT (phone) DO UPDATE SET played = friend_records.played + 1, "
+        "won = friend_records.won + EXCLUDED.won, lost = friend_records.lost + EXCLUDED.lost";
+    run(conn, count, {winnerPhone, "1", "0"});
+    run(conn, count, {loserPhone, "0", "1"});
+    transaction.commit();
+}
+
+FriendRecord PostgresStorage::friendRecord(const std::string& phoneNumber) {
+    Lease lease(*this);
+    auto result =
+        run(lease.get(), "SELECT played, won, lost FROM friend_records WHERE phone = $1", {phoneNumber});
+    if (result->rows() == 0)
+        return {};
+    return {result->integer(0, 0), result->integer(0, 1), result->integer(0, 2)};
 }
 
 std::vector<LeaderboardRow> PostgresStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {

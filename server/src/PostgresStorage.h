@@ -28,6 +28,10 @@ public:
     UpdateResult updateProfile(const std::string& phoneNumber, const std::string& tokenHash,
                                const ProfileChange& change, int64_t week, int64_t nowUnixSeconds) override;
     std::vector<LeaderboardRow> leaderboard(std::optional<int64_t> week, int start, int limit) override;
+    bool tokenMatches(const std::string& phoneNumber, const std::string& tokenHash) override;
+    void addFriendResult(const std::string& matchKey, const std::string& winnerPhone,
+                         const std::string& loserPhone, int64_t nowUnixSeconds) override;
+    FriendRecord friendRecord(const std::string& phoneNumber) override;
     bool sharedWithOtherServers() const override { return true; }
 
 private:

@@ -39,6 +39,18 @@ CREATE TABLE IF NOT EXISTS applied_requests (
     PRIMARY KEY (phone, request_id)
 );
 CREATE INDEX IF NOT EXISTS applied_requests_order ON applied_requests (phone, seq);
+CREATE TABLE IF NOT EXISTS friend_records (
+    phone TEXT PRIMARY KEY REFERENCES accounts(phone),
+    played INTEGER NOT NULL DEFAULT 0,
+    won INTEGER NOT NULL DEFAULT 0,
+    lost INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS friend_results (
+    match_key TEXT PRIMARY KEY,
+    winner TEXT NOT NULL,
+    loser TEXT NOT NULL,
+    finished_at INTEGER NOT NULL
+);
 )sql";
 
 // One prepared statement, finalized on every path out.
@@ -359,6 +371,44 @@ SqliteStorage::StoredAccount SqliteStorage::storedAccount(const std::string& pho
     if (!stored.step())
         return {};
     return {stored.text(0), stored.integer(1)};
+}
+
+bool SqliteStorage::tokenMatches(const std::string& phoneNumber, const std::string& tokenHash) {
+    ReadLease reader(*this);
+    Statement select(reader.get(), "SELECT token_hash FROM accounts WHERE phone = ?");
+    select.bind(1, phoneNumber);
+    return select.step() && sameHash(select.text(0), tokenHash);
+}
+
+void SqliteStorage::addFriendResult(const std::string& matchKey, const std::string& winnerPhone,
+                                    const std::string& loserPhone, int64_t nowUnixSeconds) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_);
+    Statement once(db_,
+                   "INSERT INTO friend_results (match_key, winner, loser, finished_at) VALUES (?, ?, ?, ?) "
+                   "ON CONFLICT (match_key) DO NOTHING");
+    once.bind(1, matchKey).bind(2, winnerPhone).bind(3, loserPhone).bind(4, nowUnixSeconds).step();
+    if (once.changes() != 1)
+        return;
+    auto count = [this](const std::string& phone, int64_t won) {
+        Statement add(db_,
+                      "INSERT INTO friend_records (phone, played, won, lost) VALUES (?, 1, ?, ?) "
+                      "ON CONFLICT (phone) DO UPDATE SET played = played + 1, won = won + excluded.won, "
+                      "lost = lost + excluded.lost");
+        add.bind(1, phone).bind(2, won).bind(3, 1 - won).step();
+    };
+    count(winnerPhone, 1);
+    count(loserPhone, 0);
+    transaction.commit();
+}
+
+FriendRecord SqliteStorage::friendRecord(const std::string& phoneNumber) {
+    ReadLease reader(*this);
+    Statement select(reader.get(), "SELECT played, won, lost FROM friend_records WHERE phone = ?");
+    select.bind(1, phoneNumber);
+    if (!select.step())
+        return {};
+    return {select.integer(0), select.integer(1), select.integer(2)};
 }
 
 std::vector<LeaderboardRow> SqliteStorage::leaderboard(std::optional<int64_t> week, int start, int limit) {

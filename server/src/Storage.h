@@ -63,6 +63,13 @@ struct ProfileChange {
     std::function<bool()> allowNewAccount;
 };
 
+// An account's matches against friends.
+struct FriendRecord {
+    int64_t played = 0;
+    int64_t won = 0;
+    int64_t lost = 0;
+};
+
 enum class UpdateResult { Applied, AlreadyApplied, WrongToken, TooFast, NewAccountRefused };
 
 // Request ids kept per account: the most recent ones, and none older than a week. The old ones are
@@ -102,6 +109,16 @@ public:
     // Accounts with a positive score, best first: the score of `week`, or the total when no week is
     // given. Ties go to the account registered first.
     virtual std::vector<LeaderboardRow> leaderboard(std::optional<int64_t> week, int start, int limit) = 0;
+
+    // True when the number is registered with a token of this hash.
+    virtual bool tokenMatches(const std::string& phoneNumber, const std::string& tokenHash) = 0;
+
+    // Counts a finished match between friends in both records, in one transaction, once: a second
+    // call with the same `matchKey` changes nothing.
+    virtual void addFriendResult(const std::string& matchKey, const std::string& winnerPhone,
+                                 const std::string& loserPhone, int64_t nowUnixSeconds) = 0;
+    // The record of a number (all zero for one that never finished a match against a friend).
+    virtual FriendRecord friendRecord(const std::string& phoneNumber) = 0;
 
     // True when other servers may change the same accounts (a shared database), so that what this
     // server has not changed itself may still have changed.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "match/MatchTypes.h"
+#include "board/BoardCoordinates.h"
 
 // Lines are numbered horizontal first: the top side of box (x, y) is y * W + x (y = H the bottom edge),
 // then vertical: the left side of box (x, y) is W * (H + 1) + y * (W + 1) + x (x = W the right edge).

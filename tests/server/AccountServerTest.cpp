@@ -37,6 +37,11 @@ public:
     std::vector<LeaderboardRow> leaderboard(std::optional<int64_t>, int, int) override {
         throw StorageError("down");
     }
+    bool tokenMatches(const std::string&, const std::string&) override { throw StorageError("down"); }
+    void addFriendResult(const std::string&, const std::string&, const std::string&, int64_t) override {
+        throw StorageError("down");
+    }
+    FriendRecord friendRecord(const std::string&) override { throw StorageError("down"); }
 };
 
 struct Answer {

@@ -34,6 +34,9 @@ public:
         return board;
     }
     bool sharedWithOtherServers() const override { return shared; }
+    bool tokenMatches(const std::string&, const std::string&) override { return false; }
+    void addFriendResult(const std::string&, const std::string&, const std::string&, int64_t) override {}
+    FriendRecord friendRecord(const std::string&) override { return {}; }
 };
 
 TEST(LeaderboardSnapshot, ReadsTheWholeDepthOnceAndServesEveryPageFromIt) {

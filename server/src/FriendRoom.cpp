@@ -1,0 +1,130 @@
+// The rules of a room over time: turns, absence, expiry.
+#include "FriendRoom.h"
+
+#include <algorithm>
+
+namespace dcserver {
+
+const char* statusName(RoomStatus status) {
+    switch (status) {
+        case RoomStatus::Waiting:
+            return "waiting";
+        case RoomStatus::Playing:
+            return "playing";
+        case RoomStatus::Finished:
+            return "finished";
+        case RoomStatus::Abandoned:
+            return "abandoned";
+        case RoomStatus::Closed:
+            return "closed";
+        case RoomStatus::Expired:
+            return "expired";
+    }
+    return "expired";
+}
+
+bool hasEnded(RoomStatus status) {
+    return status != RoomStatus::Waiting && status != RoomStatus::Playing;
+}
+
+int FriendRoom::seatOf(const std::string& phone) const {
+    if (phone.empty())
+        return 0;
+    if (seats[0].phone == phone)
+        return 1;
+    return seats[1].phone == phone ? 2 : 0;
+}
+
+FriendMatchReferee FriendRoom::referee() const {
+    FriendMatchReferee referee(first, seed);
+    for (const RefereeMove& move : moves)
+        referee.Play(move.seat, move.line, move.timedOut);
+    return referee;
+}
+
+FriendMatchReferee::Verdict FriendRoom::play(int seatNumber, int line, bool timedOut, int64_t nowMillis) {
+    if (status != RoomStatus::Playing)
+        return FriendMatchReferee::Verdict::Over;
+    FriendMatchReferee match = referee();
+    const auto verdict = match.Play(seatNumber, line, timedOut);
+    if (verdict != FriendMatchReferee::Verdict::Applied)
+        return verdict;
+    moves.push_back(match.Moves().back());
+    turnStartedMillis = nowMillis;
+    ++version;
+    if (match.Over())
+        finish(match.Winner(), "boxes");
+    return verdict;
+}
+
+void FriendRoom::resign(int seatNumber, const char* why) {
+    finish(seatNumber == 1 ? 2 : 1, why);
+}
+
+void FriendRoom::finish(int winnerSeat, const char* why) {
+    status = RoomStatus::Finished;
+    winner = winnerSeat;
+    reason = why;
+    ++version;
+}
+
+bool FriendRoom::catchUp(int64_t nowMillis) {
+    const int64_t before = version;
+    if (status == RoomStatus::Waiting && nowMillis - createdMillis >= kUnusedMillis) {
+        status = RoomStatus::Expired;
+        ++version;
+    }
+    // A turn at a time, each from the end of the one before: a server that was held up catches up.
+    while (status == RoomStatus::Playing) {
+        const bool away1 = awayMillis(1, nowMillis) >= kAwayMillis;
+        const bool away2 = awayMillis(2, nowMillis) >= kAwayMillis;
+        const int64_t turnEnds = turnStartedMillis + FriendMatchReferee::kTurnMillis;
+        if (away1 && away2) {
+            status = RoomStatus::Abandoned;
+            reason = "abandoned";
+            ++version;
+        } else if (away1 || away2) {
+            resign(away1 ? 1 : 2, "away");
+        } else if (turnEnds <= nowMillis) {
+            FriendMatchReferee match = referee();
+            play(match.Turn(), match.TimedOutLine(), true, turnEnds);
+        } else {
+            break;
+        }
+    }
+    if (status == RoomStatus::Playing && nowMillis - usedMillis >= kUnusedMillis) {
+        status = RoomStatus::Expired;
+        ++version;
+    }
+    return version != before;
+}
+
+int64_t FriendRoom::deadline() const {
+    if (status == RoomStatus::Waiting)
+        return createdMillis + kUnusedMillis;
+    if (status == RoomStatus::Playing) {
+        const int64_t away = std::min(seats[0].seenMillis, seats[1].seenMillis) + kAwayMillis;
+        return std::min(
+            {turnStartedMillis + FriendMatchReferee::kTurnMillis, away, usedMillis + kUnusedMillis});
+    }
+    return usedMillis + kUnusedMillis;
+}
+
+bool FriendRoom::forgotten(int64_t nowMillis) const {
+    return hasEnded(status) && nowMillis - usedMillis >= kUnusedMillis;
+}
+
+int64_t FriendRoom::awayMillis(int seatNumber, int64_t nowMillis) const {
+    if (status != RoomStatus::Playing)
+        return 0;
+    return std::max<int64_t>(0, nowMillis - seat(seatNumber).seenMillis);
+}
+
+int64_t FriendRoom::turnMillisLeft(int64_t nowMillis) const {
+    if (status != RoomStatus::Playing)
+        return 0;
+    return std::clamp<int64_t>(turnStartedMillis + FriendMatchReferee::kTurnMillis - nowMillis, 0,
+                               FriendMatchReferee::kTurnMillis);
+}
+
+}  // namespace dcserver
