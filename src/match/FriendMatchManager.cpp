@@ -223,6 +223,7 @@ void FriendMatchManager::OnConnection(bool connectedNow) {
 }
 
 void FriendMatchManager::OnState(const FriendRoomState& state) {
+    stateArrivedAt_ = engine().clock().realTime();
     switch (phase_) {
         case Phase::Connecting:
         case Phase::Waiting:
@@ -302,6 +303,7 @@ void FriendMatchManager::StartMatch() {
     gameplay->showTutorial = false;
     gameplay->comingFromPreviousScene = false;
     awayFor_ = 0;
+    wasBoardPlay_ = false;
     SetPhase(Phase::Playing);
     if (!LoadingSceneManager::LoadScene(kMatchScene)) {
         gameplay->freePlay.reset();
@@ -342,6 +344,12 @@ void FriendMatchManager::update() {
         return;
     }
     ApplyQueuedLines();
+    // The turn's bar follows the server's clock from the moment a turn is open on this board.
+    const bool boardPlay = gameplay->gameState == GameState::BoardPlay;
+    if (boardPlay && !wasBoardPlay_) {
+        ShowTimeLeft(client_->State());
+    }
+    wasBoardPlay_ = boardPlay;
     const bool onBoard =
         gameplay->gameState == GameState::BoardPlay || gameplay->gameState == GameState::SwitchingTurns;
     if (!client_->Connected() && onBoard) {
@@ -390,7 +398,9 @@ void FriendMatchManager::ShowTimeLeft(const FriendRoomState& state) {
         return;
     }
     const float limit = gameplay->turnLimitTime;
-    const float seconds = std::clamp(static_cast<float>(state.turnMillisLeft) / 1000.0f, 0.0f, limit);
+    const double since = engine().clock().realTime() - stateArrivedAt_;
+    const float seconds =
+        std::clamp(static_cast<float>(state.turnMillisLeft / 1000.0 - since), 0.0f, limit);
     gameplay->scene().ShowTimeLeft(gameplay->GetCurrentPlayerSide(), seconds / limit, seconds);
 }
 

@@ -34,7 +34,7 @@ public:
     };
 
     // Settings.
-    double meetingSeconds = 1.5;   // both players shown before the match opens
+    double meetingSeconds = 1;   // both players shown before the match opens
     double awayLimitSeconds = 10;  // without answers this long the match is lost, as for leaving the app
 
     // Raised whenever the phase, the room or the connection changes.
@@ -103,6 +103,8 @@ private:
     std::optional<std::string> joining_;  // the code of a join waiting for the registration
     std::deque<FriendMove> queue_;        // lines the server sent that the board has not drawn yet
     double awayFor_ = 0;                  // seconds without answers during the match
+    double stateArrivedAt_ = 0;           // real time of the last fresh state
+    bool wasBoardPlay_ = false;
     GameplayManager* linked_ = nullptr;
     eng::Connection linesLink_, finishedLink_;
 };

@@ -1,6 +1,10 @@
 // Assembling the "Play a friend" screen.
 #include "scenes/FriendScreen.h"
 
+#include <utility>
+
+#include "match/FriendMatchManager.h"
+
 #include "platform/input/TapArea.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -143,6 +147,10 @@ FriendMenu& Build(eng::Node& canvas) {
     MeetingPage(screen, menu);
     MessagePage(screen, menu);
     screen.setActive(false);
+    // The program's --join (or the web page's ?room=) opens the code entry with the code filled in, once.
+    if (!FriendMatchManager::codeToJoin.empty()) {
+        menu.OpenJoin(std::exchange(FriendMatchManager::codeToJoin, std::string()));
+    }
     return menu;
 }
 

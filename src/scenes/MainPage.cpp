@@ -1,8 +1,6 @@
 // Assembling the main menu's main page.
 #include "scenes/MainPage.h"
 
-#include <utility>
-
 #include "economy/StoreButton.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
@@ -13,7 +11,6 @@
 #include "platform/ui/Pulse.h"
 #include "scenes/FreePlayMenu.h"
 #include "scenes/FreePlayScreen.h"
-#include "match/FriendMatchManager.h"
 #include "scenes/FriendMenu.h"
 #include "scenes/FriendScreen.h"
 #include "scenes/LeaderboardPanel.h"
@@ -96,10 +93,6 @@ void FriendButton(eng::Node& page, MenuContext& menu) {
     ButtonLabel(button, TextType::Friend_Button, {0, -4}, 0.7f).fitWidth = kSmallButtonSize.x - 16;
     FriendMenu& screen = FriendScreen::Build(*menu.dialogRoot);
     button.getComponent<eng::Button>()->onClick.add([&screen] { screen.Open(); });
-    // The program's --join (or the web page's ?room=) opens the code entry with the code filled in, once.
-    if (!FriendMatchManager::codeToJoin.empty()) {
-        screen.OpenJoin(std::exchange(FriendMatchManager::codeToJoin, std::string()));
-    }
 }
 
 // The arena of the player's level: its symbol (the theme's) and its number.

@@ -100,6 +100,15 @@ void HudManager::CameraShowCastles() {
 }
 
 eng::Routine HudManager::showGameStartingHUDs() {
+    // Against a friend the server drew who begins, and its turn clock already runs: a glance at the
+    // castles, then the board.
+    if (GameplayManager::instance != nullptr && GameplayManager::instance->IsFriendMatch()) {
+        co_await eng::WaitSeconds{friendOpeningDuration};
+        UpdatePlayerHud(CurrentSide());
+        TweenCameraFarClip(friendOpeningDuration, 0);
+        GameplayStartHudAnimsFinished();
+        co_return;
+    }
     co_await eng::WaitSeconds{cameraShowingCastleAnimDuration};
     co_await PlaySideSelectionAnim(playerSideChangeTweenDuration, 0);
     TweenCameraFarClip(tweenCameraDuration, 0);

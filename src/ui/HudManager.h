@@ -39,6 +39,7 @@ public:
     eng::Animator* camera2DAnimator = nullptr;
     eng::Label* countDownLabel = nullptr;
     float cameraShowingCastleAnimDuration = 2;
+    float friendOpeningDuration = 1;  // seconds of a friend match's whole opening
     std::array<eng::Node*, 2> flags{};
     std::array<eng::Label*, 2> textLabels{};
     std::array<eng::Sprite*, 2> sprites{};

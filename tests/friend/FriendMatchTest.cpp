@@ -24,6 +24,7 @@
 #include "platform/render/Label.h"
 #include "platform/ui/TextInput.h"
 #include "scenes/FriendMenu.h"
+#include "ui/LanguageManager.h"
 
 namespace dc::test {
 namespace {
@@ -93,18 +94,25 @@ struct UseServerFirst {
 
 class FriendMatchTest : public ::testing::Test {
 protected:
-    FriendMatchTest() { Register(server.baseUrl(), kBobNumber, kBobToken, "Bob"); }
+    FriendMatchTest() {
+        Register(server.baseUrl(), kBobNumber, kBobToken, "Bob");
+        LanguageManager::Get().SetCurrentLanguage(Languages::English);
+    }
     ~FriendMatchTest() override { RegistrationManager::UseServer("http://127.0.0.1:8080"); }
 
     GameplayManager& gameplay() { return *GameplayManager::instance; }
     FriendMatchManager& manager() { return FriendMatchManager::Get(); }
 
     // One frame of the game and of the friend, letting the server answer between them.
+    // The server's clock moves with the frames' virtual time, as a real server's would.
     void Frame() {
         eng::HttpClient::shared().waitForActivity(2);
         bob.http.waitForActivity(2);
         f.harness().advanceFrames(1);
         bob.Update(frame++);
+        const int64_t due = static_cast<int64_t>(static_cast<double>(frame) * 1000.0 / 60.0);
+        server.advanceMillis(due - serverMillis);
+        serverMillis = due;
     }
     template <class Done>
     bool RunUntil(Done done, double seconds) {
@@ -126,10 +134,14 @@ protected:
         ASSERT_EQ(shown.size(), 7u);
         ASSERT_TRUE(bob.room.Join(shown));  // as typed from the screen, with its space
         ASSERT_TRUE(RunUntil([&] { return manager().phase() == FriendMatchManager::Phase::Meeting; }, 10));
+        const int64_t joined = serverMillis;
         EXPECT_EQ(f.find(std::string(kScreen) + "/Meeting/Friend/Name").getComponent<eng::Label>()->text,
                   "Bob");
         ASSERT_TRUE(RunUntil([&] { return f.sceneName() == MainGameScene::kName; }, 20));
         ASSERT_TRUE(RunUntil([&] { return gameplay().gameState == GameState::BoardPlay; }, 30));
+        // The whole opening fits in the first turn's five seconds, which the server starts at the join.
+        EXPECT_LT(serverMillis - joined, 5000);
+        EXPECT_EQ(bob.room.State().moveCount, 0);
     }
 
     // The game's next line: a tap on the first free side, when the touch is the player's.
@@ -155,6 +167,7 @@ protected:
     MainMenuFixture f{kProfile};
     Friend bob{server.baseUrl()};
     uint64_t frame = 0;
+    int64_t serverMillis = 0;
 };
 
 TEST_F(FriendMatchTest, TwoPlayersPlayAWholeMatchWithADropAndATimedOutTurnAndBothBoardsAreTheServers) {
@@ -211,9 +224,12 @@ TEST_F(FriendMatchTest, TwoPlayersPlayAWholeMatchWithADropAndATimedOutTurnAndBot
     const PlayersSide winner =
         end.result->winner == end.seat ? PlayersSide::PlayerTwo : PlayersSide::PlayerOne;
     EXPECT_EQ(gameplay().winner, winner);
-    RunUntil([] { return false; }, 1);
-    const std::string text = f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>()->text;
-    EXPECT_NE(text.find(gameplay().NameOf(winner)), std::string::npos) << text;
+    eng::Label& result = *f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>();
+    ASSERT_TRUE(RunUntil([&] { return !result.text.empty(); }, 10));
+    const std::array<int, 2> boxes = {end.result->boxes[end.seat == 1 ? 1 : 0],
+                                      end.result->boxes[end.seat - 1]};
+    EXPECT_EQ(result.text, gameplay().NameOf(winner) + " wins!\nBoxes " + std::to_string(boxes[0]) + " : " +
+                               std::to_string(boxes[1]));
     EXPECT_EQ(EconomyRow(f.database()), economyBefore);  // no energy, coins or XP move
 
     // The server counted the match for both.
@@ -240,9 +256,9 @@ TEST_F(FriendMatchTest, TheFriendLeavingWinsTheMatchForThePlayer) {
     bob.room.Leave();
     ASSERT_TRUE(RunUntil([&] { return gameplay().gameState == GameState::ShowingResults; }, 10));
     EXPECT_EQ(gameplay().winner, PlayersSide::PlayerOne);
-    RunUntil([] { return false; }, 2);
-    const std::string text = f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>()->text;
-    EXPECT_NE(text.find("Bob resigned"), std::string::npos) << text;
+    eng::Label& text = *f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>();
+    ASSERT_TRUE(RunUntil([&] { return !text.text.empty(); }, 10));
+    EXPECT_EQ(text.text, "Ava wins!\nBob resigned");
 }
 
 TEST_F(FriendMatchTest, APlayerAwayForMoreThanTenSecondsLosesTheMatch) {
