@@ -110,8 +110,11 @@ std::string MatchResults::FriendResultText(PlayersSide winnerSide) const {
     } else if (info.reason == "away") {
         text += "\n" + WithName(TextType::Friend_WentAway, gameplay_.NameOf(loser));
     } else if (info.winner) {
-        text += "\n" + TextWithNumbers::Compose(TextType::Friend_Boxes, {std::to_string(info.boxes[0]),
-                                                                         std::to_string(info.boxes[1])});
+        // The winner's boxes first, so that both players read the same line.
+        const size_t first = static_cast<size_t>(ToIndex(winnerSide));
+        text += "\n" + TextWithNumbers::Compose(
+                           TextType::Friend_Boxes,
+                           {std::to_string(info.boxes[first]), std::to_string(info.boxes[1 - first])});
     }
     return text;
 }

@@ -226,8 +226,10 @@ TEST_F(FriendMatchTest, TwoPlayersPlayAWholeMatchWithADropAndATimedOutTurnAndBot
     EXPECT_EQ(gameplay().winner, winner);
     eng::Label& result = *f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>();
     ASSERT_TRUE(RunUntil([&] { return !result.text.empty(); }, 10));
-    const std::array<int, 2> boxes = {end.result->boxes[end.seat == 1 ? 1 : 0],
-                                      end.result->boxes[end.seat - 1]};
+    // The winner's boxes first, on both devices.
+    const int loserSeat = end.result->winner == 1 ? 2 : 1;
+    const std::array<int, 2> boxes = {end.result->boxes[end.result->winner - 1],
+                                      end.result->boxes[loserSeat - 1]};
     EXPECT_EQ(result.text, gameplay().NameOf(winner) + " wins!\nBoxes " + std::to_string(boxes[0]) + " : " +
                                std::to_string(boxes[1]));
     EXPECT_EQ(EconomyRow(f.database()), economyBefore);  // no energy, coins or XP move
