@@ -230,8 +230,8 @@ void FriendRoomClient::Failed(Pending& pending, const std::string& code, bool tr
         // A room that has gone, or an account the server does not take, will not come back.
         if (code == kRoomGone || code == kNotAPlayer || code == kWrongToken || code == kBadRequest) {
             polling_ = false;
-            if (code == kRoomGone && !state_.room.empty()) {
-                state_.status = "expired";
+            if (!state_.room.empty() && !state_.Ended()) {
+                state_.status = "expired";  // the room cannot be followed any more: it is over here
             }
         } else if (polling_) {
             waitRetryIn_ = retryDelay;

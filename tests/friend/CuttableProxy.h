@@ -22,11 +22,13 @@ public:
     std::string baseUrl() const;
     void cut();
     void restore();
+    // Forwards new connections to another port from now on (a server that came back elsewhere).
+    void retarget(int targetPort) { targetPort_ = targetPort; }
 
 private:
     void Run();
 
-    int targetPort_;
+    std::atomic<int> targetPort_;
     int listener_ = -1;
     int port_ = 0;
     int wake_[2] = {-1, -1};

@@ -20,6 +20,7 @@
 #include "match/GameplayManager.h"
 #include "online/FriendRoomClient.h"
 #include "online/RegistrationManager.h"
+#include "platform/input/TapArea.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Label.h"
 #include "platform/ui/TextInput.h"
@@ -269,6 +270,53 @@ TEST_F(FriendMatchTest, APlayerAwayForMoreThanTenSecondsLosesTheMatch) {
     ASSERT_TRUE(RunUntil([&] { return gameplay().gameState == GameState::ShowingResults; }, 15));
     EXPECT_EQ(gameplay().winner, PlayersSide::PlayerTwo);
     EXPECT_EQ(gameplay().friendMatch->reason, "away");
+}
+
+TEST_F(FriendMatchTest, AServerThatForgotTheRoomEndsTheMatchAsAbandonedWithNothingCounted) {
+    const std::string economyBefore = EconomyRow(f.database());
+    MeetInARoom();
+    // The server restarts: its rooms were in its memory; the new one answers the game's poll with 6004.
+    AccountServerOnLoopback restarted;
+    Register(restarted.baseUrl(), RegistrationManager::Get().GrabMobileNumber(),
+             RegistrationManager::Get().GetToken(),
+             "Ava");  // the accounts outlive a restart
+    proxy.retarget(PortOf(restarted.baseUrl().substr(0, restarted.baseUrl().find("/Palendra"))));
+    proxy.cut();
+    proxy.restore();
+    ASSERT_TRUE(RunUntil([&] { return gameplay().gameState == GameState::ShowingResults; }, 10));
+    EXPECT_EQ(gameplay().friendMatch->reason, "abandoned");
+    eng::Label& text = *f.find("HUD/FreePlayResult/Text").getComponent<eng::Label>();
+    ASSERT_TRUE(RunUntil([&] { return !text.text.empty(); }, 10));
+    EXPECT_EQ(text.text, "The match was abandoned. Nothing counts.");
+    EXPECT_EQ(EconomyRow(f.database()), economyBefore);
+}
+
+TEST_F(FriendMatchTest, TheScreenIsPlayedWithTheKeysAndTheBackKeyGoesBackAPage) {
+    auto key = [&](eng::Nav step) {
+        f.engine().input().navigate(step);
+        f.harness().advanceFrames(1);
+    };
+    auto focused = [&] {
+        eng::TapArea* area = f.engine().focus().focused();
+        return area != nullptr ? area->node().name() : std::string("(none)");
+    };
+    f.Tap("Menu/Pager/Content/MainPage/FriendButton");
+    f.harness().advance(0.3);
+    key(eng::Nav::Down);  // shows the focus, on the first button
+    EXPECT_EQ(focused(), "CreateButton");
+    key(eng::Nav::Down);
+    EXPECT_EQ(focused(), "JoinButton");
+    key(eng::Nav::Confirm);
+    f.harness().advance(0.3);
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/Join").activeInHierarchy());
+    eng::TextInput& input = *f.find(std::string(kScreen) + "/Join/CodeInput").getComponent<eng::TextInput>();
+    EXPECT_TRUE(input.focused());  // typing goes to the field at once
+    f.BackKey();
+    f.harness().advance(0.3);
+    EXPECT_TRUE(f.find(std::string(kScreen) + "/Choice").activeInHierarchy());
+    f.BackKey();
+    f.harness().advance(0.3);
+    EXPECT_FALSE(f.find(kScreen).activeInHierarchy());
 }
 
 TEST_F(FriendMatchTest, TheJoinScreenOpensWithTheCodeOfTheCommandLine) {

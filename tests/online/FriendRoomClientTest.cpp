@@ -195,16 +195,27 @@ TEST_F(FriendRoomClientTest, ARefusedMoveIsReportedWithItsCodeAndFreesTheNextLin
     EXPECT_TRUE(connection.empty());  // a refusal is an answer: the connection stands
 }
 
-TEST_F(FriendRoomClientTest, ARoomThatHasGoneEndsThePoll) {
+// A room that has gone, a room the account is not in, or an account the server does not take: the poll
+// ends and the room is over here, whatever the game was showing.
+class FriendRoomClientEndingTest : public FriendRoomClientTest,
+                                   public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(FriendRoomClientEndingTest, ARefusedPollEndsTheRoom) {
+    const auto [status, code] = GetParam();
     server.script("join", {{200, State(2, "playing", 0, "")}});
-    server.script("wait", {{404, R"({"error_code":"6004"})"}});
+    server.script("wait", {{status, std::string(R"({"error_code":")") + code + "\"}"}});
     client.Join("K7Q2XM");
     ASSERT_TRUE(runUntil([&] { return !refusals.empty(); }));
-    EXPECT_EQ(refusals, (std::vector<std::string>{"wait:6004"}));
+    EXPECT_EQ(refusals, (std::vector<std::string>{std::string("wait:") + code}));
     EXPECT_FALSE(client.InRoom());
+    EXPECT_TRUE(client.State().Ended());
     runUntil([] { return false; }, 2);
     EXPECT_EQ(server.seen("wait").size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, FriendRoomClientEndingTest,
+                         ::testing::Values(std::pair{404, "6004"}, std::pair{403, "6005"},
+                                           std::pair{403, "1001"}));
 
 TEST_F(FriendRoomClientTest, CodesThatCannotBeRoomCodesAreNotSent) {
     for (const char* typed : {"", "K7Q2X", "K7Q2XMM", "K7Q2X0", "K7Q2XI", "K7Q2X!"})
