@@ -97,7 +97,7 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
                         {ProfileStatistics::kBoxesClosed, TextType::Stats_BoxesClosed},
                         {ProfileStatistics::kBestScore, TextType::Stats_BestScore},
                         {ProfileStatistics::kTimePlayed, TextType::Stats_TimePlayed}};
-    constexpr float kRowGap = 38;  // seven rows, free play's lines and the friends' row inside the frame
+    constexpr float kRowGap = 36;  // seven rows, free play's lines and the friends' row inside the frame
     float y = -100;
     for (const Row& r : rows) {
         eng::Node& row = stats.createChild(r.name);
@@ -120,12 +120,12 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
     freeValue.font = "Bold";
     freeValue.align = eng::TextAlign::Right;
     eng::Node& lines = stats.createChild(ProfileStatistics::kFreePlayLines);
-    lines.setLocalPosition({0, y + 24, 0});
+    lines.setLocalPosition({0, y + 60, 0});
     eng::Label& linesValue = Text(lines, "Value", "", 17, {0, 0}, kPanelText, 3);
     linesValue.fitWidth = 360;
     // Matches against friends on other devices, counted by the account server.
     eng::Node& friends = stats.createChild(ProfileStatistics::kFriends);
-    friends.setLocalPosition({0, y + 72, 0});
+    friends.setLocalPosition({0, y + 34, 0});
     eng::Label& friendsLabel =
         KeyText(friends, "Label", TextType::Stats_Friends, {-165, 0}, kPanelText, 3, 0.8f);
     friendsLabel.align = eng::TextAlign::Left;
