@@ -147,6 +147,9 @@ void FriendMenu::Refresh() {
             return;
         }
         case Phase::Meeting: {
+            if (page_ == Page::Meeting) {
+                return;  // filled once: both players stay as they are for the moment it shows
+            }
             Show(Page::Meeting);
             const GameplayManager::FriendMatchInfo friendInfo = manager.FriendInfo();
             const FriendPlayer* me = room.PlayerOf(room.seat);

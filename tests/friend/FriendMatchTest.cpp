@@ -254,6 +254,18 @@ TEST_F(FriendMatchTest, ResigningFromThePauseMenuTellsTheServerAndTheFriendWins)
     EXPECT_EQ(gameplay().winner, PlayersSide::PlayerTwo);
 }
 
+TEST_F(FriendMatchTest, LeavingTheAppForMoreThanTenSecondsResignsOnTheServer) {
+    MeetInARoom();
+    f.engine().input().setFocus(false);
+    Frame();
+    f.harness().setWallTicks(f.engine().wallClock().nowTicks() + 11 * 10'000'000LL);
+    f.engine().input().setFocus(true);
+    ASSERT_TRUE(RunUntil([&] { return bob.room.State().Ended(); }, 10));
+    ASSERT_TRUE(bob.room.State().result);
+    EXPECT_EQ(bob.room.State().result->reason, "resign");
+    EXPECT_EQ(bob.room.State().result->winner, bob.room.State().seat);
+}
+
 TEST_F(FriendMatchTest, TheFriendLeavingWinsTheMatchForThePlayer) {
     MeetInARoom();
     bob.room.Leave();
