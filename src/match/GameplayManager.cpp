@@ -520,10 +520,6 @@ void GameplayManager::ConnectionRetry() {
     if (!NetworkReachable()) {
         return;
     }
-    ConnectionRestored();
-}
-
-void GameplayManager::ConnectionRestored() {
     // Only a match still waiting for its connection goes back to where it was; one that has ended
     // (lost for good, resigned) stays ended.
     if (gameState == GameState::ConnectionLost) {

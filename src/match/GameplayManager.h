@@ -187,8 +187,6 @@ public:
     void CheckConnection();
     void ConnectionLost();
     void ConnectionRetry();
-    // The connection is back (the friend match's long poll answers again): the match goes on.
-    void ConnectionRestored();
     void GameLostBecauseOfConnectionLost();
 
     // Pause menu and resignation.
