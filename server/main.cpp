@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AccountServer.h"
+#include "PostgresFriendRoomStore.h"
 #include "PostgresStorage.h"
 #include "SqliteStorage.h"
 
@@ -132,11 +133,15 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<dcserver::Storage> storage;
+    // With PostgreSQL the rooms of matches between friends are shared with the other servers too.
+    std::unique_ptr<dcserver::FriendRoomStore> rooms;
     try {
         if (conninfo.empty()) {
             storage = std::make_unique<dcserver::SqliteStorage>(dbPath);
         } else {
-            storage = std::make_unique<dcserver::PostgresStorage>(conninfo, schema, connections);
+            auto shared = std::make_unique<dcserver::PostgresStorage>(conninfo, schema, connections);
+            rooms = std::make_unique<dcserver::PostgresFriendRoomStore>(*shared);
+            storage = std::move(shared);
         }
     } catch (const dcserver::StorageError& e) {
         std::fprintf(stderr, "dots-and-castles-server: %s\n", e.what());
@@ -144,7 +149,7 @@ int main(int argc, char** argv) {
     }
 
     dcserver::SystemClock clock;
-    dcserver::AccountServer server(*storage, clock, limits);
+    dcserver::AccountServer server(*storage, clock, limits, {}, rooms.get());
     int bound = server.bind(host, port);
     if (bound < 0) {
         std::fprintf(stderr, "dots-and-castles-server: cannot listen on %s:%d\n", host.c_str(), port);

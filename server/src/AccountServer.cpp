@@ -115,8 +115,12 @@ HttpResponse AccountServer::route(const HttpRequest& request) {
     std::string_view name = path.substr(root.size());
     const std::string_view friendRoot = "friend/";
     try {
-        if (name.substr(0, friendRoot.size()) == friendRoot)
-            return friends_.handle(name.substr(friendRoot.size()), request);
+        if (name.substr(0, friendRoot.size()) == friendRoot) {
+            std::string_view friendName = name.substr(friendRoot.size());
+            if (!friendName.empty() && friendName.back() == '/')
+                friendName.remove_suffix(1);  // "friend/move/" as "updateUserProfile/" is taken
+            return friends_.handle(friendName, request);
+        }
         if (request.method == "GET" && name == "getUserProfile")
             return getUserProfile(request);
         if (request.method == "POST" && (name == "updateUserProfile/" || name == "updateUserProfile"))

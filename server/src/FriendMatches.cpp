@@ -78,7 +78,11 @@ FriendMatches::FriendMatches(Storage& storage, FriendRoomStore& rooms, const Clo
       roomsPerAddress_(clock, limits.roomsPerAddress),
       unknownJoinsPerAccount_(clock, limits.unknownJoinsPerAccount),
       unknownJoinsPerAddress_(clock, limits.unknownJoinsPerAddress) {
-    rooms_.listen([this](const std::string& code) { roomChanged(code); });
+    rooms_.listen([this](const FriendRoom& room) { roomChanged(room); });
+}
+
+FriendMatches::~FriendMatches() {
+    rooms_.listen({});
 }
 
 HttpResponse FriendMatches::handle(std::string_view name, const HttpRequest& request) {
@@ -211,6 +215,7 @@ HttpResponse FriendMatches::join(const Caller& caller, const std::string& typed,
             r.first = secureRandomBits() % 2 == 0 ? 1 : 2;
             r.seed = secureRandomBits() & 0x7fffffff;  // an integer every client reads exactly
             r.turnStartedMillis = caller.now;
+            // The creator's game may be between two polls: it has half the away time to show up.
             r.seat(1).seenMillis = std::max(r.seat(1).seenMillis, caller.now - FriendRoom::kAwayMillis / 2);
             ++r.version;
             return Edit::Save;
@@ -253,19 +258,30 @@ HttpResponse FriendMatches::wait(const Caller& caller, const std::string& code, 
             });
             return room ? stateAnswer(stateOf(*room, seat, after, now)) : noSuchRoom();
         },
+        // On the serving thread as the connection closes: a failing database must not end the thread.
         [this, code, seat, id] {
             forgetWaiter(code, id);
-            rooms_.seen({{code, seat}}, clock_.unixMillis());
+            try {
+                rooms_.seen({{code, seat}}, clock_.unixMillis());
+            } catch (const std::exception& e) {
+                failures_.note("a match between friends", e.what());
+            }
         });
     {
         std::lock_guard lock(waitersMutex_);
         waiters_[code].push_back({id, seat, after, version, answer});
     }
-    auto room = change(code, caller.now, [seat, &caller](FriendRoom& r) {
-        r.seat(seat).seenMillis = std::max(r.seat(seat).seenMillis, caller.now);
-        r.usedMillis = caller.now;
-        return Edit::Save;
-    });
+    std::optional<FriendRoom> room;
+    try {
+        room = change(code, caller.now, [seat, &caller](FriendRoom& r) {
+            r.seat(seat).seenMillis = std::max(r.seat(seat).seenMillis, caller.now);
+            r.usedMillis = caller.now;
+            return Edit::Save;
+        });
+    } catch (...) {
+        forgetWaiter(code, id);
+        throw;
+    }
     if (!room || room->version > version || hasEnded(room->status)) {
         forgetWaiter(code, id);
         answer->complete(room ? stateAnswer(stateOf(*room, seat, after, caller.now)) : noSuchRoom());
@@ -349,22 +365,24 @@ HttpResponse FriendMatches::record(const Caller& caller) {
     return stateAnswer(body.dump());
 }
 
+// A finished match is counted before its room is saved: the players who hear of the end from the
+// saved room find it in their records already.
 std::optional<FriendRoom> FriendMatches::change(const std::string& code, int64_t now,
                                                 const std::function<Edit(FriendRoom&)>& edit) {
-    std::optional<FriendRoom> before;
-    auto after = rooms_.update(code, [&](FriendRoom& r) {
-        before = r;
+    return rooms_.update(code, [&](FriendRoom& r) {
+        const FriendRoom before = r;
         r.catchUp(now);
         Edit done = edit(r);
-        return done == Edit::Keep && r.version != before->version ? Edit::Save : done;
+        if (done == Edit::Keep && r.version != before.version)
+            done = Edit::Save;
+        if (done == Edit::Save)
+            countIfFinished(before, r);
+        return done;
     });
-    if (before && after)
-        countIfFinished(*before, *after);
-    return after;
 }
 
 // Only the change that ended the match sees it go from playing to finished, on whichever server; the
-// storage counts a match key once besides.
+// storage counts a match key once besides (a change whose room was then not saved may come again).
 void FriendMatches::countIfFinished(const FriendRoom& before, const FriendRoom& after) {
     if (before.status != RoomStatus::Playing || after.status != RoomStatus::Finished)
         return;
@@ -388,24 +406,17 @@ void FriendMatches::forgetWaiter(const std::string& code, uint64_t id) {
         waiters_.erase(it);
 }
 
-// Read once for all the room's polls on this server; the ones that have not seen this version (or a
-// room that went) are answered.
-void FriendMatches::roomChanged(const std::string& code) {
-    {
-        std::lock_guard lock(waitersMutex_);
-        if (waiters_.find(code) == waiters_.end())
-            return;
-    }
+// The room's polls on this server that have not seen this version are answered with it.
+void FriendMatches::roomChanged(const FriendRoom& room) {
     const int64_t now = clock_.unixMillis();
-    auto room = rooms_.find(code);
     std::vector<Waiter> answered;
     {
         std::lock_guard lock(waitersMutex_);
-        auto it = waiters_.find(code);
+        auto it = waiters_.find(room.code);
         if (it == waiters_.end())
             return;
         std::erase_if(it->second, [&](const Waiter& w) {
-            if (room && room->version <= w.version && !hasEnded(room->status))
+            if (room.version <= w.version && !hasEnded(room.status))
                 return false;
             answered.push_back(w);
             return true;
@@ -414,7 +425,7 @@ void FriendMatches::roomChanged(const std::string& code) {
             waiters_.erase(it);
     }
     for (const Waiter& w : answered)
-        w.answer->complete(room ? stateAnswer(stateOf(*room, w.seat, w.after, now)) : noSuchRoom());
+        w.answer->complete(stateAnswer(stateOf(room, w.seat, w.after, now)));
 }
 
 bool FriendMatches::hasParkedPoll(const std::string& code, int seat) const {
@@ -438,6 +449,7 @@ size_t FriendMatches::parkedPolls() const {
 }
 
 void FriendMatches::tick() {
+    std::lock_guard tickLock(tickMutex_);
     const int64_t now = clock_.unixMillis();
     if (now - lastPresence_ >= limits_.presenceMillis || now < lastPresence_) {
         std::vector<std::pair<std::string, int>> present;

@@ -46,6 +46,7 @@ public:
     // All of them must outlive this object, and so must every serving thread (parked polls call back).
     FriendMatches(Storage& storage, FriendRoomStore& rooms, const Clock& clock, FailureLog& failures,
                   FriendLimits limits, std::string trustedProxyHeader);
+    ~FriendMatches();
     FriendMatches(const FriendMatches&) = delete;
     FriendMatches& operator=(const FriendMatches&) = delete;
 
@@ -78,11 +79,11 @@ private:
 
     bool tokenIsRight(const std::string& phone, const std::string& tokenHash);
     // Runs `edit` on the room after what the time brought, and counts the match when it finished in
-    // between. `seat` is 0 for the timer, else the seat of the caller (then marked present).
+    // between.
     std::optional<FriendRoom> change(const std::string& code, int64_t now,
                                      const std::function<FriendRoomStore::Edit(FriendRoom&)>& edit);
     void countIfFinished(const FriendRoom& before, const FriendRoom& after);
-    void roomChanged(const std::string& code);
+    void roomChanged(const FriendRoom& room);
     void forgetWaiter(const std::string& code, uint64_t id);
     std::string stateOf(const FriendRoom& room, int seat, int64_t after, int64_t now) const;
     bool hasParkedPoll(const std::string& code, int seat) const;
@@ -109,6 +110,7 @@ private:
     mutable std::mutex waitersMutex_;
     std::unordered_map<std::string, std::vector<Waiter>> waiters_;
     uint64_t nextWaiter_ = 1;
+    std::mutex tickMutex_;  // one tick at a time
     int64_t lastPresence_ = 0;
 };
 

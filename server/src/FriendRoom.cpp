@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "Storage.h"
+
 namespace dcserver {
 
 const char* statusName(RoomStatus status) {
@@ -125,6 +129,52 @@ int64_t FriendRoom::turnMillisLeft(int64_t nowMillis) const {
         return 0;
     return std::clamp<int64_t>(turnStartedMillis + FriendMatchReferee::kTurnMillis - nowMillis, 0,
                                FriendMatchReferee::kTurnMillis);
+}
+
+std::string FriendRoom::toJson() const {
+    nlohmann::json moveList = nlohmann::json::array();
+    for (const RefereeMove& m : moves)
+        moveList.push_back({m.seat, m.line, m.timedOut ? 1 : 0});
+    nlohmann::json seatList = nlohmann::json::array();
+    for (const FriendSeat& s : seats)
+        seatList.push_back({s.phone, s.userName, s.flagPattern, s.flagColor, s.seenMillis});
+    nlohmann::json room = {{"c", code},       {"s", static_cast<int>(status)},
+                           {"v", version},    {"cr", createdMillis},
+                           {"u", usedMillis}, {"t", turnStartedMillis},
+                           {"sd", seed},      {"f", first},
+                           {"p", seatList},   {"m", moveList},
+                           {"w", winner},     {"r", reason}};
+    return room.dump();
+}
+
+FriendRoom FriendRoom::fromJson(const std::string& text) {
+    try {
+        const auto room = nlohmann::json::parse(text);
+        FriendRoom r;
+        r.code = room.at("c").get<std::string>();
+        const int status = room.at("s").get<int>();
+        if (status < 0 || status > static_cast<int>(RoomStatus::Expired))
+            throw StorageError("a stored room has no known status");
+        r.status = static_cast<RoomStatus>(status);
+        r.version = room.at("v").get<int64_t>();
+        r.createdMillis = room.at("cr").get<int64_t>();
+        r.usedMillis = room.at("u").get<int64_t>();
+        r.turnStartedMillis = room.at("t").get<int64_t>();
+        r.seed = room.at("sd").get<uint32_t>();
+        r.first = room.at("f").get<int>();
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& s = room.at("p").at(i);
+            r.seats[i] = {s.at(0).get<std::string>(), s.at(1).get<std::string>(), s.at(2).get<std::string>(),
+                          s.at(3).get<std::string>(), s.at(4).get<int64_t>()};
+        }
+        for (const auto& m : room.at("m"))
+            r.moves.push_back({m.at(0).get<int>(), m.at(1).get<int>(), m.at(2).get<int>() == 1});
+        r.winner = room.at("w").get<int>();
+        r.reason = room.at("r").get<std::string>();
+        return r;
+    } catch (const nlohmann::json::exception& e) {
+        throw StorageError(std::string("a stored room cannot be read: ") + e.what());
+    }
 }
 
 }  // namespace dcserver

@@ -66,6 +66,11 @@ struct FriendRoom {
     int64_t awayMillis(int seat, int64_t nowMillis) const;
     int64_t turnMillisLeft(int64_t nowMillis) const;
 
+    // The whole room as compact JSON (a database row, a notification to other servers) and back;
+    // reading throws StorageError on text that is no room.
+    std::string toJson() const;
+    static FriendRoom fromJson(const std::string& text);
+
 private:
     void finish(int winnerSeat, const char* why);
 };

@@ -16,7 +16,8 @@ class FriendRoomStore {
 public:
     enum class Edit { Keep, Save, Remove };
     using Change = std::function<Edit(FriendRoom&)>;
-    using Listener = std::function<void(const std::string& code)>;
+    // Told each room whose version grew, as saved.
+    using Listener = std::function<void(const FriendRoom& room)>;
 
     virtual ~FriendRoomStore() = default;
 
@@ -31,7 +32,8 @@ public:
     virtual std::vector<std::string> due(int64_t nowMillis) = 0;
     // These seats have requests in flight now (no change the players wait for).
     virtual void seen(const std::vector<std::pair<std::string, int>>& seats, int64_t nowMillis) = 0;
-    // Told the code of every room whose version grew, on this server or another. Set once, before use.
+    // Told every room whose version grew, on this server or another. An empty listener stops the
+    // telling: when listen returns, no call is under way or will come.
     virtual void listen(Listener listener) = 0;
 };
 

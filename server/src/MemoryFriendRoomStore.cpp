@@ -47,9 +47,17 @@ std::optional<FriendRoom> MemoryFriendRoomStore::update(const std::string& code,
         }
         after = it->second;
     }
-    if (announce && listener_)
-        listener_(code);
+    if (announce) {
+        std::lock_guard lock(listenerMutex_);
+        if (listener_)
+            listener_(*after);
+    }
     return after;
+}
+
+void MemoryFriendRoomStore::listen(Listener listener) {
+    std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
 }
 
 std::vector<std::string> MemoryFriendRoomStore::due(int64_t nowMillis) {

@@ -18,7 +18,7 @@ public:
     std::optional<FriendRoom> update(const std::string& code, const Change& change) override;
     std::vector<std::string> due(int64_t nowMillis) override;
     void seen(const std::vector<std::pair<std::string, int>>& seats, int64_t nowMillis) override;
-    void listen(Listener listener) override { listener_ = std::move(listener); }
+    void listen(Listener listener) override;
 
 private:
     void keep(FriendRoom& stored, const FriendRoom& changed);
@@ -26,6 +26,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, FriendRoom> rooms_;
     std::set<std::pair<int64_t, std::string>> deadlines_;
+    std::mutex listenerMutex_;
     Listener listener_;
 };
 

@@ -6,11 +6,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "PgQuery.h"
 #include "TokenHash.h"
 
 namespace dcserver {
 
 namespace {
+
+using pg::Result;
+using pg::run;
+using pg::Transaction;
 
 const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -41,6 +46,15 @@ CREATE TABLE IF NOT EXISTS applied_requests (
     PRIMARY KEY (phone, request_id)
 );
 CREATE INDEX IF NOT EXISTS applied_requests_order ON applied_requests (phone, seq);
+CREATE TABLE IF NOT EXISTS friend_rooms (
+    code TEXT PRIMARY KEY,
+    version BIGINT NOT NULL,
+    deadline_ms BIGINT NOT NULL,
+    seen1_ms BIGINT NOT NULL DEFAULT 0,
+    seen2_ms BIGINT NOT NULL DEFAULT 0,
+    room TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS friend_rooms_deadline ON friend_rooms (deadline_ms);
 CREATE TABLE IF NOT EXISTS friend_records (
     phone TEXT PRIMARY KEY REFERENCES accounts(phone),
     played BIGINT NOT NULL DEFAULT 0,
@@ -57,68 +71,6 @@ CREATE TABLE IF NOT EXISTS friend_results (
 
 // Serialises creation of the tables when several servers start against one database.
 const char* kSchemaLockKey = "734211";
-
-// A query result, cleared on every path out.
-class Result {
-public:
-    explicit Result(PGresult* result) : result_(result) {}
-    ~Result() { PQclear(result_); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-    int rows() const { return PQntuples(result_); }
-    std::string text(int row, int column) const {
-        return std::string(PQgetvalue(result_, row, column),
-                           static_cast<size_t>(PQgetlength(result_, row, column)));
-    }
-    int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
-    // Rows an INSERT, UPDATE or DELETE changed.
-    int affected() const { return std::atoi(PQcmdTuples(result_)); }
-
-private:
-    PGresult* result_;
-};
-
-std::unique_ptr<Result> run(PGconn* conn, const char* sql, const std::vector<std::string>& params = {}) {
-    std::vector<const char*> values;
-    for (const auto& p : params)
-        values.push_back(p.c_str());
-    PGresult* result = params.empty() ? PQexec(conn, sql)
-                                      : PQexecParams(conn, sql, static_cast<int>(values.size()), nullptr,
-                                                     values.data(), nullptr, nullptr, 0);
-    ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        std::string message = PQerrorMessage(conn);
-        PQclear(result);
-        throw StorageError("PostgreSQL: " + message);
-    }
-    return std::make_unique<Result>(result);
-}
-
-// Rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(PGconn* conn) : conn_(conn) { run(conn_, "BEGIN"); }
-    ~Transaction() {
-        if (!done_)
-            PQclear(PQexec(conn_, "ROLLBACK"));
-    }
-    // A commit whose answer was lost with the connection may have been stored or not: that is said as
-    // such, never as "nothing changed".
-    void commit() {
-        done_ = true;
-        try {
-            run(conn_, "COMMIT");
-        } catch (const StorageError& e) {
-            if (PQstatus(conn_) != CONNECTION_OK)
-                throw CommitOutcomeUnknown(e.what());
-            throw;
-        }
-    }
-
-private:
-    PGconn* conn_;
-    bool done_ = false;
-};
 
 // The "options" the connection string itself gives, kept in front of ours.
 std::string userOptions(const std::string& conninfo) {
@@ -174,7 +126,8 @@ private:
     PGconn* conn_ = nullptr;
 };
 
-PostgresStorage::PostgresStorage(const std::string& conninfo, const std::string& schema, int connections) {
+PostgresStorage::PostgresStorage(const std::string& conninfo, const std::string& schema, int connections)
+    : conninfo_(conninfo), schema_(schema) {
     if (!schema.empty() && !validSchemaName(schema)) {
         throw StorageError("PostgreSQL schema names may hold only a-z, 0-9 and _");
     }
@@ -204,6 +157,15 @@ PostgresStorage::PostgresStorage(const std::string& conninfo, const std::string&
 PostgresStorage::~PostgresStorage() {
     for (PGconn* conn : all_)
         PQfinish(conn);
+}
+
+void PostgresStorage::withConnection(const std::function<void(PGconn*)>& work) {
+    Lease lease(*this);
+    work(lease.get());
+}
+
+PGconn* PostgresStorage::connectAgain() {
+    return connect(conninfo_, schema_);
 }
 
 PGconn* PostgresStorage::connect(const std::string& conninfo, const std::string& schema) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,10 +35,20 @@ public:
     FriendRecord friendRecord(const std::string& phoneNumber) override;
     bool sharedWithOtherServers() const override { return true; }
 
+    // Runs `work` with one of the pool's connections (a broken one is reset afterwards).
+    void withConnection(const std::function<void(pg_conn*)>& work);
+    // A connection of its own, set up as the pool's are (for listening to notifications).
+    pg_conn* connectAgain();
+    // The schema of the tables; empty for the connection's search path.
+    const std::string& schema() const { return schema_; }
+
 private:
     class Lease;
 
     pg_conn* connect(const std::string& conninfo, const std::string& schema);
+
+    std::string conninfo_;
+    std::string schema_;
 
     std::mutex mutex_;
     std::condition_variable available_;

@@ -3,11 +3,16 @@
 // the rooms' timer is ticked by the test after moving it.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
+#include <cstdlib>
 #include <future>
 #include <set>
 
 #include "AccountServer.h"
 #include "FriendTestClient.h"
+#include "PostgresFriendRoomStore.h"
+#include "PostgresStorage.h"
 #include "RoomCode.h"
 #include "ServerTestSupport.h"
 
@@ -25,11 +30,12 @@ protected:
     }
     void TearDown() override { server_->stop(); }
 
-    void start(FriendLimits friends, int threads = 4) {
+    void start(FriendLimits friends, int threads = 4, std::string proxyHeader = "") {
         if (server_)
             server_->stop();
         ServerLimits limits;
         limits.friends = friends;
+        limits.trustedProxyHeader = proxyHeader;
         limits.newAccounts = {};
         limits.http.threads = threads;
         server_ = std::make_unique<AccountServer>(
@@ -323,6 +329,16 @@ TEST_F(FriendMatchesTest, ARoomNobodyJoinsExpiresAfterTenMinutesAndIsForgottenTe
     EXPECT_EQ(ali_.wait(code, 0).code(), "6004");
 }
 
+TEST_F(FriendMatchesTest, AServerWithAnSqliteFileForgetsItsRoomsWhenItRestartsAndCountsNothing) {
+    FriendAnswer state = startMatch();
+    ASSERT_EQ(player(state.body["turn"]).move(code_, 1, 0).code(), "0");
+    start(FriendLimits::unbounded());
+    EXPECT_EQ(ali_.wait(code_, 0).code(), "6004");
+    EXPECT_EQ(sara_.move(code_, 2, 1).code(), "6004");
+    EXPECT_EQ(ali_.record().body["played"], 0);
+    EXPECT_EQ(sara_.record().body["played"], 0);
+}
+
 TEST_F(FriendMatchesTest, GuessingCodesAndMakingRoomsStopAtTheirBounds) {
     start(FriendLimits{});
     int refusedAt = 0;
@@ -341,6 +357,21 @@ TEST_F(FriendMatchesTest, GuessingCodesAndMakingRoomsStopAtTheirBounds) {
     EXPECT_EQ(made, 10);
 }
 
+TEST_F(FriendMatchesTest, RoomsMadeFromOneAddressBehindTheProxyAreBoundedWhateverTheAccount) {
+    FriendLimits limits = FriendLimits::unbounded();
+    limits.roomsPerAddress = {10000, 2};
+    start(limits, 4, "X-Forwarded-For");
+    for (FriendTestClient* player : {&ali_, &sara_, &omid_})
+        player->forwardedFor("198.51.100.7");
+    EXPECT_EQ(ali_.create().code(), "0");
+    EXPECT_EQ(sara_.create().code(), "0");
+    EXPECT_EQ(omid_.create().code(), "6006");
+    omid_.forwardedFor("198.51.100.8");  // another household
+    EXPECT_EQ(omid_.create().code(), "0");
+    clock_.advanceMillis(10000);
+    EXPECT_EQ(ali_.create().code(), "0");
+}
+
 TEST_F(FriendMatchesTest, AnAccountsRequestsAreBoundedPerSecond) {
     FriendLimits limits = FriendLimits::unbounded();
     limits.requests = {50, 20};
@@ -352,6 +383,12 @@ TEST_F(FriendMatchesTest, AnAccountsRequestsAreBoundedPerSecond) {
     EXPECT_EQ(ali_.record().status, 429);
     clock_.advanceMillis(100);
     EXPECT_EQ(ali_.record().code(), "0");
+}
+
+TEST_F(FriendMatchesTest, ARequestNameTakesATrailingSlashAndAnUnknownNameIsNotFound) {
+    EXPECT_EQ(ali_.send("record/", {}).code(), "0");
+    EXPECT_EQ(ali_.send("recordx", {}).status, 404);
+    EXPECT_EQ(ali_.send("", {}).status, 404);
 }
 
 TEST_F(FriendMatchesTest, ARequestOverTwoKilobytesIsRefused) {
@@ -408,6 +445,168 @@ TEST_F(FriendMatchesTest, APollWhoseClientLeftIsForgotten) {
     EXPECT_TRUE(testing::eventually([&] { return server_->friends().parkedPolls() == 0; }));
     advance(3000);
     EXPECT_EQ(sara_.wait(code_, 0).body["awayMillis"][0], 3000);
+}
+
+// Three servers on one PostgreSQL database, each with its own connections and its own LISTEN, as three
+// server programs have. Skipped without DC_TEST_PG_URL.
+class FriendMatchesAcrossServersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        under_ = testing::makeStorage("postgres");
+        if (!under_)
+            GTEST_SKIP() << "DC_TEST_PG_URL names no PostgreSQL database";
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                extra_.push_back(under_->openAnother());
+            auto& storage = dynamic_cast<PostgresStorage&>(i == 0 ? under_->storage() : *extra_.back());
+            rooms_.push_back(std::make_unique<PostgresFriendRoomStore>(storage));
+            ServerLimits limits;
+            limits.friends = FriendLimits::unbounded();
+            servers_.push_back(std::make_unique<AccountServer>(
+                storage, clock_, limits, [](const std::string&) {}, rooms_.back().get()));
+            ports_.push_back(servers_.back()->bind("127.0.0.1", 0));
+            ASSERT_GT(ports_.back(), 0);
+            servers_.back()->start();
+        }
+        ali_.usePort(ports_[0]);
+        sara_.usePort(ports_[1]);
+        ASSERT_TRUE(ali_.registerAs("Ali"));
+        ASSERT_TRUE(sara_.registerAs("Sara"));
+    }
+    void TearDown() override {
+        for (auto& server : servers_)
+            server->stop();
+    }
+    FriendTestClient& player(int seat) { return seat == 1 ? ali_ : sara_; }
+    // Every server's timer at once, after the clock moved.
+    void advance(int64_t millis) {
+        clock_.advanceMillis(millis);
+        std::vector<std::thread> ticks;
+        for (auto& server : servers_)
+            ticks.emplace_back([&server] { server->friends().tick(); });
+        for (auto& tick : ticks)
+            tick.join();
+    }
+
+    ManualClock clock_{testing::kMonday + 12 * 3600};
+    std::unique_ptr<testing::StorageUnderTest> under_;
+    std::vector<std::unique_ptr<Storage>> extra_;
+    std::vector<std::unique_ptr<PostgresFriendRoomStore>> rooms_;
+    std::vector<std::unique_ptr<AccountServer>> servers_;
+    std::vector<int> ports_;
+    FriendTestClient ali_{0, "09120000001"};
+    FriendTestClient sara_{0, "09120000002"};
+};
+
+TEST_F(FriendMatchesAcrossServersTest, TwoPlayersOnDifferentServersPlayOneMatchToTheEnd) {
+    const std::string code = ali_.create().body["room"];
+    FriendAnswer state = sara_.join(code);
+    ASSERT_EQ(state.body["status"], "playing");
+
+    // A poll parked on the second server is answered by a move made on the first.
+    const int turn = state.body["turn"];
+    FriendTestClient& mover = player(turn);
+    FriendTestClient& other = player(turn == 1 ? 2 : 1);
+    mover.usePort(ports_[0]);
+    other.usePort(ports_[1]);
+    auto poll = std::async(std::launch::async, [&] { return other.wait(code, 0, state.body["version"]); });
+    ASSERT_TRUE(testing::eventually([&] { return servers_[1]->http().parkedRequests() == 1; }));
+    ASSERT_EQ(mover.move(code, 1, 5).code(), "0");
+    FriendAnswer seen = poll.get();
+    EXPECT_EQ(seen.moves(), (std::vector<std::pair<int, int>>{{1, 5}}));
+
+    // A turn that runs out is drawn once, though all three servers' timers look at it together.
+    advance(FriendMatchReferee::kTurnMillis);
+    state = ali_.wait(code, 0);
+    ASSERT_EQ(state.body["moveCount"], 2);
+    EXPECT_EQ(state.body["moves"][1]["timedOut"], true);
+
+    // The rest, each request to the next server in turn.
+    int next = 0;
+    while (state.body["status"] == "playing") {
+        std::set<int> drawn;
+        for (auto [n, line] : state.moves())
+            drawn.insert(line);
+        int line = 0;
+        while (drawn.count(line))
+            ++line;
+        FriendTestClient& now = player(state.body["turn"]);
+        now.usePort(ports_[next++ % 3]);
+        ASSERT_EQ(now.move(code, state.body["moveCount"].get<int>() + 1, line).code(), "0");
+        now.usePort(ports_[next++ % 3]);
+        state = now.wait(code, 0);
+    }
+    EXPECT_EQ(state.body["status"], "finished");
+    EXPECT_EQ(state.body["moveCount"], 58);
+    const int winner = state.body["result"]["winner"];
+    EXPECT_EQ(player(winner).record().body["won"], 1);
+    EXPECT_EQ(player(winner == 1 ? 2 : 1).record().body["lost"], 1);
+    EXPECT_EQ(ali_.record().body["played"], 1);
+}
+
+TEST_F(FriendMatchesAcrossServersTest, AServerThatRestartsLosesNoMatch) {
+    const std::string code = ali_.create().body["room"];
+    FriendAnswer state = sara_.join(code);
+    FriendTestClient& mover = player(state.body["turn"]);
+    mover.usePort(ports_[0]);
+    ASSERT_EQ(mover.move(code, 1, 9).code(), "0");
+    servers_[0]->stop();
+    servers_[0].reset();
+    rooms_[0] = std::make_unique<PostgresFriendRoomStore>(dynamic_cast<PostgresStorage&>(under_->storage()));
+    ServerLimits limits;
+    limits.friends = FriendLimits::unbounded();
+    servers_[0] = std::make_unique<AccountServer>(
+        under_->storage(), clock_, limits, [](const std::string&) {}, rooms_[0].get());
+    ports_[0] = servers_[0]->bind("127.0.0.1", 0);
+    servers_[0]->start();
+    ali_.usePort(ports_[0]);
+    FriendAnswer after = ali_.wait(code, 0);
+    EXPECT_EQ(after.body["status"], "playing");
+    EXPECT_EQ(after.moves(), (std::vector<std::pair<int, int>>{{1, 9}}));
+}
+
+TEST_F(FriendMatchesAcrossServersTest, AServerWhoseListeningConnectionIsCutListensAgain) {
+    std::vector<int> before;
+    for (auto& rooms : rooms_) {
+        ASSERT_TRUE(testing::eventually([&] { return rooms->listeningBackend() != 0; }));
+        before.push_back(rooms->listeningBackend());
+    }
+    PGconn* admin = PQconnectdb(std::getenv("DC_TEST_PG_URL"));
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
+    for (int pid : before)
+        PQclear(PQexec(admin, ("SELECT pg_terminate_backend(" + std::to_string(pid) + ")").c_str()));
+    PQfinish(admin);
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+        ASSERT_TRUE(testing::eventually([&] {
+            const int now = rooms_[i]->listeningBackend();
+            return now != 0 && now != before[i];
+        }));
+    }
+
+    const std::string code = ali_.create().body["room"];
+    FriendAnswer state = sara_.join(code);
+    FriendTestClient& mover = player(state.body["turn"]);
+    FriendTestClient& other = player(state.body["turn"] == 1 ? 2 : 1);
+    mover.usePort(ports_[0]);
+    other.usePort(ports_[1]);
+    auto poll = std::async(std::launch::async, [&] { return other.wait(code, 0, state.body["version"]); });
+    ASSERT_TRUE(testing::eventually([&] { return servers_[1]->http().parkedRequests() == 1; }));
+    ASSERT_EQ(mover.move(code, 1, 4).code(), "0");
+    EXPECT_EQ(poll.get().moves(), (std::vector<std::pair<int, int>>{{1, 4}}));
+}
+
+TEST_F(FriendMatchesAcrossServersTest, ASeatWhosePollIsParkedOnAnotherServerIsNotAway) {
+    const std::string code = ali_.create().body["room"];
+    FriendAnswer state = sara_.join(code);
+    ali_.usePort(ports_[2]);
+    auto poll = std::async(std::launch::async, [&] { return ali_.wait(code, 0, 1000); });
+    ASSERT_TRUE(testing::eventually([&] { return servers_[2]->http().parkedRequests() == 1; }));
+    for (int i = 0; i < 11; ++i)
+        advance(1000);
+    FriendAnswer ended = poll.get();
+    EXPECT_EQ(ended.body["status"], "finished");
+    EXPECT_EQ(ended.body["result"]["reason"], "away");
+    EXPECT_EQ(ended.body["result"]["winner"], 1);
 }
 
 }  // namespace

@@ -45,8 +45,11 @@ FriendAnswer FriendTestClient::send(const std::string& name,
     form.insert(form.end(), fields.begin(), fields.end());
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(30, 0);
-    auto result = client.Post(std::string(AccountServer::kApiRoot) + "friend/" + name, encodeForm(form),
-                              "application/x-www-form-urlencoded");
+    httplib::Headers headers;
+    if (!forwardedFor_.empty())
+        headers.emplace("X-Forwarded-For", forwardedFor_);
+    auto result = client.Post(std::string(AccountServer::kApiRoot) + "friend/" + name, headers,
+                              encodeForm(form), "application/x-www-form-urlencoded");
     FriendAnswer answer;
     if (!result)
         return answer;

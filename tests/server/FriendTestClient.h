@@ -25,6 +25,8 @@ public:
     // Registers the account with `userName` (the game's first profile update).
     bool registerAs(const std::string& userName);
     void usePort(int port) { port_ = port; }
+    // Sends the address as a proxy in front of the server would name it (empty: none).
+    void forwardedFor(std::string address) { forwardedFor_ = std::move(address); }
 
     FriendAnswer create();
     FriendAnswer join(const std::string& code);
@@ -42,6 +44,7 @@ private:
     int port_;
     std::string phone_;
     std::string token_;
+    std::string forwardedFor_;
 };
 
 }  // namespace dcserver::testing

@@ -42,6 +42,7 @@ public:
         storage_.reset();
         storage_ = std::make_unique<SqliteStorage>(file_);
     }
+    std::unique_ptr<Storage> openAnother() override { return std::make_unique<SqliteStorage>(file_); }
 
 private:
     TempDir dir_;
@@ -71,6 +72,9 @@ public:
     void reopen() override {
         storage_.reset();
         storage_ = std::make_unique<PostgresStorage>(url_, schema_, connections_);
+    }
+    std::unique_ptr<Storage> openAnother() override {
+        return std::make_unique<PostgresStorage>(url_, schema_, connections_);
     }
 
 private:

@@ -29,6 +29,8 @@ public:
     virtual Storage& storage() = 0;
     // Closes and opens the storage again on the same data.
     virtual void reopen() = 0;
+    // One more storage on the same data (as another server has).
+    virtual std::unique_ptr<Storage> openAnother() = 0;
 };
 
 // Nothing when the kind is not available here (PostgreSQL without DC_TEST_PG_URL).

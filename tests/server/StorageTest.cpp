@@ -397,6 +397,31 @@ TEST(PostgresStorage, ServersStartingTogetherOnANewSchemaAllStart) {
     }
 }
 
+TEST_P(StorageTest, OnlyTheRegisteredTokensHashMatchesANumber) {
+    ASSERT_EQ(update("0912", kToken, rename("Ali")), UpdateResult::Applied);
+    EXPECT_TRUE(storage().tokenMatches("0912", kToken));
+    EXPECT_FALSE(storage().tokenMatches("0912", kOtherToken));
+    EXPECT_FALSE(storage().tokenMatches("0913", kToken));
+}
+
+TEST_P(StorageTest, AFinishedFriendMatchIsCountedOnceInBothRecordsAndSurvivesAReopen) {
+    ASSERT_EQ(update("0912", kToken, rename("Ali")), UpdateResult::Applied);
+    ASSERT_EQ(update("0913", kOtherToken, rename("Sara")), UpdateResult::Applied);
+    storage().addFriendResult("K7Q2XM:1000", "0912", "0913", 100);
+    storage().addFriendResult("K7Q2XM:1000", "0912", "0913", 100);  // the same match again
+    storage().addFriendResult("ABCDEF:2000", "0913", "0912", 200);
+    under_->reopen();
+    FriendRecord ali = storage().friendRecord("0912");
+    FriendRecord sara = storage().friendRecord("0913");
+    EXPECT_EQ(ali.played, 2);
+    EXPECT_EQ(ali.won, 1);
+    EXPECT_EQ(ali.lost, 1);
+    EXPECT_EQ(sara.played, 2);
+    EXPECT_EQ(sara.won, 1);
+    EXPECT_EQ(sara.lost, 1);
+    EXPECT_EQ(storage().friendRecord("0914").played, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, StorageTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 
