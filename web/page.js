@@ -14,6 +14,10 @@
   var args = [];
   if (params.get('server')) args.push('--server', params.get('server'));
   if (params.has('offline')) args.push('--offline');
+  // A friend's room: ?room=CODE opens the join screen with the code filled in; the game's links to a
+  // room it made point back at this page.
+  if (params.get('room')) args.push('--join', params.get('room'));
+  args.push('--web-page', location.origin + location.pathname);
 
   var Module = window.Module = {
     canvas: canvas,

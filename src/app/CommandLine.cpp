@@ -23,6 +23,20 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             } else {
                 line.errors.push_back("--server needs the address of an account server");
             }
+        } else if (arg == "--join") {
+            if (i + 1 < argc) {
+                line.join = argv[++i];
+            } else {
+                line.errors.push_back("--join needs a room code");
+            }
+        } else if (arg == "--web-page") {
+            if (i + 1 < argc) {
+                line.webPage = argv[++i];
+            } else {
+                line.errors.push_back("--web-page needs the address of the web edition's page");
+            }
+        } else if (arg.rfind("--join=", 0) == 0) {
+            line.join = std::string(arg.substr(7));
         } else if (arg.rfind("--server=", 0) == 0) {
             line.server = std::string(arg.substr(9));
         } else {
@@ -41,11 +55,14 @@ std::string CommandLine::Usage() {
            "                 address; wins over DC_SERVER_URL)\n"
            "  --offline      play without the network for the whole run\n"
            "  --demo         watch the computer play itself (a tap or key returns to the menu)\n"
+           "  --join CODE    open \"Play a friend\" with a friend's room code filled in\n"
+           "  --web-page URL the web edition's page, for the link to a friend's room\n"
            "  -h, --help     print this text and exit\n"
            "      --version  print the game's version and exit\n"
            "\n"
            "Environment:\n"
            "  DC_SERVER_URL  the account server when --server is not given\n"
+           "  DC_WEB_PAGE    the web edition's page when --web-page is not given\n"
            "\n"
            "The save, the settings and log.txt are kept in the player's data folder\n"
            "(on Linux ~/.local/share/dots-and-castles, or under XDG_DATA_HOME).\n";

@@ -9,6 +9,8 @@ struct CommandLine {
     bool version = false;
     bool offline = false;             // --offline: the network stays off for the whole run
     bool demo = false;                // --demo: the computer plays itself instead of the menu
+    std::string webPage;              // --web-page URL: the web edition's page, for a room's link
+    std::string join;                 // --join CODE: a friend's room to join from the main menu
     std::string server;               // --server URL (or --server=URL); empty: DC_SERVER_URL or the default
     std::vector<std::string> errors;  // unknown options, a --server without its address
 

@@ -13,6 +13,7 @@
 #include "app/StartupFiles.h"
 #include "app/WindowSettingsKeeper.h"
 #include "data/GameDatabase.h"
+#include "match/FriendMatchManager.h"
 #include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Environment.h"
@@ -75,6 +76,12 @@ int main(int argc, char** argv) {
         eng::Reachability::setForcedOff(true);
     }
     changeScene::startWithDemo = line.demo;
+    FriendMatchManager::codeToJoin = line.join;
+    const std::string page =
+        line.webPage.empty() ? eng::Environment::variable("DC_WEB_PAGE").value_or("") : line.webPage;
+    if (page.rfind("http://", 0) == 0 || page.rfind("https://", 0) == 0) {
+        FriendMatchManager::webPage = page;
+    }
     eng::StorageSync::install();
     eng::Log::openFile(eng::Paths::data("log.txt"));
     // Every run draws its own numbers (rewards, opponents, first moves); only tests and tools seed a

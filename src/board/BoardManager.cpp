@@ -134,7 +134,7 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
     }
     bool noDialogOpen = gameplay->scene().ActiveDialogCount() == 0;
     if (playerSide != gameplay->GetCurrentPlayerSide() || gameplay->gameState != GameState::BoardPlay ||
-        !(noDialogOpen || gameplay->doingRandomAction ||
+        !(noDialogOpen || gameplay->doingRandomAction || gameplay->applyingFriendLine ||
           gameplay->ComputerPlays(gameplay->GetCurrentPlayerSide()))) {
         return;
     }
@@ -144,6 +144,14 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
     if (box == nullptr || !IsLineSide(lineSide) || box->IsSideFilledPhysically(lineSide)) {
         eng::Log::warning("Board: ignored a line that is off the board, of no side or already drawn: (",
                           coordinate.x, ", ", coordinate.y, ") side ", static_cast<int>(lineSide));
+        return;
+    }
+    // Against a friend the player's line goes to the server first; it is drawn when the server sends it.
+    if (gameplay->IsFriendMatch() && !gameplay->applyingFriendLine) {
+        if (FriendLines* lines = gameplay->friendLines.get();
+            lines != nullptr && playerSide == PlayersSide::PlayerOne) {
+            lines->OfferLine(coordinate, lineSide);
+        }
         return;
     }
     bool gotExtraMove = FillAndUpdateBoxSide(coordinate, lineSide, playerSide);

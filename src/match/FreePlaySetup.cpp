@@ -35,6 +35,7 @@ int FreePlayReachedArenas(ORMLayer& orm) {
 bool FreePlaySetup::ComputerPlays(PlayersSide side) const {
     switch (opponent) {
         case FreePlayOpponent::TwoPlayers:
+        case FreePlayOpponent::Friend:
             return false;
         case FreePlayOpponent::Demo:
             return true;

@@ -14,9 +14,18 @@
 class ORMLayer;
 
 // Who plays against the player: the computer at one strength, a second person on the same device, or
-// the computer on both sides (the demo).
-enum class FreePlayOpponent : int { Easy = 0, Medium = 1, Hard = 2, Expert = 3, TwoPlayers = 4, Demo = 5 };
-inline constexpr int kFreePlayOpponentCount = 6;
+// the computer on both sides (the demo); the menu offers these. Friend is a person on another device,
+// whose lines come through the account server (FriendMatchManager); only a friend's room starts it.
+enum class FreePlayOpponent : int {
+    Easy = 0,
+    Medium = 1,
+    Hard = 2,
+    Expert = 3,
+    TwoPlayers = 4,
+    Demo = 5,
+    Friend = 6
+};
+inline constexpr int kFreePlayOpponentCount = 6;  // those of the menu
 
 struct BoardSize {
     int width = 6;

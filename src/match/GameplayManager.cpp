@@ -146,6 +146,12 @@ void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
             : firstArena;
     if (setup.ComputerPlays(PlayersSide::PlayerTwo)) {
         second = InitializePlayerTwo(first->userProfile.XP, first->userProfile.level, secondArena);
+    } else if (setup.opponent == FreePlayOpponent::Friend && friendMatch) {
+        UserProfile friendProfile;
+        friendProfile.nickname = friendMatch->name;
+        second = std::make_unique<Player>(friendProfile, playerTwoColor, PlayersSide::PlayerTwo,
+                                          friendMatch->name, friendMatch->flag, 0, first->userProfile.level,
+                                          first->userProfile.castle, setup.armies[1], secondArena, 0);
     } else {
         Flag flag = first->userProfile.flag;
         if (ORMLayer::instance != nullptr) {
@@ -189,7 +195,10 @@ void GameplayManager::InitializeFreePlayPlayers(const FreePlaySetup& setup) {
     }
     players.push_back(std::move(first));
     players.push_back(std::move(second));
-    currentPlayerSide = static_cast<PlayersSide>(eng::Random::Range(0, 2));
+    // A friend match begins as the server drew it.
+    currentPlayerSide = setup.opponent == FreePlayOpponent::Friend && friendMatch
+                            ? friendMatch->first
+                            : static_cast<PlayersSide>(eng::Random::Range(0, 2));
     onPlayersInitialized.raise();
 }
 
@@ -229,6 +238,13 @@ AIManager* GameplayManager::ComputerFor(PlayersSide side) const {
 std::optional<PlayersSide> GameplayManager::TouchSide() const {
     if (ComputerPlays(currentPlayerSide)) {
         return std::nullopt;
+    }
+    if (IsFriendMatch()) {
+        // The friend plays on their own device; the player's next line waits for the last one's answer.
+        const FriendLines* lines = friendLines.get();
+        if (currentPlayerSide != PlayersSide::PlayerOne || lines == nullptr || lines->LineOnItsWay()) {
+            return std::nullopt;
+        }
     }
     return currentPlayerSide;
 }
@@ -339,8 +355,23 @@ void GameplayManager::ResetTimeLimit() {
         return;
     }
     ReFillTimeLimitBar();
-    invoke(kTimeFinishedInvoke, turnLimitTime, [this] { startRoutine(TimeFinished()); });
+    // Against a friend the server keeps the time and draws the line of a turn that runs out.
+    if (!IsFriendMatch()) {
+        invoke(kTimeFinishedInvoke, turnLimitTime, [this] { startRoutine(TimeFinished()); });
+    }
     scene().TweenTimeBar(currentPlayerSide, turnLimitTime);
+}
+
+bool GameplayManager::ApplyFriendLine(PlayersSide side, XY box, LineSide lineSide) {
+    BoardManager* board = BoardManager::instance;
+    if (board == nullptr || gameState != GameState::BoardPlay || side != currentPlayerSide) {
+        return false;
+    }
+    const int linesBefore = stats.lines;
+    applyingFriendLine = true;
+    board->LineClicked(box, lineSide, side, true);
+    applyingFriendLine = false;
+    return stats.lines != linesBefore || gameState != GameState::BoardPlay;
 }
 
 void GameplayManager::ReFillTimeLimitBar() {
@@ -458,6 +489,10 @@ float GameplayManager::getAttackProgress() const {
 }
 
 void GameplayManager::EndOfBoardGameDetected() {
+    if (IsFriendMatch()) {
+        // Both devices draw the battle from the room's seed.
+        eng::Random::Seed(friendMatch->seed);
+    }
     if (BoardManager::instance != nullptr) {
         BoardManager::instance->FinishBoardGame();
     }
@@ -572,6 +607,7 @@ bool GameplayManager::IsInTutorialMode() const {
 
 void GameplayManager::FreePlayIsFinished() {
     freePlay.reset();
+    friendMatch.reset();
     InitializePlayers();
 }
 
@@ -605,6 +641,10 @@ void GameplayManager::BattleFinished(PlayersSide winnerSide, bool fromResignMode
         return;
     }
     gameState = GameState::ShowingResults;
+    // Against a friend the server's result stands, whatever the battle on this screen showed.
+    if (IsFriendMatch() && friendMatch->winner) {
+        winnerSide = *friendMatch->winner;
+    }
     winner = winnerSide;
     // The board's timers end with the match.
     cancelInvoke(kTimeFinishedInvoke);

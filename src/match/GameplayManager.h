@@ -11,6 +11,7 @@
 #include "board/BoardPalette.h"
 #include "data/Player.h"
 #include "match/FreePlaySetup.h"
+#include "match/FriendLines.h"
 #include "match/MatchOpponents.h"
 #include "match/MatchResults.h"
 #include "match/MatchSceneParts.h"
@@ -104,6 +105,24 @@ public:
     // Free play: set for the matches the free-play screen starts, none for the main game's. A free-play
     // match leaves energy, coins, XP, the leaderboard and the profile's statistics alone.
     std::optional<FreePlaySetup> freePlay;
+    // A match against a friend on another device (free play's Friend opponent): the friend, who begins
+    // and the room's seed, set before the match scene loads; at the end the server's result. The player
+    // is PlayerOne, the friend PlayerTwo, whichever seat of the room each holds.
+    struct FriendMatchInfo {
+        std::string name;
+        Flag flag;
+        PlayersSide first = PlayersSide::PlayerOne;
+        uint64_t seed = 0;
+        std::optional<PlayersSide> winner;  // the server's, once it has decided
+        std::string reason;                 // the server's: "boxes", "resign", "away", "abandoned"
+        std::array<int, 2> boxes{};         // by side
+    };
+    std::optional<FriendMatchInfo> friendMatch;
+    eng::Port<FriendLines> friendLines;
+    bool applyingFriendLine = false;  // true while a line the server sent is drawn
+    bool IsFriendMatch() const { return friendMatch.has_value() && freePlay.has_value(); }
+    // Draws a line that the server has taken (either side's); false when the board refuses it now.
+    bool ApplyFriendLine(PlayersSide side, XY box, LineSide lineSide);
     // The demo's computer for PlayerOne, lent by the match scene (PlayerTwo's is AIManager::instance).
     eng::Port<AIManager> playerOneComputer;
     // Whether the computer plays this side in the current match (PlayerTwo outside free play).

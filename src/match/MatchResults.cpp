@@ -84,6 +84,9 @@ bool MatchResults::FreePlayDrawn(bool fromResignMode) const {
 
 std::string MatchResults::FreePlayResultText(PlayersSide winnerSide, bool fromResignMode) const {
     try {
+        if (gameplay_.IsFriendMatch()) {
+            return FriendResultText(winnerSide);
+        }
         if (FreePlayDrawn(fromResignMode)) {
             return TextWithNumbers::Compose(TextType::FreePlay_Draw, {});
         }
@@ -94,10 +97,35 @@ std::string MatchResults::FreePlayResultText(PlayersSide winnerSide, bool fromRe
     }
 }
 
-// Only the free-play statistics move; the demo counts nothing, the computer plays both sides.
+// The server's word on a friend match: who won, and how (the boxes, or the other one resigned or left);
+// an abandoned match names no winner.
+std::string MatchResults::FriendResultText(PlayersSide winnerSide) const {
+    const GameplayManager::FriendMatchInfo& info = *gameplay_.friendMatch;
+    if (info.reason == "abandoned") {
+        return TextWithNumbers::Compose(TextType::Friend_Abandoned, {});
+    }
+    std::string text = WithName(TextType::FreePlay_Wins, gameplay_.NameOf(winnerSide));
+    const PlayersSide loser = OtherSide(winnerSide);
+    if (info.reason == "resign") {
+        text += "\n" + WithName(TextType::Friend_Resigned, gameplay_.NameOf(loser));
+    } else if (info.reason == "away") {
+        text += "\n" + WithName(TextType::Friend_WentAway, gameplay_.NameOf(loser));
+    } else if (info.winner) {
+        // The winner's boxes first, so that both players read the same line.
+        const size_t first = static_cast<size_t>(ToIndex(winnerSide));
+        text += "\n" + TextWithNumbers::Compose(
+                           TextType::Friend_Boxes,
+                           {std::to_string(info.boxes[first]), std::to_string(info.boxes[1 - first])});
+    }
+    return text;
+}
+
+// Only the free-play statistics move; the demo counts nothing, the computer plays both sides, and a
+// friend's match is counted by the account server.
 void MatchResults::RecordFreePlay(PlayersSide winnerSide, bool fromResignMode) {
     const FreePlaySetup& setup = *gameplay_.freePlay;
-    if (setup.opponent == FreePlayOpponent::Demo || ORMLayer::instance == nullptr) {
+    if (setup.opponent == FreePlayOpponent::Demo || setup.opponent == FreePlayOpponent::Friend ||
+        ORMLayer::instance == nullptr) {
         return;
     }
     const FreePlayOutcome outcome = FreePlayDrawn(fromResignMode)          ? FreePlayOutcome::Drawn

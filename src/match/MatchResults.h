@@ -79,6 +79,8 @@ public:
     // Free play: the result's words ("<name> wins!", or a draw when the board alone decided and the
     // boxes were even); whether the last free-play match was drawn (never after a resignation).
     std::string FreePlayResultText(PlayersSide winnerSide, bool fromResignMode) const;
+    // A friend's match: the winner's line and, below it, the boxes or who resigned or left.
+    std::string FriendResultText(PlayersSide winnerSide) const;
     // A free-play line with a player's name put in, ready for a label, in either language and with a
     // name of either script. Throws std::out_of_range when the language has no text for the key.
     static std::string WithName(TextType key, const std::string& name);

@@ -24,6 +24,8 @@ public:
     virtual void DoGameplayStartHudAnims() {}
     virtual void TweenTimeBar(PlayersSide, float /*seconds*/) {}
     virtual void FillTimeBar() {}
+    // The turn's bar from `share` (0..1) of it down to empty in `seconds` (the server's time left).
+    virtual void ShowTimeLeft(PlayersSide, float /*share*/, float /*seconds*/) {}
     virtual void UpdatePlayerHud(PlayersSide) {}
     virtual void ResetHud() {}
 

@@ -2,6 +2,7 @@
 #include "scenes/FreePlayHud.h"
 
 #include "board/AIManager.h"
+#include "match/FriendMatchManager.h"
 #include "match/GameplayManager.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -58,6 +59,11 @@ void FreePlayHud::update() {
             LeaveToMenu();
         }
         return;
+    }
+    if (reconnecting != nullptr) {
+        reconnecting->node().setActive(gameplay->IsFriendMatch() && FriendMatchManager::instance != nullptr &&
+                                       !FriendMatchManager::instance->connected() &&
+                                       gameplay->gameState != GameState::ShowingResults);
     }
     if (banner != nullptr) {
         const bool playing =

@@ -19,8 +19,9 @@ public:
     static constexpr double kDemoNextMatchDelay = 4;  // seconds the demo's result stays up
 
     // Set by the scene.
-    eng::Label* banner = nullptr;      // "<name> to play"; empty outside pass and play
-    eng::Node* resultPanel = nullptr;  // hidden until the result
+    eng::Label* banner = nullptr;        // "<name> to play"; empty outside pass and play and a friend's match
+    eng::Label* reconnecting = nullptr;  // a friend's match while the server's answers are lost
+    eng::Node* resultPanel = nullptr;    // hidden until the result
     eng::Label* resultText = nullptr;
     AIManager* demoPlayerOne = nullptr;  // the demo's left computer, lent to the match while it lives
 

@@ -84,7 +84,16 @@ void BuildFreePlay(eng::Node& root, eng::Node& hudRoot, MatchSceneDirector& dire
                    const FreePlaySetup& setup) {
     auto& part = root.createChild("FreePlay").addComponent<FreePlayHud>();
     director.freePlay = &part;
-    if (setup.opponent == FreePlayOpponent::TwoPlayers) {
+    if (setup.opponent == FreePlayOpponent::Friend) {
+        // Shown while the server's answers are lost; the match goes on when they come back.
+        eng::Label& notice = KeyText(hudRoot, "Reconnecting", TextType::Friend_Reconnecting, {640, 210},
+                                     eng::Color::fromBytes(0xFF, 0xD2, 0x4A), 6);
+        notice.outlineColor = kOutline;
+        notice.outlineWidth = 3;
+        notice.node().setActive(false);
+        part.reconnecting = &notice;
+    }
+    if (setup.opponent == FreePlayOpponent::TwoPlayers || setup.opponent == FreePlayOpponent::Friend) {
         eng::Label& banner = Text(hudRoot, "TurnBanner", "", 30, {640, 150}, eng::Color::white(), 6);
         banner.font = "Bold";
         banner.outlineColor = kOutline;
@@ -103,13 +112,16 @@ void BuildFreePlay(eng::Node& root, eng::Node& hudRoot, MatchSceneDirector& dire
     }
     eng::Node& result = hudRoot.createChild("FreePlayResult");
     result.setLocalPosition({640, 330, 0});
-    eng::Node& panel = PictureChild(result, "Panel", "Dialogs/panel_wide", {620, 240}, {0, 0}, 40);
-    (void)panel;
-    eng::Label& words = Text(result, "Text", "", 40, {0, -40}, kPanelText, 41);
+    // A friend's result has a second line (the boxes, or who resigned or left).
+    const bool twoLines = setup.opponent == FreePlayOpponent::Friend;
+    PictureChild(result, "Panel", "Dialogs/panel_wide", {620, twoLines ? 300.0f : 240.0f}, {0, 0}, 40);
+    eng::Label& words =
+        Text(result, "Text", "", twoLines ? 34 : 40, {0, twoLines ? -62.0f : -40.0f}, kPanelText, 41);
     words.font = "Bold";
     words.fitWidth = 540;
     part.resultText = &words;
-    eng::Node& ok = ButtonChild(result, "MenuButton", "Dialogs/button_green_normal", {260, 88}, {0, 60}, 41);
+    eng::Node& ok = ButtonChild(result, "MenuButton", "Dialogs/button_green_normal", {260, 88},
+                                {0, twoLines ? 88.0f : 60.0f}, 41);
     eng::Label& okText = KeyText(ok, "Label", TextType::FreePlay_Menu, {0, -4}, eng::Color::white(), 42);
     okText.outlineColor = kOutline;
     okText.outlineWidth = 2;

@@ -11,6 +11,8 @@
 #include "platform/ui/Pulse.h"
 #include "scenes/FreePlayMenu.h"
 #include "scenes/FreePlayScreen.h"
+#include "scenes/FriendMenu.h"
+#include "scenes/FriendScreen.h"
 #include "scenes/LeaderboardPanel.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MenuDialogs.h"
@@ -35,7 +37,10 @@ constexpr eng::Vec2 kCastleTitleAt{20, 176};
 constexpr eng::Vec2 kArmyAt{430, -92};
 constexpr eng::Vec2 kPlayAt{430, 170};
 constexpr eng::Vec2 kStoreAt{430, 60};
-constexpr eng::Vec2 kFreePlayAt{430, 262};  // beside the tab bar, under the play button
+// Free play and a friend's match side by side, beside the tab bar, under the play button.
+constexpr eng::Vec2 kFreePlayAt{396, 262};
+constexpr eng::Vec2 kFriendAt{558, 262};
+constexpr eng::Vec2 kSmallButtonSize{156, 64};
 // The army pictures in army order (Vikings, Ninjas, Knights, Wildlings, Army of Pars).
 constexpr const char* kArmyPictures[] = {"UI/vikings", "UI/ninjas", "UI/knights", "UI/vildings",
                                          "UI/persian"};
@@ -75,9 +80,18 @@ void ShopButton(eng::Node& page) {
 // Free play, outside the economy: opens its set-up screen over the menu.
 void FreePlayButton(eng::Node& page, MenuContext& menu) {
     eng::Node& button =
-        ButtonChild(page, "FreePlayButton", "Dialogs/button_gold_normal", {240, 64}, kFreePlayAt, 3);
-    ButtonLabel(button, TextType::FreePlay_Button, {0, -4}, 0.7f);
+        ButtonChild(page, "FreePlayButton", "Dialogs/button_gold_normal", kSmallButtonSize, kFreePlayAt, 3);
+    ButtonLabel(button, TextType::FreePlay_Button, {0, -4}, 0.7f).fitWidth = kSmallButtonSize.x - 16;
     FreePlayMenu& screen = FreePlayScreen::Build(*menu.dialogRoot);
+    button.getComponent<eng::Button>()->onClick.add([&screen] { screen.Open(); });
+}
+
+// A match against a friend on another device through the account server: opens its screen.
+void FriendButton(eng::Node& page, MenuContext& menu) {
+    eng::Node& button =
+        ButtonChild(page, "FriendButton", "Dialogs/button_gold_normal", kSmallButtonSize, kFriendAt, 3);
+    ButtonLabel(button, TextType::Friend_Button, {0, -4}, 0.7f).fitWidth = kSmallButtonSize.x - 16;
+    FriendMenu& screen = FriendScreen::Build(*menu.dialogRoot);
     button.getComponent<eng::Button>()->onClick.add([&screen] { screen.Open(); });
 }
 
@@ -146,6 +160,7 @@ void Build(eng::Node& page, MenuContext& menu) {
     ShopButton(page);
     PlayButton(page);
     FreePlayButton(page, menu);
+    FriendButton(page, menu);
     auto& keys = page.addComponent<eng::FocusScope>();
     keys.modal = false;
     keys.defaultFocus = "PlayButton";

@@ -139,6 +139,10 @@ void MatchSceneDirector::TweenTimeBar(PlayersSide side, float seconds) {
     hud->TweenTimeBar(side, seconds);
 }
 
+void MatchSceneDirector::ShowTimeLeft(PlayersSide side, float share, float seconds) {
+    hud->TweenTimeBar(side, seconds, share);
+}
+
 void MatchSceneDirector::FillTimeBar() {
     hud->FillTimeBar();
 }

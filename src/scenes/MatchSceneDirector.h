@@ -52,6 +52,7 @@ public:
     // --- MatchSceneParts: the controller's calls into this scene ------------------------------------
     void DoGameplayStartHudAnims() override;
     void TweenTimeBar(PlayersSide side, float seconds) override;
+    void ShowTimeLeft(PlayersSide side, float share, float seconds) override;
     void FillTimeBar() override;
     void UpdatePlayerHud(PlayersSide side) override;
     void ResetHud() override;

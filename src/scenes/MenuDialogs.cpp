@@ -97,8 +97,8 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
                         {ProfileStatistics::kBoxesClosed, TextType::Stats_BoxesClosed},
                         {ProfileStatistics::kBestScore, TextType::Stats_BestScore},
                         {ProfileStatistics::kTimePlayed, TextType::Stats_TimePlayed}};
-    constexpr float kRowGap = 40;  // seven rows and free play's lines inside the frame
-    float y = -100;
+    constexpr float kRowGap = 33;  // seven rows, the friends' row and free play's lines inside the frame
+    float y = -112;
     for (const Row& r : rows) {
         eng::Node& row = stats.createChild(r.name);
         row.setLocalPosition({0, y, 0});
@@ -111,16 +111,23 @@ void ProfileDialog(MenuDialogs& self, DialogManager& manager) {
         value.align = eng::TextAlign::Right;
         y += kRowGap;
     }
-    // Free play's count below the main game's: played / won / lost, and its most played lines.
-    eng::Node& free = stats.createChild(ProfileStatistics::kFreePlay);
-    free.setLocalPosition({0, y, 0});
-    eng::Label& freeLabel = KeyText(free, "Label", TextType::Stats_FreePlay, {-165, 0}, kPanelText, 3, 0.8f);
-    freeLabel.align = eng::TextAlign::Left;
-    eng::Label& freeValue = Text(free, "Value", "0 / 0 / 0", 24, {165, 0}, kPanelText, 3);
-    freeValue.font = "Bold";
-    freeValue.align = eng::TextAlign::Right;
+    // Below the main game's: matches against friends on other devices (counted by the account server),
+    // then free play's count (played / won / lost) and its most played lines.
+    const std::pair<const char*, TextType> counts[] = {
+        {ProfileStatistics::kFriends, TextType::Stats_Friends},
+        {ProfileStatistics::kFreePlay, TextType::Stats_FreePlay}};
+    for (const auto& [name, key] : counts) {
+        eng::Node& count = stats.createChild(name);
+        count.setLocalPosition({0, y, 0});
+        eng::Label& label = KeyText(count, "Label", key, {-165, 0}, kPanelText, 3, 0.8f);
+        label.align = eng::TextAlign::Left;
+        eng::Label& value = Text(count, "Value", "0 / 0 / 0", 24, {165, 0}, kPanelText, 3);
+        value.font = "Bold";
+        value.align = eng::TextAlign::Right;
+        y += kRowGap - 2;  // the smaller rows
+    }
     eng::Node& lines = stats.createChild(ProfileStatistics::kFreePlayLines);
-    lines.setLocalPosition({0, y + 24, 0});
+    lines.setLocalPosition({0, y + 4, 0});  // two lines, clear of free play's row above
     eng::Label& linesValue = Text(lines, "Value", "", 17, {0, 0}, kPanelText, 3);
     linesValue.fitWidth = 360;
     stats.addComponent<ProfileStatistics>();

@@ -100,6 +100,15 @@ void HudManager::CameraShowCastles() {
 }
 
 eng::Routine HudManager::showGameStartingHUDs() {
+    // Against a friend the server drew who begins, and its turn clock already runs: a glance at the
+    // castles, then the board.
+    if (GameplayManager::instance != nullptr && GameplayManager::instance->IsFriendMatch()) {
+        co_await eng::WaitSeconds{friendOpeningDuration};
+        UpdatePlayerHud(CurrentSide());
+        TweenCameraFarClip(friendOpeningDuration, 0);
+        GameplayStartHudAnimsFinished();
+        co_return;
+    }
     co_await eng::WaitSeconds{cameraShowingCastleAnimDuration};
     co_await PlaySideSelectionAnim(playerSideChangeTweenDuration, 0);
     TweenCameraFarClip(tweenCameraDuration, 0);
@@ -246,7 +255,7 @@ void HudManager::Reset() {
     }
 }
 
-void HudManager::TweenTimeBar(PlayersSide currentPlayerSide, float duration) {
+void HudManager::TweenTimeBar(PlayersSide currentPlayerSide, float duration, float from) {
     if (timeLimitTweensIds.size() < 2) {
         timeLimitTweensIds = {-1, -1};
     }
@@ -259,7 +268,7 @@ void HudManager::TweenTimeBar(PlayersSide currentPlayerSide, float duration) {
     }
     bar->node().setActive(true);
     timeLimitTweensIds[static_cast<size_t>(ToIndex(currentPlayerSide))] =
-        tweenFloat(1, 0, duration, [bar](float v) { bar->fillAmount = v; });
+        tweenFloat(from, 0, duration, [bar](float v) { bar->fillAmount = v; });
 }
 
 void HudManager::FillTimeBar() {

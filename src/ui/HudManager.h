@@ -39,6 +39,7 @@ public:
     eng::Animator* camera2DAnimator = nullptr;
     eng::Label* countDownLabel = nullptr;
     float cameraShowingCastleAnimDuration = 2;
+    float friendOpeningDuration = 1;  // seconds of a friend match's whole opening
     std::array<eng::Node*, 2> flags{};
     std::array<eng::Label*, 2> textLabels{};
     std::array<eng::Sprite*, 2> sprites{};
@@ -68,7 +69,8 @@ public:
     // --- called by the match controller and the battle -------------------------------------------------
     void DoGameplayStartHudAnims();
     void UpdatePlayerHud(PlayersSide playerSideTurn);
-    void TweenTimeBar(PlayersSide currentPlayerSide, float duration);
+    // The side's bar from `from` of it (full by default) down to empty in `duration` seconds.
+    void TweenTimeBar(PlayersSide currentPlayerSide, float duration, float from = 1);
     void FillTimeBar();
     void Reset();
     void PlayStartGameShieldAnimation(float animDuration);

@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "data/ORMLayer.h"
+#include "match/FriendMatchManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Label.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Node.h"
 #include "ui/LanguageManager.h"
 #include "ui/PersianShaper.h"
@@ -20,6 +22,28 @@ void ProfileStatistics::start() {
 
 void ProfileStatistics::onEnable() {
     Show();
+    if (eng::Engine::exists() && FriendMatchManager::instance == nullptr) {
+        FriendMatchManager::Get();
+    }
+    if (FriendMatchManager::instance != nullptr) {
+        FriendMatchManager::instance->FetchRecord();
+    }
+}
+
+void ProfileStatistics::update() {
+    if (FriendMatchManager::instance != nullptr &&
+        FriendMatchManager::instance->recordVersion() != shownRecord_) {
+        ShowFriends();
+    }
+}
+
+void ProfileStatistics::ShowFriends() {
+    FriendMatchManager& manager = *FriendMatchManager::instance;
+    shownRecord_ = manager.recordVersion();
+    const std::optional<FriendRecord>& record = manager.lastRecord();
+    SetRow(kFriends, record ? std::to_string(record->played) + " / " + std::to_string(record->won) + " / " +
+                                  std::to_string(record->lost)
+                            : std::string("–"));
 }
 
 void ProfileStatistics::Show() {

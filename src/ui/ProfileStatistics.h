@@ -1,5 +1,6 @@
 // The statistics page of the profile: matches played, won and lost, boxes closed, the best score and the
-// time played, read fresh from the stored profile each time the page is shown.
+// time played, read fresh from the stored profile each time the page is shown; the record of matches
+// against friends is asked of the account server then, and shown when it answers.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@ public:
     static constexpr const char* kFreePlay = "FreePlay";
     static constexpr const char* kFreePlayLines = "FreePlayLines";
     static constexpr int kFreePlayLinesShown = 2;
+    // Matches against friends on other devices, as the account server counts them.
+    static constexpr const char* kFriends = "Friends";
 
     // "played / won / lost" for the totals; one line per size and opponent for the lines shown.
     static std::string FreePlayTotals(const std::vector<FreePlayStatsRow>& rows);
@@ -30,6 +33,7 @@ public:
 
     void start() override;
     void onEnable() override;
+    void update() override;
     void Show();
 
     // "42:07" below an hour, "3:02:05" from an hour on; negative counts as 0.
@@ -38,4 +42,7 @@ public:
 private:
     void SetRow(const char* row, const std::string& value);
     void ShowFreePlay();
+    void ShowFriends();
+
+    int shownRecord_ = -1;  // the friend record's version on the page
 };

@@ -76,6 +76,8 @@ public:
     void stop() { server_.stop(); }
     // Moves the server's clock on, as the time of a match does.
     void advance(int64_t seconds) { clock_.advance(seconds); }
+    // Moves the server's clock on by a part of a second (as the frames of a headless game pass).
+    void advanceMillis(int64_t millis) { clock_.advanceMillis(millis); }
 
 private:
     // The server's storage folder, removed after the storage has closed (members end in reverse order).

@@ -26,7 +26,9 @@ TEST(TextType, KeysKeepTheirStoredValues) {
     EXPECT_EQ(static_cast<int>(TextType::Economy_StrongestCastle), 405);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_StarterPlayer_Title), 344);
     EXPECT_EQ(static_cast<int>(TextType::Dialog_NotStored_ReadOnly), 346);
-    EXPECT_EQ(AllTextTypes().size(), 168u);
+    EXPECT_EQ(static_cast<int>(TextType::Friend_Button), 535);
+    EXPECT_EQ(static_cast<int>(TextType::Stats_Friends), 556);
+    EXPECT_EQ(AllTextTypes().size(), 190u);
 }
 
 TEST(TextType, EveryKeyHasItsOwnNameAndIsFoundByIt) {
