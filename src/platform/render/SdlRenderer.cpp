@@ -974,11 +974,14 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         return;
     }
     if (software_) {
-        // Turned or mirrored: two textured triangles draw the same picture without the temporary
-        // surface the software renderer makes for every rotated copy.
-        SDL_Vertex v[4];
-        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        for (int i = 0; i < 4; ++i) {
+        // Turned or mirrored: textured triangles, never SDL's rotated copy. The software renderer's
+        // rotated copy adds the letterbox offset before it scales, so in a window that is not 16:9 it
+        // lands off by the offset times (1 - scale); it also makes a temporary surface for every copy.
+        // Two triangles that make an upright rectangle are turned back into such a copy by SDL, so the
+        // rectangle is drawn as four triangles about its centre, which always go to the triangle filler.
+        SDL_Vertex v[5];
+        const float uv[5][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, {(u0 + u1) / 2, (v0 + v1) / 2}};
+        for (int i = 0; i < 5; ++i) {
             v[i].position = corner(r, pivot, uv[i][0], uv[i][1]);
             v[i].color = vertexColor;
             const float u = uv[i][0], w = uv[i][1];
@@ -986,8 +989,8 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         }
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+        const int indices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        SDL_RenderGeometry(renderer_, texture, v, 5, indices, 12);
         return;
     }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
