@@ -7,6 +7,8 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OffscreenScene.h"
 #include "platform/render/Sprite.h"
@@ -54,7 +56,8 @@ void PrintTo(const Window& w, std::ostream* os) {
 }
 
 // One 200 x 120 white picture centred at logical (300, 200), added in the given pose.
-eng::Sprite& addPicture(OffscreenScene& scene, Pose pose, eng::Vec2 pivot) {
+eng::Sprite& addPicture(OffscreenScene& scene, Pose pose, eng::Vec2 pivot,
+                        const std::string& picture = "Fixtures/white") {
     scene.writeArt("Fixtures/white.svg", kWhiteSvg);
     eng::Node& n = scene.addCanvas().createChild("Picture");
     n.setLocalPosition({300, 200, 0});
@@ -62,7 +65,7 @@ eng::Sprite& addPicture(OffscreenScene& scene, Pose pose, eng::Vec2 pivot) {
     auto& s = n.addComponent<eng::Sprite>();
     s.size = {200, 120};
     s.pivot = pivot;
-    s.picture = "Fixtures/white";
+    s.picture = picture;
     s.color = eng::Color(1, 1, 1);
     s.flipX = pose.flipX;
     s.flipY = pose.flipY;
@@ -123,6 +126,62 @@ TEST_P(TurnedPicturePlacement, BlendsEveryPixelOfAHalfClearPictureOnce) {
     }
     EXPECT_EQ(uneven, 0);
 }
+
+// Eight stripes from dark to bright red, left to right, and a light band along the top.
+const char* const kStripesSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+    "<rect x='0' width='2' height='16' fill='#200000'/><rect x='2' width='2' height='16' fill='#400000'/>"
+    "<rect x='4' width='2' height='16' fill='#600000'/><rect x='6' width='2' height='16' fill='#800000'/>"
+    "<rect x='8' width='2' height='16' fill='#a00000'/><rect x='10' width='2' height='16' fill='#c00000'/>"
+    "<rect x='12' width='2' height='16' fill='#e00000'/><rect x='14' width='2' height='16' fill='#ff0000'/>"
+    "<rect width='16' height='3' fill='#00ff00'/></svg>";
+
+// A mirrored picture is the plain one's mirror image pixel for pixel: no texel shifts inside it.
+class MirrorImage : public ::testing::TestWithParam<Window> {};
+
+// The red and green of every output pixel of the striped picture drawn in the pose.
+std::vector<std::pair<int, int>> stripes(Window w, Pose pose) {
+    OffscreenScene scene(w.width, w.height);
+    scene.writeArt("Fixtures/stripes.svg", kStripesSvg);
+    addPicture(scene, pose, {0.5f, 0.5f}, "Fixtures/stripes");
+    scene.draw();
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < w.height; ++y) {
+        for (int x = 0; x < w.width; ++x) {
+            out.emplace_back(scene.pixel(x, y).r, scene.pixel(x, y).g);
+        }
+    }
+    return out;
+}
+
+TEST_P(MirrorImage, ShowsThePlainPictureMirroredPixelForPixel) {
+    const Window w = GetParam();
+    const auto plain = stripes(w, {"plain", false, false, 0});
+    const auto mirrored = stripes(w, {"flipX", true, false, 0});
+    int x0 = w.width, x1 = -1;
+    for (int i = 0; i < static_cast<int>(plain.size()); ++i) {
+        if (plain[i].first > 16) {
+            x0 = std::min(x0, i % w.width), x1 = std::max(x1, i % w.width);
+        }
+    }
+    ASSERT_GT(x1 - x0, 10);
+    int differ = 0;
+    for (int y = 0; y < w.height; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const auto p = plain[y * w.width + x0 + x1 - x], m = mirrored[y * w.width + x];
+            differ += std::abs(p.first - m.first) > 2 || std::abs(p.second - m.second) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlRenderer, MirrorImage,
+                         ::testing::Values(Window{1280, 720}, Window{844, 390}, Window{1920, 1080},
+                                           Window{800, 600}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 // A mirror about the node's own position, as a negative scale gives: a picture hung from its left
 // edge, mirrored, hangs from its right edge at the same point.
