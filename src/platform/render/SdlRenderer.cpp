@@ -974,12 +974,25 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         return;
     }
     if (software_) {
-        // Turned or mirrored: two textured triangles draw the same picture without the temporary
-        // surface the software renderer makes for every rotated copy.
+        // Turned or mirrored: two textured triangles, which need none of the temporary surface the
+        // software renderer makes for a rotated copy. SDL draws two that make an upright rectangle (a
+        // mirrored picture) as such a copy all the same, and that copy adds the letterbox offset before
+        // it scales: a window that is not 16:9 would see it off by the offset times (1 - scale). So the
+        // triangles go in output pixels with SDL's scale at 1 for this call, which every path places
+        // alike (the viewport and the clip are kept in output pixels).
+        float scaleX = 1, scaleY = 1;
+        SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
         SDL_Vertex v[4];
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         for (int i = 0; i < 4; ++i) {
-            v[i].position = corner(r, pivot, uv[i][0], uv[i][1]);
+            if (r.angle == 0) {
+                // Whole pixels where the plain copy puts them (SDL's copy would cut them down).
+                const float x = i == 0 || i == 3 ? dst.x : dst.x + dst.w, y = i < 2 ? dst.y : dst.y + dst.h;
+                v[i].position = {std::round(x * scaleX), std::round(y * scaleY)};
+            } else {
+                const SDL_FPoint p = corner(r, pivot, uv[i][0], uv[i][1]);
+                v[i].position = {p.x * scaleX, p.y * scaleY};
+            }
             v[i].color = vertexColor;
             const float u = uv[i][0], w = uv[i][1];
             v[i].tex_coord = {r.flipX ? 1 - u : u, r.flipY ? 1 - w : w};
@@ -987,7 +1000,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderSetScale(renderer_, 1, 1);
         SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+        SDL_RenderSetScale(renderer_, scaleX, scaleY);
         return;
     }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
