@@ -597,8 +597,13 @@ protected:
 TEST_F(FriendMatchesAcrossServersTest, TwoPlayersOnDifferentServersPlayOneMatchToTheEnd) {
     const std::string code = ali_.create().body["room"];
     FriendAnswer state = sara_.join(code);
-    ali_.ready(code);
+    // Readiness said on one server is kept in the room's row that the others read.
+    ali_.usePort(ports_[0]);
+    sara_.usePort(ports_[1]);
+    EXPECT_EQ(ali_.ready(code).body["begun"], false);
+    EXPECT_EQ(sara_.wait(code, 0).body["ready"], (nlohmann::json{true, false}));
     state = sara_.ready(code);
+    EXPECT_EQ(state.body["begun"], true);
     ASSERT_EQ(state.body["status"], "playing");
 
     // A poll parked on the second server is answered by a move made on the first.
