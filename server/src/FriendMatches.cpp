@@ -39,7 +39,11 @@ HttpResponse tooMany() {
 
 // The fields each request may carry besides User-Agent, phoneNumber and token.
 std::vector<std::string_view> extraFields(std::string_view name) {
-    if (name == "join" || name == "leave")
+    if (name == "create")
+        return {"flagPattern", "flagColor"};
+    if (name == "join")
+        return {"room", "flagPattern", "flagColor"};
+    if (name == "leave" || name == "ready")
         return {"room"};
     if (name == "wait")
         return {"room", "after", "version"};
@@ -50,7 +54,24 @@ std::vector<std::string_view> extraFields(std::string_view name) {
 
 bool knownRequest(std::string_view name) {
     return name == "create" || name == "join" || name == "wait" || name == "move" || name == "leave" ||
-           name == "record";
+           name == "ready" || name == "record";
+}
+
+// The flag the player's game sends with create or join: both fields or neither, each one of the game's.
+struct SentFlag {
+    bool wellFormed = true;
+    std::string pattern;
+    std::string color;
+};
+
+SentFlag flagOf(const FormFields& form) {
+    auto pattern = form.single("flagPattern");
+    auto color = form.single("flagColor");
+    if (!pattern && !color)
+        return {};
+    if (!pattern || !color || !validFlagPattern(*pattern) || !validFlagColor(*color))
+        return {false, "", ""};
+    return {true, *pattern, *color};
 }
 
 }  // namespace
@@ -115,20 +136,26 @@ HttpResponse FriendMatches::handle(std::string_view name, const HttpRequest& req
         return tooMany();
 
     const Caller caller{*phone, clock_.unixMillis()};
+    const SentFlag flag = flagOf(*form);
+    if (!flag.wellFormed)
+        return codeAnswer(400, errors::kBadRequest,
+                          "flagPattern and flagColor must name one of the game's flags");
     if (name == "create")
-        return create(caller, request);
+        return create(caller, request, flag.pattern, flag.color);
     if (name == "record")
         return record(caller);
     auto room = form->single("room");
     if (!room)
         return codeAnswer(400, errors::kBadRequest, "room is needed");
     if (name == "join")
-        return join(caller, *room, request);
+        return join(caller, *room, request, flag.pattern, flag.color);
     auto code = normaliseRoomCode(*room);
     if (!code)
         return noSuchRoom();
     if (name == "leave")
         return leave(caller, *code);
+    if (name == "ready")
+        return ready(caller, *code);
     auto number = [&form](const char* key, size_t digits) {
         return form->count(key) ? parseCount(*form->single(key), digits) : std::optional<int64_t>(0);
     };
@@ -168,7 +195,8 @@ bool FriendMatches::tokenIsRight(const std::string& phone, const std::string& to
     return true;
 }
 
-HttpResponse FriendMatches::create(const Caller& caller, const HttpRequest& request) {
+HttpResponse FriendMatches::create(const Caller& caller, const HttpRequest& request,
+                                   const std::string& flagPattern, const std::string& flagColor) {
     const std::string address = clientKey(request, trustedProxyHeader_);
     if (!roomsPerAccount_.available(caller.phone) || !roomsPerAddress_.available(address))
         return tooMany();
@@ -180,11 +208,10 @@ HttpResponse FriendMatches::create(const Caller& caller, const HttpRequest& requ
     FriendSeat& creator = room.seat(1);
     creator.phone = caller.phone;
     creator.seenMillis = caller.now;
-    if (account) {
+    if (account)
         creator.userName = account->userName;
-        creator.flagPattern = account->flagPattern;
-        creator.flagColor = account->flagColor;
-    }
+    creator.flagPattern = flagPattern;
+    creator.flagColor = flagColor;
     // A taken code is drawn again; with 31^6 codes that is rare, and a few tries are plenty.
     for (int attempt = 0; attempt < 8; ++attempt) {
         room.code = newRoomCode();
@@ -194,7 +221,8 @@ HttpResponse FriendMatches::create(const Caller& caller, const HttpRequest& requ
     throw StorageError("no free room code found");
 }
 
-HttpResponse FriendMatches::join(const Caller& caller, const std::string& typed, const HttpRequest& request) {
+HttpResponse FriendMatches::join(const Caller& caller, const std::string& typed, const HttpRequest& request,
+                                 const std::string& flagPattern, const std::string& flagColor) {
     const std::string address = clientKey(request, trustedProxyHeader_);
     if (!unknownJoinsPerAccount_.available(caller.phone) || !unknownJoinsPerAddress_.available(address))
         return tooMany();
@@ -206,15 +234,17 @@ HttpResponse FriendMatches::join(const Caller& caller, const std::string& typed,
             FriendSeat& friendSeat = r.seat(2);
             friendSeat.phone = caller.phone;
             friendSeat.seenMillis = caller.now;
-            if (account) {
+            if (account)
                 friendSeat.userName = account->userName;
-                friendSeat.flagPattern = account->flagPattern;
-                friendSeat.flagColor = account->flagColor;
-            }
+            friendSeat.flagPattern = flagPattern;
+            friendSeat.flagColor = flagColor;
             r.status = RoomStatus::Playing;
             r.first = secureRandomBits() % 2 == 0 ? 1 : 2;
             r.seed = secureRandomBits() & 0x7fffffff;  // an integer every client reads exactly
-            r.turnStartedMillis = caller.now;
+            // The games load the match now: its first turn begins when both are ready, or at the latest.
+            r.begun = false;
+            r.seat(1).ready = r.seat(2).ready = false;
+            r.turnStartedMillis = caller.now + FriendRoom::kReadyMillis;
             // The creator's game may be between two polls: it has half the away time to show up.
             r.seat(1).seenMillis = std::max(r.seat(1).seenMillis, caller.now - FriendRoom::kAwayMillis / 2);
             ++r.version;
@@ -310,6 +340,8 @@ HttpResponse FriendMatches::move(const Caller& caller, const std::string& code, 
         }
         if (r.status != RoomStatus::Playing)
             refusal = noSuchRoom();
+        else if (!r.begun)
+            refusal = codeAnswer(409, errors::kNotYourTurn, "the first turn has not begun");
         else if (n != count + 1)
             refusal = codeAnswer(409, errors::kWrongMoveNumber, "n is not the next move's number");
         else {
@@ -349,6 +381,24 @@ HttpResponse FriendMatches::leave(const Caller& caller, const std::string& code)
         } else if (r.status == RoomStatus::Playing) {
             r.resign(seat, "resign");
         }
+        return Edit::Save;
+    });
+    if (!room)
+        return noSuchRoom();
+    if (seat == 0)
+        return notInRoom();
+    return stateAnswer(stateOf(*room, seat, static_cast<int64_t>(room->moves.size()), caller.now));
+}
+
+HttpResponse FriendMatches::ready(const Caller& caller, const std::string& code) {
+    int seat = 0;
+    auto room = change(code, caller.now, [&](FriendRoom& r) {
+        seat = r.seatOf(caller.phone);
+        if (seat == 0)
+            return Edit::Keep;
+        r.seat(seat).seenMillis = std::max(r.seat(seat).seenMillis, caller.now);
+        r.usedMillis = caller.now;
+        r.markReady(seat, caller.now);
         return Edit::Save;
     });
     if (!room)
@@ -506,6 +556,8 @@ std::string FriendMatches::stateOf(const FriendRoom& room, int seat, int64_t aft
     for (int s = 1; s <= 2; ++s)
         away.push_back(hasParkedPoll(room.code, s) ? 0 : room.awayMillis(s, now));
     body["awayMillis"] = away;
+    body["ready"] = {room.seat(1).ready, room.seat(2).ready};
+    body["begun"] = room.begun;
     if (room.status == RoomStatus::Finished || room.status == RoomStatus::Abandoned) {
         body["result"] = {{"winner", room.status == RoomStatus::Finished ? room.winner : 0},
                           {"reason", room.reason},

@@ -70,11 +70,14 @@ private:
         std::shared_ptr<DeferredAnswer> answer;
     };
 
-    HttpResponse create(const Caller& caller, const HttpRequest& request);
-    HttpResponse join(const Caller& caller, const std::string& typed, const HttpRequest& request);
+    HttpResponse create(const Caller& caller, const HttpRequest& request, const std::string& flagPattern,
+                        const std::string& flagColor);
+    HttpResponse join(const Caller& caller, const std::string& typed, const HttpRequest& request,
+                      const std::string& flagPattern, const std::string& flagColor);
     HttpResponse wait(const Caller& caller, const std::string& code, int64_t after, int64_t version);
     HttpResponse move(const Caller& caller, const std::string& code, int64_t n, int64_t line);
     HttpResponse leave(const Caller& caller, const std::string& code);
+    HttpResponse ready(const Caller& caller, const std::string& code);
     HttpResponse record(const Caller& caller);
 
     bool tokenIsRight(const std::string& phone, const std::string& tokenHash);

@@ -61,6 +61,15 @@ FriendMatchReferee::Verdict FriendRoom::play(int seatNumber, int line, bool time
     return verdict;
 }
 
+void FriendRoom::markReady(int seatNumber, int64_t nowMillis) {
+    seat(seatNumber).ready = true;
+    if (status == RoomStatus::Playing && !begun && seats[0].ready && seats[1].ready) {
+        begun = true;
+        turnStartedMillis = std::min(turnStartedMillis, nowMillis);
+        ++version;
+    }
+}
+
 void FriendRoom::resign(int seatNumber, const char* why) {
     finish(seatNumber == 1 ? 2 : 1, why);
 }
@@ -83,13 +92,16 @@ bool FriendRoom::catchUp(int64_t nowMillis) {
         const bool away1 = awayMillis(1, nowMillis) >= kAwayMillis;
         const bool away2 = awayMillis(2, nowMillis) >= kAwayMillis;
         const int64_t turnEnds = turnStartedMillis + FriendMatchReferee::kTurnMillis;
-        if (away1 && away2) {
+        if (!begun && turnStartedMillis <= nowMillis) {
+            begun = true;  // a game that never said it is ready holds the room no longer
+            ++version;
+        } else if (away1 && away2) {
             status = RoomStatus::Abandoned;
             reason = "abandoned";
             ++version;
         } else if (away1 || away2) {
             resign(away1 ? 1 : 2, "away");
-        } else if (turnEnds <= nowMillis) {
+        } else if (begun && turnEnds <= nowMillis) {
             FriendMatchReferee match = referee();
             play(match.Turn(), match.TimedOutLine(), true, turnEnds);
         } else {
@@ -108,8 +120,9 @@ int64_t FriendRoom::deadline() const {
         return createdMillis + kUnusedMillis;
     if (status == RoomStatus::Playing) {
         const int64_t away = std::min(seats[0].seenMillis, seats[1].seenMillis) + kAwayMillis;
-        return std::min(
-            {turnStartedMillis + FriendMatchReferee::kTurnMillis, away, usedMillis + kUnusedMillis});
+        const int64_t turnEnds =
+            begun ? turnStartedMillis + FriendMatchReferee::kTurnMillis : turnStartedMillis;
+        return std::min({turnEnds, away, usedMillis + kUnusedMillis});
     }
     return usedMillis + kUnusedMillis;
 }
@@ -137,13 +150,14 @@ std::string FriendRoom::toJson() const {
         moveList.push_back({m.seat, m.line, m.timedOut ? 1 : 0});
     nlohmann::json seatList = nlohmann::json::array();
     for (const FriendSeat& s : seats)
-        seatList.push_back({s.phone, s.userName, s.flagPattern, s.flagColor, s.seenMillis});
-    nlohmann::json room = {{"c", code},       {"s", static_cast<int>(status)},
-                           {"v", version},    {"cr", createdMillis},
-                           {"u", usedMillis}, {"t", turnStartedMillis},
-                           {"sd", seed},      {"f", first},
-                           {"p", seatList},   {"m", moveList},
-                           {"w", winner},     {"r", reason}};
+        seatList.push_back({s.phone, s.userName, s.flagPattern, s.flagColor, s.seenMillis, s.ready ? 1 : 0});
+    nlohmann::json room = {{"c", code},         {"s", static_cast<int>(status)},
+                           {"v", version},      {"cr", createdMillis},
+                           {"u", usedMillis},   {"t", turnStartedMillis},
+                           {"sd", seed},        {"f", first},
+                           {"p", seatList},     {"m", moveList},
+                           {"w", winner},       {"r", reason},
+                           {"b", begun ? 1 : 0}};
     return room.dump();
 }
 
@@ -164,13 +178,15 @@ FriendRoom FriendRoom::fromJson(const std::string& text) {
         r.first = room.at("f").get<int>();
         for (size_t i = 0; i < 2; ++i) {
             const auto& s = room.at("p").at(i);
-            r.seats[i] = {s.at(0).get<std::string>(), s.at(1).get<std::string>(), s.at(2).get<std::string>(),
-                          s.at(3).get<std::string>(), s.at(4).get<int64_t>()};
+            r.seats[i] = {s.at(0).get<std::string>(), s.at(1).get<std::string>(),
+                          s.at(2).get<std::string>(), s.at(3).get<std::string>(),
+                          s.at(4).get<int64_t>(),     s.size() > 5 && s.at(5) == 1};
         }
         for (const auto& m : room.at("m"))
             r.moves.push_back({m.at(0).get<int>(), m.at(1).get<int>(), m.at(2).get<int>() == 1});
         r.winner = room.at("w").get<int>();
         r.reason = room.at("r").get<std::string>();
+        r.begun = room.value("b", 1) == 1;  // rooms saved before readiness was kept had begun
         return r;
     } catch (const nlohmann::json::exception& e) {
         throw StorageError(std::string("a stored room cannot be read: ") + e.what());

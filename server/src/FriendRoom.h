@@ -23,6 +23,7 @@ struct FriendSeat {
     std::string flagPattern;
     std::string flagColor;
     int64_t seenMillis = 0;  // the last time the seat had a request in flight
+    bool ready = false;      // its game shows the board: its first turn may begin
 };
 
 struct FriendRoom {
@@ -30,13 +31,17 @@ struct FriendRoom {
     static constexpr int64_t kUnusedMillis = 10 * 60 * 1000;
     // A seat without a request in flight for this long loses the match.
     static constexpr int64_t kAwayMillis = 10000;
+    // The first turn begins when both games are ready, or this long after the join at the latest.
+    static constexpr int64_t kReadyMillis = 15000;
 
     std::string code;
     RoomStatus status = RoomStatus::Waiting;
     int64_t version = 1;  // grows with every change the players see
     int64_t createdMillis = 0;
     int64_t usedMillis = 0;  // the last request about it
+    // When the turn began; before the first turn has begun, the latest time it begins.
     int64_t turnStartedMillis = 0;
+    bool begun = true;  // the first turn's time runs (false from the join until both are ready)
     uint32_t seed = 0;
     int first = 1;
     FriendSeat seats[2];
@@ -53,6 +58,8 @@ struct FriendRoom {
 
     // Applies `line` for `seat` (see FriendMatchReferee::Play); ends the match when the board is full.
     FriendMatchReferee::Verdict play(int seat, int line, bool timedOut, int64_t nowMillis);
+    // `seat`'s game shows the board; the first turn begins once both have said so.
+    void markReady(int seat, int64_t nowMillis);
     // `seat` gives up: the other one wins.
     void resign(int seat, const char* why);
     // Whatever the time has brought: turns that ran out draw their line, a seat away too long loses

@@ -1,6 +1,10 @@
 // Shared request checks.
 #include "RequestChecks.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace dcserver {
@@ -20,6 +24,21 @@ std::optional<int64_t> parseCount(const std::string& text, size_t maxDigits) {
 bool validPhoneNumber(const std::string& number) {
     return number.size() >= 4 && number.size() <= 20 &&
            number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool validFlagPattern(const std::string& pattern) {
+    constexpr std::string_view prefix = "Flag_";
+    if (pattern.size() != prefix.size() + 2 || pattern.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const auto number = parseCount(pattern.substr(prefix.size()), 2);
+    return number && *number >= 1 && *number <= 26;
+}
+
+bool validFlagColor(const std::string& color) {
+    if (color.size() != 9 || color[0] != '#')
+        return false;
+    return std::all_of(color.begin() + 1, color.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool isFormEncoded(const HttpRequest& request) {

@@ -13,6 +13,9 @@ namespace dcserver {
 // A decimal number of at most `maxDigits` digits, no sign, no spaces.
 std::optional<int64_t> parseCount(const std::string& text, size_t maxDigits);
 bool validPhoneNumber(const std::string& number);
+// One of the game's flags: a pattern "Flag_01" to "Flag_26", a colour "#RRGGBBAA" (hex digits).
+bool validFlagPattern(const std::string& pattern);
+bool validFlagColor(const std::string& color);
 bool isFormEncoded(const HttpRequest& request);
 // {"error_code": code, "message": message} (no message when it is empty).
 HttpResponse codeAnswer(int status, const char* code, const std::string& message = "");

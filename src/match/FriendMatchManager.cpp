@@ -44,6 +44,21 @@ Flag FriendFlag(const FriendPlayer* player, const Flag& mine) {
     return mine;
 }
 
+// The player's own flag, as the profile names it (the default flag when it cannot be read).
+Flag PlayersFlag() {
+    Flag mine;
+    try {
+        if (ORMLayer::instance != nullptr) {
+            if (auto profile = ORMLayer::instance->GetProfile(false)) {
+                mine = ORMLayer::instance->GetFlagById(profile->flagId);
+            }
+        }
+    } catch (const std::exception& e) {
+        eng::Log::warning("friend match: the player's flag could not be read: ", e.what());
+    }
+    return mine;
+}
+
 TextType ProblemOf(const std::string& code) {
     if (code == "6004") {
         return TextType::Friend_NoRoom;
@@ -139,7 +154,13 @@ void FriendMatchManager::CreateRoom() {
     joining_.reset();
     queue_.clear();
     SetPhase(Phase::Connecting);
+    SendFlag();
     client().Create();
+}
+
+void FriendMatchManager::SendFlag() {
+    const Flag mine = PlayersFlag();
+    client().SetFlag(mine.flagPattern, mine.flagColor);
 }
 
 bool FriendMatchManager::JoinRoom(const std::string& typedCode) {
@@ -151,6 +172,7 @@ bool FriendMatchManager::JoinRoom(const std::string& typedCode) {
     joining_ = code;
     queue_.clear();
     SetPhase(Phase::Connecting);
+    SendFlag();
     return client().Join(code);
 }
 
@@ -265,17 +287,7 @@ GameplayManager::FriendMatchInfo FriendMatchManager::FriendInfo() const {
     info.name = other != nullptr && !other->userName.empty()
                     ? other->userName
                     : LanguageManager::Get().GetLanguageText(TextType::FreePlay_SecondPlayer).text;
-    Flag mine;
-    try {
-        if (ORMLayer::instance != nullptr) {
-            if (auto profile = ORMLayer::instance->GetProfile(false)) {
-                mine = ORMLayer::instance->GetFlagById(profile->flagId);
-            }
-        }
-    } catch (const std::exception& e) {
-        eng::Log::warning("friend match: the player's flag could not be read: ", e.what());
-    }
-    info.flag = FriendFlag(other, mine);
+    info.flag = FriendFlag(other, PlayersFlag());
     info.first = SideOf(state.first);
     info.seed = state.seed.value_or(0);
     return info;
@@ -324,7 +336,8 @@ bool FriendMatchManager::OfferLine(XY box, LineSide side) {
 }
 
 bool FriendMatchManager::LineOnItsWay() const {
-    return client_ != nullptr && (client_->MoveInFlight() || !queue_.empty());
+    // Until the first turn's time runs on the server, no line is the player's to draw.
+    return client_ != nullptr && (client_->MoveInFlight() || !queue_.empty() || !client_->State().begun);
 }
 
 void FriendMatchManager::update() {
@@ -347,6 +360,7 @@ void FriendMatchManager::update() {
     // The turn's bar follows the server's clock from the moment a turn is open on this board.
     const bool boardPlay = gameplay->gameState == GameState::BoardPlay;
     if (boardPlay && !wasBoardPlay_) {
+        client_->Ready();  // the board is shown: the server may begin the first turn
         ShowTimeLeft(client_->State());
     }
     wasBoardPlay_ = boardPlay;
@@ -399,8 +413,7 @@ void FriendMatchManager::ShowTimeLeft(const FriendRoomState& state) {
     }
     const float limit = gameplay->turnLimitTime;
     const double since = engine().clock().realTime() - stateArrivedAt_;
-    const float seconds =
-        std::clamp(static_cast<float>(state.turnMillisLeft / 1000.0 - since), 0.0f, limit);
+    const float seconds = std::clamp(static_cast<float>(state.turnMillisLeft / 1000.0 - since), 0.0f, limit);
     gameplay->scene().ShowTimeLeft(gameplay->GetCurrentPlayerSide(), seconds / limit, seconds);
 }
 

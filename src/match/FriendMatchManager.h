@@ -34,7 +34,7 @@ public:
     };
 
     // Settings.
-    double meetingSeconds = 1;   // both players shown before the match opens
+    double meetingSeconds = 1;     // both players shown before the match opens
     double awayLimitSeconds = 10;  // without answers this long the match is lost, as for leaving the app
 
     // Raised whenever the phase, the room or the connection changes.
@@ -81,6 +81,7 @@ public:
 
 private:
     void Connect(GameplayManager& gameplay);
+    void SendFlag();
     void SetPhase(Phase phase);
     void Fail(TextType why);
     void Registered(bool ok);

@@ -42,6 +42,8 @@ const char* FriendRoomClient::NameOf(Request request) {
             return "move";
         case Request::Leave:
             return "leave";
+        case Request::Ready:
+            return "ready";
         case Request::Record:
             return "record";
     }
@@ -65,9 +67,17 @@ void FriendRoomClient::Send(Request request, std::vector<std::pair<std::string, 
     pending_.push_back(std::move(pending));
 }
 
+void FriendRoomClient::SetFlag(std::string pattern, std::string color) {
+    flagPattern_ = std::move(pattern);
+    flagColor_ = std::move(color);
+}
+
 void FriendRoomClient::Create() {
     Close();
-    Send(Request::Create, {});
+    Send(Request::Create, flagPattern_.empty()
+                              ? std::vector<std::pair<std::string, std::string>>{}
+                              : std::vector<std::pair<std::string, std::string>>{
+                                    {"flagPattern", flagPattern_}, {"flagColor", flagColor_}});
 }
 
 bool FriendRoomClient::Join(const std::string& typedCode) {
@@ -75,12 +85,25 @@ bool FriendRoomClient::Join(const std::string& typedCode) {
     if (code.empty())
         return false;
     Close();
-    Send(Request::Join, {{"room", code}});
+    std::vector<std::pair<std::string, std::string>> fields = {{"room", code}};
+    if (!flagPattern_.empty()) {
+        fields.emplace_back("flagPattern", flagPattern_);
+        fields.emplace_back("flagColor", flagColor_);
+    }
+    Send(Request::Join, std::move(fields));
     return true;
 }
 
+void FriendRoomClient::Ready() {
+    if (readySent_ || !state_.Playing())
+        return;
+    readySent_ = true;
+    readyRetryIn_ = -1;
+    Send(Request::Ready, {{"room", state_.room}});
+}
+
 bool FriendRoomClient::Move(int line) {
-    if (!state_.Playing() || state_.turn != state_.seat || lastLine_)
+    if (!state_.Playing() || !state_.begun || state_.turn != state_.seat || lastLine_)
         return false;
     lastLine_ = line;
     lastMoveN_ = state_.moveCount + 1;
@@ -118,6 +141,8 @@ void FriendRoomClient::Close() {
     waitRetryIn_ = -1;
     lastLine_.reset();
     moveRetryIn_ = -1;
+    readySent_ = false;
+    readyRetryIn_ = -1;
     connected_ = true;
 }
 
@@ -132,9 +157,11 @@ void FriendRoomClient::StartWait() {
                                      [](const auto& p) { return p->request == Request::Wait; });
     if (waiting)
         return;
-    Send(Request::Wait, {{"room", state_.room},
-                         {"after", std::to_string(applied_)},
-                         {"version", std::to_string(state_.version)}});
+    // After lost answers the first poll is answered at once (any version is newer than 0), so that the
+    // player learns that the server is back even while nothing changes in the room.
+    const int64_t version = connected_ ? state_.version : 0;
+    Send(Request::Wait,
+         {{"room", state_.room}, {"after", std::to_string(applied_)}, {"version", std::to_string(version)}});
 }
 
 void FriendRoomClient::Update(double seconds, uint64_t frame) {
@@ -154,6 +181,10 @@ void FriendRoomClient::Update(double seconds, uint64_t frame) {
         Finish(*pending);
     if (waitRetryIn_ >= 0 && (waitRetryIn_ -= seconds) < 0)
         StartWait();
+    if (readyRetryIn_ >= 0 && (readyRetryIn_ -= seconds) < 0) {
+        readySent_ = false;
+        Ready();
+    }
     if (moveRetryIn_ >= 0 && (moveRetryIn_ -= seconds) < 0 && lastLine_ && state_.Playing()) {
         Send(
             Request::Move,
@@ -219,6 +250,10 @@ void FriendRoomClient::Failed(Pending& pending, const std::string& code, bool tr
         }
         if (pending.request == Request::Move && lastLine_) {
             moveRetryIn_ = retryDelay;  // the same n again: the server never applies it twice
+            return;
+        }
+        if (pending.request == Request::Ready) {
+            readyRetryIn_ = retryDelay;
             return;
         }
     } else {

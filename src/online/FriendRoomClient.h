@@ -27,7 +27,7 @@ public:
         std::string token;
     };
     // The requests, as their names on the server.
-    enum class Request { Create, Join, Wait, Move, Leave, Record };
+    enum class Request { Create, Join, Wait, Move, Leave, Ready, Record };
 
     // Settings.
     double requestTimeOut = 5;  // seconds for every request but the long poll
@@ -50,9 +50,14 @@ public:
     FriendRoomClient(const FriendRoomClient&) = delete;
     FriendRoomClient& operator=(const FriendRoomClient&) = delete;
 
+    // The player's flag, sent with the next Create or Join (none: empty).
+    void SetFlag(std::string pattern, std::string color);
     void Create();
     // The code as typed; false (and nothing sent) when it is no code.
     bool Join(const std::string& typedCode);
+    // The player's board is shown: the first turn may begin. Sent once per room (again after a lost
+    // answer); nothing before play.
+    void Ready();
     // The player's next line; false (nothing sent) outside play, off the player's turn, or while the
     // last line has no answer yet.
     bool Move(int line);
@@ -96,4 +101,7 @@ private:
     std::optional<int> lastLine_;  // the line of the move in flight, sent again after a lost answer
     int lastMoveN_ = 0;
     double moveRetryIn_ = -1;
+    std::string flagPattern_, flagColor_;
+    bool readySent_ = false;  // `ready` is on its way or answered for this room
+    double readyRetryIn_ = -1;
 };

@@ -101,6 +101,11 @@ std::optional<FriendRoomState> FriendRoomState::Parse(const std::string& body) {
               ReadPair(j, "awayMillis", s.awayMillis);
     if (!ok || s.status.empty())
         return std::nullopt;
+    if (auto begun = j.find("begun"); begun != j.end() && !begun->is_null()) {
+        if (!begun->is_boolean())
+            return std::nullopt;
+        s.begun = begun->get<bool>();
+    }
     if (auto seed = j.find("seed"); seed != j.end() && !seed->is_null()) {
         if (!seed->is_number_integer())
             return std::nullopt;

@@ -47,6 +47,8 @@ struct FriendRoomState {
     std::optional<uint64_t> seed;
     std::optional<FriendResult> result;
     std::array<int, 2> awayMillis{};
+    // The first turn's time runs: both games said they are ready, or the server stopped waiting.
+    bool begun = true;
 
     // Nullopt for an answer that is no state (not an object, or a field of the wrong kind).
     static std::optional<FriendRoomState> Parse(const std::string& body);

@@ -142,7 +142,11 @@ void FriendMenu::Refresh() {
                 linkCaption->node().setActive(!web.empty());
             }
             if (roomStatus != nullptr) {
-                roomStatus->text = Say(waiting ? TextType::Friend_Waiting : TextType::Friend_Connecting);
+                // The room's poll lost its answers: it is asked again until the server answers.
+                const TextType status = !manager.connected() ? TextType::Friend_Reconnecting
+                                        : waiting            ? TextType::Friend_Waiting
+                                                             : TextType::Friend_Connecting;
+                roomStatus->text = Say(status);
             }
             return;
         }

@@ -100,12 +100,13 @@ void HudManager::CameraShowCastles() {
 }
 
 eng::Routine HudManager::showGameStartingHUDs() {
-    // Against a friend the server drew who begins, and its turn clock already runs: a glance at the
-    // castles, then the board.
+    // Against a friend the server drew who begins, and its first turn begins when both boards are
+    // shown or 15 s after the join: a shorter opening whose roulette lands on the server's choice,
+    // without the countdown.
     if (GameplayManager::instance != nullptr && GameplayManager::instance->IsFriendMatch()) {
-        co_await eng::WaitSeconds{friendOpeningDuration};
-        UpdatePlayerHud(CurrentSide());
-        TweenCameraFarClip(friendOpeningDuration, 0);
+        co_await eng::WaitSeconds{friendCastlesDuration};
+        co_await PlaySideSelectionAnim(friendRouletteDuration, 0);
+        TweenCameraFarClip(friendCastlesDuration, 0);
         GameplayStartHudAnimsFinished();
         co_return;
     }

@@ -39,7 +39,9 @@ public:
     eng::Animator* camera2DAnimator = nullptr;
     eng::Label* countDownLabel = nullptr;
     float cameraShowingCastleAnimDuration = 2;
-    float friendOpeningDuration = 1;  // seconds of a friend match's whole opening
+    // A friend match's opening: the castles, then the roulette (and the starter's dialogue after it).
+    float friendCastlesDuration = 1;
+    float friendRouletteDuration = 3;
     std::array<eng::Node*, 2> flags{};
     std::array<eng::Label*, 2> textLabels{};
     std::array<eng::Sprite*, 2> sprites{};

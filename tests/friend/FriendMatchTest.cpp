@@ -16,13 +16,16 @@
 #include "board/BoardManager.h"
 #include "board/Box.h"
 #include "board/LineBoard.h"
+#include "data/ORMLayer.h"
 #include "match/FriendMatchManager.h"
 #include "match/GameplayManager.h"
 #include "online/FriendRoomClient.h"
 #include "online/RegistrationManager.h"
+#include "platform/core/Color.h"
 #include "platform/input/TapArea.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Label.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/TextInput.h"
 #include "scenes/FriendMenu.h"
 #include "ui/LanguageManager.h"
@@ -33,6 +36,10 @@ namespace {
 constexpr const char* kProfile = "update UserProfile set totalPlayedCount = 1, nickname = 'Ava'";
 constexpr const char* kScreen = "UI Root/FriendScreen";
 constexpr const char* kBobNumber = "09990000000001";
+// The server's longest wait for both games to be ready (docs/online.md).
+struct FriendRoomTiming {
+    static constexpr int64_t kReadyMillis = 15000;
+};
 constexpr const char* kBobToken = "b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0";
 
 int PortOf(const std::string& url) {
@@ -55,7 +62,12 @@ struct Friend {
             moves.push_back(m);
         };
     }
-    void Update(uint64_t frame) { room.Update(1.0 / 60, frame); }
+    // The friend's board is shown as soon as the room plays.
+    void Update(uint64_t frame) {
+        room.Update(1.0 / 60, frame);
+        if (room.State().Playing())
+            room.Ready();
+    }
     // The seat's next line when it is its turn and it has seen every move: the first free one.
     bool PlayIfItsTurn() {
         const FriendRoomState& s = room.State();
@@ -140,9 +152,13 @@ protected:
                   "Bob");
         ASSERT_TRUE(RunUntil([&] { return f.sceneName() == MainGameScene::kName; }, 20));
         ASSERT_TRUE(RunUntil([&] { return gameplay().gameState == GameState::BoardPlay; }, 30));
-        // The whole opening fits in the first turn's five seconds, which the server starts at the join.
-        EXPECT_LT(serverMillis - joined, 5000);
+        // The opening took longer than a turn, but the server waited for the game's board.
+        EXPECT_GT(serverMillis - joined, 5000);
+        EXPECT_LT(serverMillis - joined, FriendRoomTiming::kReadyMillis);
+        EXPECT_FALSE(bob.room.State().begun);
+        ASSERT_TRUE(RunUntil([&] { return bob.room.State().begun; }, 3));
         EXPECT_EQ(bob.room.State().moveCount, 0);
+        EXPECT_GT(bob.room.State().turnMillisLeft, 4000);
     }
 
     // The game's next line: a tap on the first free side, when the touch is the player's.
@@ -242,6 +258,47 @@ TEST_F(FriendMatchTest, TwoPlayersPlayAWholeMatchWithADropAndATimedOutTurnAndBot
     ASSERT_TRUE(RunUntil([&] { return record.has_value(); }, 5));
     EXPECT_EQ(record->played, 1);
     EXPECT_EQ(record->won, winner == PlayersSide::PlayerTwo ? 1 : 0);
+}
+
+TEST_F(FriendMatchTest, BothPlayersSeeEachOthersRealFlagOnTheMeetingScreenAndInTheMatch) {
+    f.database().exec("update UserProfile set flagId = 9 where id = 1");  // Flag_09, #BF4609FF
+    ORMLayer::instance->GetProfile(true);
+    bob.room.SetFlag("Flag_05", "#26A5BFFF");
+    f.Tap("Menu/Pager/Content/MainPage/FriendButton");
+    f.Tap(std::string(kScreen) + "/Choice/CreateButton");
+    ASSERT_TRUE(RunUntil([&] { return manager().phase() == FriendMatchManager::Phase::Waiting; }, 10));
+    ASSERT_TRUE(bob.room.Join(manager().room().room));
+    ASSERT_TRUE(RunUntil([&] { return manager().phase() == FriendMatchManager::Phase::Meeting; }, 10));
+    const FriendPlayer* ava = bob.room.State().PlayerOf(1);
+    ASSERT_NE(ava, nullptr);
+    EXPECT_EQ(ava->flagPattern, "Flag_09");
+    EXPECT_EQ(ava->flagColor, "#BF4609FF");
+    eng::Sprite& shown = *f.find(std::string(kScreen) + "/Meeting/Friend/Flag").getComponent<eng::Sprite>();
+    EXPECT_EQ(shown.picture, "Flag_05");
+    eng::Color blue;
+    ASSERT_TRUE(eng::Color::tryParse("#26A5BFFF", blue));
+    EXPECT_EQ(shown.color, blue);
+    ASSERT_TRUE(RunUntil([&] { return gameplay().gameState == GameState::BoardPlay; }, 30));
+    EXPECT_EQ(gameplay().GetPlayer(PlayersSide::PlayerTwo)->userProfile.flag.flagPattern, "Flag_05");
+    EXPECT_EQ(gameplay().GetPlayer(PlayersSide::PlayerTwo)->userProfile.flag.flagColor, "#26A5BFFF");
+}
+
+TEST_F(FriendMatchTest, TheRoomScreenSaysReconnectingWhileItsConnectionIsLostAndWaitsOnAfter) {
+    f.Tap("Menu/Pager/Content/MainPage/FriendButton");
+    f.Tap(std::string(kScreen) + "/Choice/CreateButton");
+    ASSERT_TRUE(RunUntil([&] { return manager().phase() == FriendMatchManager::Phase::Waiting; }, 10));
+    eng::Label& status = *f.find(std::string(kScreen) + "/Room/Status").getComponent<eng::Label>();
+    const std::string waiting = LanguageManager::Get().GetLanguageTextText(TextType::Friend_Waiting);
+    const std::string reconnecting =
+        LanguageManager::Get().GetLanguageTextText(TextType::Friend_Reconnecting);
+    EXPECT_EQ(status.text, waiting);
+    proxy.cut();
+    ASSERT_TRUE(RunUntil([&] { return status.text == reconnecting; }, 5));
+    EXPECT_EQ(manager().phase(), FriendMatchManager::Phase::Waiting);
+    proxy.restore();
+    ASSERT_TRUE(RunUntil([&] { return status.text == waiting; }, 5));
+    ASSERT_TRUE(bob.room.Join(manager().room().room));
+    ASSERT_TRUE(RunUntil([&] { return manager().phase() == FriendMatchManager::Phase::Meeting; }, 10));
 }
 
 TEST_F(FriendMatchTest, ResigningFromThePauseMenuTellsTheServerAndTheFriendWins) {

@@ -195,6 +195,61 @@ TEST_F(FriendRoomClientTest, ARefusedMoveIsReportedWithItsCodeAndFreesTheNextLin
     EXPECT_TRUE(connection.empty());  // a refusal is an answer: the connection stands
 }
 
+TEST_F(FriendRoomClientTest, CreateAndJoinCarryThePlayersFlagAndNoFlagIsSentWhenThereIsNone) {
+    server.script("create", {{200, State(1, "waiting", 0, "")}});
+    server.script("join", {{200, State(2, "playing", 0, "")}});
+    server.script("wait", {{200, State(1, "waiting", 0, "")}});
+    client.Create();
+    ASSERT_TRUE(runUntil([&] { return !server.seen("create").empty(); }));
+    EXPECT_EQ(server.seen("create")[0].form.count("flagPattern"), 0u);
+    client.SetFlag("Flag_09", "#BF4609FF");
+    client.Create();
+    ASSERT_TRUE(runUntil([&] { return server.seen("create").size() == 2; }));
+    ASSERT_TRUE(client.Join("K7Q2XM"));
+    ASSERT_TRUE(runUntil([&] { return !server.seen("join").empty(); }));
+    for (const Seen& s : {server.seen("create")[1], server.seen("join")[0]}) {
+        EXPECT_EQ(s.form.find("flagPattern")->second, "Flag_09");
+        EXPECT_EQ(s.form.find("flagColor")->second, "#BF4609FF");
+    }
+}
+
+TEST_F(FriendRoomClientTest, ReadyIsSaidOnceAgainAfterALostAnswerAndNoLineGoesBeforeTheFirstTurnBegins) {
+    const std::string notBegun = State(2, "playing", 0, "", 1);
+    const std::string waiting = notBegun.substr(0, notBegun.size() - 1) + R"(,"begun":false})";
+    const std::string begun = State(3, "playing", 0, "", 1);
+    server.script("join", {{200, waiting}});
+    server.script("wait", {{200, waiting}});
+    server.script("ready", {{0, ""}, {200, begun}});
+    client.Ready();  // no room yet: nothing to say
+    ASSERT_TRUE(client.Join("K7Q2XM"));
+    ASSERT_TRUE(runUntil([&] { return client.State().Playing(); }));
+    EXPECT_FALSE(client.State().begun);
+    EXPECT_FALSE(client.Move(3));
+    client.Ready();
+    client.Ready();
+    ASSERT_TRUE(runUntil([&] { return client.State().begun; }));
+    std::vector<Seen> said = server.seen("ready");
+    ASSERT_EQ(said.size(), 2u);  // the lost one and its repeat
+    EXPECT_EQ(said[1].form.find("room")->second, "K7Q2XM");
+    client.Ready();
+    runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(server.seen("ready").size(), 2u);
+    EXPECT_TRUE(client.Move(3));
+}
+
+TEST_F(FriendRoomClientTest, ThePollAfterALostOneIsAnsweredAtOnceSoAQuietRoomShowsTheConnectionBack) {
+    server.script("create", {{200, State(5, "waiting", 0, "")}});
+    server.script("wait", {{503, ""}, {200, State(5, "waiting", 0, "")}});
+    client.Create();
+    ASSERT_TRUE(runUntil([&] { return connection.size() == 2; }));
+    EXPECT_EQ((std::vector<bool>{false, true}), connection);
+    ASSERT_TRUE(runUntil([&] { return server.seen("wait").size() >= 3; }));
+    std::vector<Seen> waits = server.seen("wait");
+    EXPECT_EQ(waits[0].form.find("version")->second, "5");
+    EXPECT_EQ(waits[1].form.find("version")->second, "0");  // anything the server has is newer
+    EXPECT_EQ(waits[2].form.find("version")->second, "5");
+}
+
 // A room that has gone, a room the account is not in, or an account the server does not take: the poll
 // ends and the room is over here, whatever the game was showing.
 class FriendRoomClientEndingTest : public FriendRoomClientTest,

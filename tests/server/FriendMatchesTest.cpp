@@ -49,14 +49,17 @@ protected:
         }
     }
 
-    // Ali makes a room and Sara joins it: Sara's view of the first state of play.
+    // Ali makes a room, Sara joins it and both games show the board: Sara's view of the first turn.
     FriendAnswer startMatch() {
         FriendAnswer made = ali_.create();
         EXPECT_EQ(made.code(), "0");
         code_ = made.body["room"];
         FriendAnswer joined = sara_.join(code_);
         EXPECT_EQ(joined.code(), "0");
-        return joined;
+        EXPECT_EQ(ali_.ready(code_).body["begun"], false);
+        FriendAnswer begun = sara_.ready(code_);
+        EXPECT_EQ(begun.body["begun"], true);
+        return begun;
     }
     FriendTestClient& player(int seat) { return seat == 1 ? ali_ : sara_; }
     // The lowest free line of the state's board, from the moves it lists (after = 0).
@@ -134,6 +137,99 @@ TEST_F(FriendMatchesTest, ARoomWaitsUnderItsCodeAndTheFriendWhoTypesItJoinsIntoP
     EXPECT_EQ(seen.body["status"], "playing");
     EXPECT_EQ(seen.body["seat"], 1);
     EXPECT_EQ(seen.body["seed"], joined.body["seed"]);
+}
+
+TEST_F(FriendMatchesTest, EachPlayersFlagSentWithCreateAndJoinReachesBothDevices) {
+    FriendAnswer made = ali_.send("create", {{"flagPattern", "Flag_07"}, {"flagColor", "#61BF42FF"}});
+    ASSERT_EQ(made.code(), "0") << made.body.dump();
+    EXPECT_EQ(made.body["players"][0]["flagPattern"], "Flag_07");
+    code_ = made.body["room"];
+    FriendAnswer joined =
+        sara_.send("join", {{"room", code_}, {"flagPattern", "Flag_26"}, {"flagColor", "#0c88f2ff"}});
+    ASSERT_EQ(joined.code(), "0") << joined.body.dump();
+    for (const FriendAnswer& seen : {joined, ali_.wait(code_, 0)}) {
+        EXPECT_EQ(seen.body["players"][0]["flagPattern"], "Flag_07");
+        EXPECT_EQ(seen.body["players"][0]["flagColor"], "#61BF42FF");
+        EXPECT_EQ(seen.body["players"][1]["flagPattern"], "Flag_26");
+        EXPECT_EQ(seen.body["players"][1]["flagColor"], "#0c88f2ff");
+    }
+    // A game that sends no flag is shown without one.
+    FriendAnswer other = omid_.create();
+    EXPECT_EQ(other.body["players"][0]["flagPattern"], "");
+}
+
+TEST_F(FriendMatchesTest, AFlagThatIsNoneOfTheGamesIsRefusedAsABadRequest) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> fields;
+    } cases[] = {
+        {"a pattern without a colour", {{"flagPattern", "Flag_01"}}},
+        {"a colour without a pattern", {{"flagColor", "#BF4242FF"}}},
+        {"a pattern past the last flag", {{"flagPattern", "Flag_27"}, {"flagColor", "#BF4242FF"}}},
+        {"pattern zero", {{"flagPattern", "Flag_00"}, {"flagColor", "#BF4242FF"}}},
+        {"a pattern of another name", {{"flagPattern", "../x/01"}, {"flagColor", "#BF4242FF"}}},
+        {"a long pattern", {{"flagPattern", "Flag_011"}, {"flagColor", "#BF4242FF"}}},
+        {"a colour without alpha", {{"flagPattern", "Flag_01"}, {"flagColor", "#BF4242"}}},
+        {"a colour that is no hex", {{"flagPattern", "Flag_01"}, {"flagColor", "#BF4242GG"}}},
+        {"a colour without its sign", {{"flagPattern", "Flag_01"}, {"flagColor", "BF4242FFF"}}},
+        {"an empty colour", {{"flagPattern", "Flag_01"}, {"flagColor", ""}}},
+    };
+    code_ = ali_.create().body["room"];
+    for (const auto& c : cases) {
+        FriendAnswer made = omid_.send("create", c.fields);
+        EXPECT_EQ(made.status, 400) << c.what;
+        EXPECT_EQ(made.code(), "1000") << c.what;
+        auto fields = c.fields;
+        fields.emplace_back("room", code_);
+        EXPECT_EQ(sara_.send("join", fields).code(), "1000") << c.what;
+    }
+    EXPECT_EQ(ali_.wait(code_, 0).body["status"], "waiting");  // nobody joined with a bad flag
+}
+
+TEST_F(FriendMatchesTest, TheFirstTurnsTimeBeginsWhenBothGamesAreReady) {
+    code_ = ali_.create().body["room"];
+    FriendAnswer joined = sara_.join(code_);
+    EXPECT_EQ(joined.body["begun"], false);
+    const int turn = joined.body["turn"];
+    // Loading the match takes eight seconds; both keep polling meanwhile; no line is drawn.
+    for (int i = 0; i < 2; ++i) {
+        advance(4000);
+        EXPECT_EQ(ali_.wait(code_, 0).body["turnMillisLeft"], 5000);
+        EXPECT_EQ(sara_.wait(code_, 0).body["moveCount"], 0);
+    }
+    EXPECT_EQ(player(turn).move(code_, 1, 3).code(), "6001");  // not before the turn begins
+    FriendAnswer one = ali_.ready(code_);
+    EXPECT_EQ(one.body["begun"], false);
+    EXPECT_EQ(one.body["ready"], (nlohmann::json{true, false}));
+    auto poll = waitInBackground(ali_, 0, one.body["version"]);
+    FriendAnswer both = sara_.ready(code_);
+    EXPECT_EQ(both.body["begun"], true);
+    EXPECT_EQ(poll.get().body["begun"], true);  // the waiting game hears it at once
+    advance(4999);
+    EXPECT_EQ(sara_.wait(code_, 0).body["turnMillisLeft"], 1);
+    advance(1);
+    FriendAnswer ranOut = ali_.wait(code_, 0);
+    ASSERT_EQ(ranOut.body["moveCount"], 1);
+    EXPECT_EQ(ranOut.body["moves"][0]["timedOut"], true);
+    EXPECT_EQ(ranOut.body["moves"][0]["seat"], turn);
+}
+
+TEST_F(FriendMatchesTest, AGameThatNeverSaysReadyHoldsTheFirstTurnForFifteenSecondsAtMost) {
+    code_ = ali_.create().body["room"];
+    const int turn = sara_.join(code_).body["turn"];
+    ali_.ready(code_);  // Sara's game never says it
+    advance(7000);
+    ali_.wait(code_, 0);
+    sara_.wait(code_, 0);
+    advance(7999);
+    FriendAnswer state = sara_.wait(code_, 0);
+    EXPECT_EQ(state.body["begun"], false);
+    auto poll = waitInBackground(ali_, 0, state.body["version"]);
+    advance(1);
+    FriendAnswer begun = poll.get();
+    EXPECT_EQ(begun.body["begun"], true);
+    EXPECT_EQ(begun.body["turnMillisLeft"], 5000);
+    EXPECT_EQ(player(turn).move(code_, 1, 3).code(), "0");
 }
 
 TEST_F(FriendMatchesTest, AParkedPollIsAnsweredWithTheOtherPlayersMove) {
@@ -501,6 +597,13 @@ protected:
 TEST_F(FriendMatchesAcrossServersTest, TwoPlayersOnDifferentServersPlayOneMatchToTheEnd) {
     const std::string code = ali_.create().body["room"];
     FriendAnswer state = sara_.join(code);
+    // Readiness said on one server is kept in the room's row that the others read.
+    ali_.usePort(ports_[0]);
+    sara_.usePort(ports_[1]);
+    EXPECT_EQ(ali_.ready(code).body["begun"], false);
+    EXPECT_EQ(sara_.wait(code, 0).body["ready"], (nlohmann::json{true, false}));
+    state = sara_.ready(code);
+    EXPECT_EQ(state.body["begun"], true);
     ASSERT_EQ(state.body["status"], "playing");
 
     // A poll parked on the second server is answered by a move made on the first.
@@ -547,6 +650,8 @@ TEST_F(FriendMatchesAcrossServersTest, TwoPlayersOnDifferentServersPlayOneMatchT
 TEST_F(FriendMatchesAcrossServersTest, AServerThatRestartsLosesNoMatch) {
     const std::string code = ali_.create().body["room"];
     FriendAnswer state = sara_.join(code);
+    ali_.ready(code);
+    state = sara_.ready(code);
     FriendTestClient& mover = player(state.body["turn"]);
     mover.usePort(ports_[0]);
     ASSERT_EQ(mover.move(code, 1, 9).code(), "0");
@@ -585,6 +690,8 @@ TEST_F(FriendMatchesAcrossServersTest, AServerWhoseListeningConnectionIsCutListe
 
     const std::string code = ali_.create().body["room"];
     FriendAnswer state = sara_.join(code);
+    ali_.ready(code);
+    state = sara_.ready(code);
     FriendTestClient& mover = player(state.body["turn"]);
     FriendTestClient& other = player(state.body["turn"] == 1 ? 2 : 1);
     mover.usePort(ports_[0]);
@@ -598,6 +705,8 @@ TEST_F(FriendMatchesAcrossServersTest, AServerWhoseListeningConnectionIsCutListe
 TEST_F(FriendMatchesAcrossServersTest, ASeatWhosePollIsParkedOnAnotherServerIsNotAway) {
     const std::string code = ali_.create().body["room"];
     FriendAnswer state = sara_.join(code);
+    ali_.ready(code);
+    state = sara_.ready(code);
     ali_.usePort(ports_[2]);
     auto poll = std::async(std::launch::async, [&] { return ali_.wait(code, 0, 1000); });
     ASSERT_TRUE(testing::eventually([&] { return servers_[2]->http().parkedRequests() == 1; }));

@@ -66,6 +66,10 @@ FriendAnswer FriendTestClient::join(const std::string& code) {
     return send("join", {{"room", code}});
 }
 
+FriendAnswer FriendTestClient::ready(const std::string& room) {
+    return send("ready", {{"room", room}});
+}
+
 FriendAnswer FriendTestClient::wait(const std::string& room, int64_t after, int64_t version) {
     return send("wait",
                 {{"room", room}, {"after", std::to_string(after)}, {"version", std::to_string(version)}});

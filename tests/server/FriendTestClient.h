@@ -33,6 +33,8 @@ public:
     FriendAnswer wait(const std::string& room, int64_t after, int64_t version = 0);
     FriendAnswer move(const std::string& room, int64_t n, int64_t line);
     FriendAnswer leave(const std::string& room);
+    // The player's game shows the board.
+    FriendAnswer ready(const std::string& room);
     FriendAnswer record();
     // Any friend request with these extra fields, after User-Agent, phoneNumber and token.
     FriendAnswer send(const std::string& name,

@@ -183,6 +183,7 @@ public:
             return;
         room_ = state["room"];
         int64_t version = state["version"];
+        bool saidReady = false;
         while (Steady::now() < until) {
             const std::string status = state["status"];
             if (status == "finished" || status == "abandoned") {
@@ -191,7 +192,13 @@ public:
             }
             if (status != "waiting" && status != "playing")
                 return tally_.fail("room " + status);
-            if (status == "playing" && state["turn"] == seat_) {
+            if (status == "playing" && !saidReady) {
+                // The player's board is shown: the first turn begins once both have said so.
+                saidReady = true;
+                state = friendRequest("ready", "&room=" + room_);
+                if (!state.is_object() || state.value("error_code", "") != "0")
+                    return tally_.fail("ready: " + state.dump());
+            } else if (status == "playing" && state.value("begun", true) && state["turn"] == seat_) {
                 state = move(state);
             } else {
                 state = friendRequest("wait", "&room=" + room_ + "&after=" + std::to_string(after_) +
