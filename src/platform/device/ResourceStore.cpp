@@ -335,6 +335,28 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
     return surface;
 }
 
+// The pixels converted straight into a texture of the target's format (no copy of the surface between).
+SDL_Texture* ResourceStore::opaqueTexture(SDL_Surface* surface) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture == nullptr || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    const bool converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                             surface->pitch, opaqueFormat_, pixels, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    return texture;
+}
+
 bool ResourceStore::allOpaque(SDL_Surface* surface) {
     // What the rasteriser and the decoders give, 32 bits with an alpha channel, is read as it stands: a
     // copy of a full-screen picture would cost as much memory again at the moment it is made.
@@ -466,12 +488,15 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         warnOnce("corrupt:" + file, "picture " + file + " cannot be read: " + IMG_GetError());
         return slot;
     }
-    slot.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const bool opaque = allOpaque(surface);
+    slot.texture = opaque && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN
+                       ? opaqueTexture(surface)
+                       : SDL_CreateTextureFromSurface(renderer_, surface);
     if (slot.texture) {
         SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
         slot.width = surface->w;
         slot.height = surface->h;
-        slot.opaque = allOpaque(surface);
+        slot.opaque = opaque;
         entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
         pictureBytes_ += entry.bytes;
     } else {

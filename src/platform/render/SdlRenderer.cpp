@@ -216,6 +216,12 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     resources_ = std::make_unique<ResourceStore>(renderer_);
+    if (software_) {
+        const SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+        if (target != nullptr) {
+            resources_->setOpaqueFormat(target->format->format);
+        }
+    }
     text_ = std::make_unique<TextRenderer>(renderer_);
 }
 
@@ -970,6 +976,9 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         if (opaque) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
+        if (software_) {
+            cropScaledCopyToScreen(src, dst);
+        }
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
@@ -991,6 +1000,30 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         return;
     }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The software renderer copies a scaled picture that reaches past the screen through a temporary surface
+// of the whole drawn size (16 MB for an arena background at 2560 x 1440, on every frame that draws it):
+// the copy is cut to the screen first, the picture's part to whole pixels (within one of its pixels of
+// the exact part, invisible in a picture drawn larger than it was rasterised).
+void SdlRenderer::cropScaledCopyToScreen(SDL_Rect& src, SDL_FRect& dst) const {
+    const bool scaled =
+        std::abs(src.w - dst.w * outputScale_) >= 1 || std::abs(src.h - dst.h * outputScale_) >= 1;
+    const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
+    const float right = std::min(dst.x + dst.w, static_cast<float>(kLogicalWidth));
+    const float bottom = std::min(dst.y + dst.h, static_cast<float>(kLogicalHeight));
+    if (!scaled || right <= left || bottom <= top ||
+        (left == dst.x && top == dst.y && right == dst.x + dst.w && bottom == dst.y + dst.h)) {
+        return;
+    }
+    const float perX = src.w / dst.w, perY = src.h / dst.h;  // picture pixels per logical pixel
+    const int x0 = src.x + static_cast<int>(std::floor((left - dst.x) * perX));
+    const int y0 = src.y + static_cast<int>(std::floor((top - dst.y) * perY));
+    const int x1 = src.x + static_cast<int>(std::ceil((right - dst.x) * perX));
+    const int y1 = src.y + static_cast<int>(std::ceil((bottom - dst.y) * perY));
+    src = {x0, y0, std::max(1, std::min(x1, src.x + src.w) - x0),
+           std::max(1, std::min(y1, src.y + src.h) - y0)};
+    dst = {left, top, right - left, bottom - top};
 }
 
 float SdlRenderer::outputScale() const {

@@ -137,6 +137,7 @@ private:
     void drawLabel(const DrawItem& item, const Camera* camera);
     void drawParticles(const DrawItem& item, const Camera* camera);
     void setClip(const Panel* clip);
+    void cropScaledCopyToScreen(SDL_Rect& src, SDL_FRect& dst) const;
     // The part of the screen (logical pixels) whose items changed since the last frame shown; false
     // when the whole screen is drawn again.
     bool findDamage(int outW, int outH);
