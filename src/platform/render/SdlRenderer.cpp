@@ -571,6 +571,16 @@ void SdlRenderer::render(Engine& engine) {
         markedScene_ = nullptr;
         redraw_ = true;
     }
+    // A scene loaded straight away (the loading screen between two scenes) is drawn whole, and what its
+    // first frame does not draw belonged to the scenes before it: their pictures and texts go before
+    // the next scene is built behind it, rather than once that one is shown.
+    const bool loadedStraight = !sceneShown && engine.scenes().activations() != shownActivation_ &&
+                                engine.scenes().activeScene() != nullptr && shownActivation_ != 0;
+    shownActivation_ = engine.scenes().activations();
+    if (loadedStraight) {
+        redraw_ = true;
+    }
+    const std::uint64_t textFrame = text_->frame();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     list_.collect(engine.scenes().persistentRoot(),
@@ -619,6 +629,10 @@ void SdlRenderer::render(Engine& engine) {
         }
         preparedForScene_.clear();
         resources_->releaseUsedBefore(sinceLastFrame);
+    }
+    if (loadedStraight && engine.scenes().preparingScene() == nullptr) {
+        resources_->releaseUsedBefore(sinceLastFrame);
+        text_->releaseDrawnBefore(textFrame);
     }
     frameMark_ = resources_->useMark();
 

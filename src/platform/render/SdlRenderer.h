@@ -124,6 +124,7 @@ private:
     // The scene drawn unseen by prepare(): on the frame it is first shown, the pictures not used since
     // the frame before (`frameMark_`, the picture mark at its end) belong to the scene that went.
     const Scene* markedScene_ = nullptr;
+    unsigned long shownActivation_ = 0;  // the scene manager's count of activations at the last frame
     std::uint64_t frameMark_ = 0;
     // Pictures prepare(root) made ready while a scene was being built behind the loading screen: kept
     // with that scene when it is shown, though its first frame does not draw them.
