@@ -61,4 +61,45 @@ TEST(ScaledCopy, APictureScaledPastTheScreenKeepsItsPlaceWhenCutToTheScreen) {
     }
 }
 
+// A half-transparent picture drawn larger than its raster (a dialog panel growing open borrows the raster
+// of its size at rest) is copied in bands of rows: its stripes grow lighter across every band's edge,
+// with no row left out (the backdrop would show) and none blended twice (a lighter row, then darker).
+TEST(ScaledCopy, AHalfTransparentPictureCopiedInBandsShowsNoSeam) {
+    OffscreenScene scene;
+    // Seven stripes from black to near white, half transparent.
+    std::string stripes;
+    for (int i = 0; i < 7; ++i) {
+        const std::string grey = std::to_string(40 * i);
+        stripes += "<rect y='" + std::to_string(10 * i) + "' width='100' height='10' fill='rgb(" + grey +
+                   "," + grey + "," + grey + ")'/>";
+    }
+    scene.writeArt("Fixtures/gradient.svg",
+                   "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='70'>"
+                   "<g fill-opacity='0.5'>" +
+                       stripes + "</g></svg>");
+    eng::Node& canvas = scene.addCanvas();
+    eng::Node& backdrop = canvas.createChild("Backdrop");
+    backdrop.setLocalPosition({640, 360, 0});
+    auto& fill = backdrop.addComponent<eng::Sprite>();
+    fill.size = {1280, 720};
+    fill.color = eng::Color(0, 0, 0.5f);
+    ASSERT_EQ(scene.renderer().resources().preparePicture("Fixtures/gradient", 800, 560).width, 800);
+    eng::Node& n = canvas.createChild("Panel");
+    n.setLocalPosition({140, 10, 0});
+    auto& s = n.addComponent<eng::Sprite>();
+    s.size = {1000, 700};
+    s.picture = "Fixtures/gradient";
+    s.pivot = {0, 0};
+    scene.draw();
+    ASSERT_EQ(scene.renderer().resources().cachedPictureCount(), 1u) << "drawn from the 800 x 560 raster";
+    int previous = scene.pixel(640, 14).r;
+    for (int y = 15; y < 706; ++y) {
+        const Rgba p = scene.pixel(640, y);
+        EXPECT_GE(p.r, previous - 1) << "row " << y;
+        EXPECT_FALSE(p.r < 5 && p.b > 110) << "row " << y << " shows the backdrop alone";
+        previous = p.r;
+    }
+    EXPECT_GT(previous, 100);  // the last stripe, light
+}
+
 }  // namespace

@@ -260,11 +260,15 @@ bool ResourceStore::borrowRaster(const std::string& file, std::pair<int, int> si
     if (streak.frames > kFramesBeforeOwnRaster) {
         return false;
     }
+    // Any larger raster of the same shape serves a smaller passing size (a dialog growing from nothing
+    // draws its first frames from the raster made ready for its full size); others only up to a
+    // quarter smaller or twice larger.
     float best = 0;
     for (const auto& r : rasters_[file]) {
         const float rw = static_cast<float>(r.first) / static_cast<float>(size.first);
         const float rh = static_cast<float>(r.second) / static_cast<float>(size.second);
-        if (rw < 0.75f || rh < 0.75f || rw > 2 || rh > 2) {
+        const bool larger = rw >= 1 && rh >= 1 && std::abs(std::log(rw / rh)) < 0.1f;  // of its shape
+        if (rw < 0.75f || rh < 0.75f || (!larger && (rw > 2 || rh > 2))) {
             continue;
         }
         const float off = std::max(std::abs(std::log(rw)), std::abs(std::log(rh)));

@@ -992,6 +992,11 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         }
         if (software_) {
             cropScaledCopyToScreen(src, dst);
+            const bool white = s.color.r >= 1 && s.color.g >= 1 && s.color.b >= 1;
+            if (!(opaque && white)) {
+                copyInBands(texture, src, dst);
+                return;
+            }
         }
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
@@ -1038,6 +1043,33 @@ void SdlRenderer::cropScaledCopyToScreen(SDL_Rect& src, SDL_FRect& dst) const {
     src = {x0, y0, std::max(1, std::min(x1, src.x + src.w) - x0),
            std::max(1, std::min(y1, src.y + src.h) - y0)};
     dst = {left, top, right - left, bottom - top};
+}
+
+// The software renderer scales a blended or tinted picture into a temporary surface of its whole drawn
+// size and blends that (8 MB for a dialog panel growing open at 2560 x 1440): a large scaled copy is made
+// in bands of whole output rows, each from its own rows of the picture, so the temporary is one band.
+void SdlRenderer::copyInBands(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    constexpr float kBandPixels = 128 * 1024;
+    const float outWidth = dst.w * outputScale_, outHeight = dst.h * outputScale_;
+    const bool scaled = std::abs(src.w - outWidth) >= 1 || std::abs(src.h - outHeight) >= 1;
+    const int rows = std::max(16, static_cast<int>(kBandPixels / std::max(outWidth, 1.0f)));
+    if (!scaled || outHeight <= 2.0f * static_cast<float>(rows)) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+    }
+    // The output rows an unbanded copy covers (the renderer truncates each figure).
+    const int top = static_cast<int>(dst.y * outputScale_), height = static_cast<int>(outHeight);
+    const float perRow = static_cast<float>(src.h) / static_cast<float>(height);  // picture rows per row
+    for (int y = 0; y < height; y += rows) {
+        const int bandRows = std::min(rows, height - y);
+        const int s0 = src.y + static_cast<int>(std::floor(static_cast<float>(y) * perRow));
+        const int s1 = src.y + static_cast<int>(std::ceil(static_cast<float>(y + bandRows) * perRow));
+        const SDL_Rect part{src.x, s0, src.w, std::max(1, std::min(s1, src.y + src.h) - s0)};
+        // A quarter pixel in, so that the renderer's truncation lands on the band's own rows.
+        const SDL_FRect to{dst.x, (static_cast<float>(top + y) + 0.25f) / outputScale_, dst.w,
+                           (static_cast<float>(bandRows) + 0.25f) / outputScale_};
+        SDL_RenderCopyF(renderer_, texture, &part, &to);
+    }
 }
 
 float SdlRenderer::outputScale() const {

@@ -139,6 +139,7 @@ private:
     void drawParticles(const DrawItem& item, const Camera* camera);
     void setClip(const Panel* clip);
     void cropScaledCopyToScreen(SDL_Rect& src, SDL_FRect& dst) const;
+    void copyInBands(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     // The part of the screen (logical pixels) whose items changed since the last frame shown; false
     // when the whole screen is drawn again.
     bool findDamage(int outW, int outH);
