@@ -4,7 +4,6 @@
 
 #include "OffscreenScene.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneBuild.h"
@@ -130,9 +129,9 @@ TEST(PreparedScene, PicturesMadeReadyWhileItIsBuiltStayWhenItIsShown) {
 }
 
 // The loading screen comes straight after the menu (loaded at once, not prepared): on its first frame
-// the menu's pictures and texts, the ones its dialogs had made ready too, are freed, so that the match
-// built behind the loading screen never shares memory with the menu.
-TEST(PreparedScene, TheScenesBeforeALoadingScreenLeaveNoPictureOrTextOnceTheNextSceneIsBuiltBehindIt) {
+// the menu's pictures, the ones its dialogs had made ready too, are freed, so that the match built
+// behind the loading screen never shares memory with the menu.
+TEST(PreparedScene, TheScenesBeforeALoadingScreenLeaveNoPictureOnceTheNextSceneIsBuiltBehindIt) {
     OffscreenScene o;
     const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
                                R"(<rect width="200" height="200" fill="#FF0000"/></svg>)";
@@ -147,16 +146,14 @@ TEST(PreparedScene, TheScenesBeforeALoadingScreenLeaveNoPictureOrTextOnceTheNext
         sprite.size = {200, 200};
         return node;
     };
-    // The menu: a picture on screen, a label, and a dialog made ready but not open.
+    // The menu: a picture on screen and a dialog made ready but not open.
     eng::Node& menu = o.addCanvas();
-    addSprite(menu, "menu").addComponent<eng::Label>().text = "Play";
+    addSprite(menu, "menu");
     eng::Node& dialog = addSprite(menu, "menuDialog");
-    dialog.addComponent<eng::Label>().text = "Settings";
     o.renderer().prepare(dialog);
     dialog.setActive(false);
     o.draw();
     ASSERT_EQ(o.renderer().resources().cachedPictureCount(), 2u);
-    ASSERT_GE(o.renderer().text().cachedCount(), 2u);
 
     eng::SceneManager& scenes = o.harness().engine().scenes();
     scenes.registerScene("loading", [&](eng::Scene& scene) {
@@ -174,7 +171,6 @@ TEST(PreparedScene, TheScenesBeforeALoadingScreenLeaveNoPictureOrTextOnceTheNext
     o.draw();  // the switch
     o.draw();  // the loading screen's first frame
     EXPECT_EQ(o.renderer().resources().cachedPictureCount(), 1u) << "only the loading screen's bar";
-    EXPECT_EQ(o.renderer().text().cachedCount(), 0u) << "no text of the menu or its dialog";
 
     auto load = scenes.loadSceneAsync("match");
     load->allowSceneActivation = false;

@@ -572,15 +572,15 @@ void SdlRenderer::render(Engine& engine) {
         redraw_ = true;
     }
     // A scene loaded straight away (the loading screen between two scenes) is drawn whole, and what its
-    // first frame does not draw belonged to the scenes before it: their pictures and texts go before
-    // the next scene is built behind it, rather than once that one is shown.
+    // first frame does not draw belonged to the scenes before it: their pictures go before the next
+    // scene is built behind it, rather than once that one is shown. (Texts stay: their budget bounds
+    // them, and the next match's dialogs find theirs made.)
     const bool loadedStraight = !sceneShown && engine.scenes().activations() != shownActivation_ &&
                                 engine.scenes().activeScene() != nullptr && shownActivation_ != 0;
     shownActivation_ = engine.scenes().activations();
     if (loadedStraight) {
         redraw_ = true;
     }
-    const std::uint64_t textFrame = text_->frame();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     list_.collect(engine.scenes().persistentRoot(),
@@ -632,7 +632,6 @@ void SdlRenderer::render(Engine& engine) {
     }
     if (loadedStraight && engine.scenes().preparingScene() == nullptr) {
         resources_->releaseUsedBefore(sinceLastFrame);
-        text_->releaseDrawnBefore(textFrame);
     }
     frameMark_ = resources_->useMark();
 

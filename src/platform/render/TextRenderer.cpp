@@ -476,16 +476,6 @@ void TextRenderer::endFrame(int unusedFrames) {
     closeUnusedFonts(unusedFrames);
 }
 
-void TextRenderer::releaseDrawnBefore(uint64_t frame) {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        auto next = std::next(it);
-        if (it->second.lastUsed < frame) {
-            release(it);
-        }
-        it = next;
-    }
-}
-
 // Between frames no run holds a face, so any of them may close; one asked for again reopens.
 void TextRenderer::closeUnusedFonts(int unusedFrames) {
     for (auto it = fonts_.begin(); it != fonts_.end() && fonts_.size() > kKeptFonts;) {

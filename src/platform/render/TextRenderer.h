@@ -65,11 +65,6 @@ public:
     // is opened per file, pixel size and outline, so a scale tween opens many) likewise once more than
     // kKeptFonts are open.
     void endFrame(int unusedFrames = 300);
-    // The count of endFrame calls so far: an image drawn now is marked with it.
-    uint64_t frame() const { return frame_; }
-    // Frees every image, kept or not, last drawn or made before that frame (the texts of a scene that
-    // is gone, and the dialogs it had made ready).
-    void releaseDrawnBefore(uint64_t frame);
     void clearCache();
     size_t cachedCount() const { return cache_.size(); }
     // Pixel bytes of the cached text images (4 a pixel). Past the budget the images drawn least recently
