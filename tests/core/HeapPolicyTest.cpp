@@ -20,6 +20,9 @@ std::size_t mappedBytes() {
 // first one's freeing raises glibc's threshold past its size and the second is carved from the heap,
 // whose pages stay resident after it is freed.
 TEST(HeapPolicy, MapsEveryLargeBlockOnItsOwnEvenAfterALargerOneWasFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
+#endif
     eng::HeapPolicy::returnLargeBlocks();
     constexpr std::size_t kFrame = 2560u * 1440u * 4u;
     for (int round = 0; round < 2; ++round) {
