@@ -17,6 +17,7 @@
 #include "online/RegistrationManager.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Environment.h"
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         std::fputs((line.help ? CommandLine::Usage() : CommandLine::VersionLine()).c_str(), stdout);
         return 0;
     }
+    eng::HeapPolicy::returnLargeBlocks();
     if (line.offline) {
         eng::Reachability::setForcedOff(true);
     }

@@ -128,4 +128,62 @@ TEST(PreparedScene, PicturesMadeReadyWhileItIsBuiltStayWhenItIsShown) {
     EXPECT_EQ(store.cachedPictureBytes(), (200u * 200 + 300u * 150) * 4) << "the dialog's picture was freed";
 }
 
+// The loading screen comes straight after the menu (loaded at once, not prepared): on its first frame
+// the menu's pictures, the ones its dialogs had made ready too, are freed, so that the match built
+// behind the loading screen never shares memory with the menu.
+TEST(PreparedScene, TheScenesBeforeALoadingScreenLeaveNoPictureOnceTheNextSceneIsBuiltBehindIt) {
+    OffscreenScene o;
+    const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">)"
+                               R"(<rect width="200" height="200" fill="#FF0000"/></svg>)";
+    for (const char* name : {"menu", "menuDialog", "bar", "match"}) {
+        o.writeArt(std::string("Fixtures/") + name + ".svg", square);
+    }
+    auto addSprite = [](eng::Node& parent, const std::string& picture) -> eng::Node& {
+        eng::Node& node = parent.createChild(picture);
+        node.setLocalPosition({640, 360, 0});
+        auto& sprite = node.addComponent<eng::Sprite>();
+        sprite.picture = "Fixtures/" + picture;
+        sprite.size = {200, 200};
+        return node;
+    };
+    // The menu: a picture on screen and a dialog made ready but not open.
+    eng::Node& menu = o.addCanvas();
+    addSprite(menu, "menu");
+    eng::Node& dialog = addSprite(menu, "menuDialog");
+    o.renderer().prepare(dialog);
+    dialog.setActive(false);
+    o.draw();
+    ASSERT_EQ(o.renderer().resources().cachedPictureCount(), 2u);
+
+    eng::SceneManager& scenes = o.harness().engine().scenes();
+    scenes.registerScene("loading", [&](eng::Scene& scene) {
+        eng::Node& canvas = scene.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        addSprite(canvas, "bar");
+    });
+    scenes.registerSteppedScene("match", [&](eng::Scene& scene) -> eng::SceneBuild {
+        eng::Node& canvas = scene.root().createChild("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        co_await eng::BuildStep{0.5f};
+        addSprite(canvas, "match");
+    });
+    scenes.loadScene("loading");
+    o.draw();  // the switch
+    o.draw();  // the loading screen's first frame
+    EXPECT_EQ(o.renderer().resources().cachedPictureCount(), 1u) << "only the loading screen's bar";
+
+    auto load = scenes.loadSceneAsync("match");
+    load->allowSceneActivation = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        o.draw();
+    }
+    ASSERT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_EQ(o.renderer().resources().cachedPictureCount(), 2u) << "the bar and the match's picture";
+    load->allowSceneActivation = true;
+    o.draw();
+    o.draw();
+    EXPECT_GT(o.pixel(640, 360).r, 200);
+    EXPECT_EQ(o.renderer().resources().cachedPictureCount(), 1u) << "the match's picture alone";
+}
+
 }  // namespace dc::test

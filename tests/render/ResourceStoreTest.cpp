@@ -141,6 +141,23 @@ TEST(ResourceStore, ASizeThatComesBackForAFewFramesAtATimeIsNotRasterisedButAPre
     EXPECT_EQ(store.cachedPictureCount(), prepared);
 }
 
+// A dialog grows open from nothing: its first frames, far smaller than its size at rest, are drawn from
+// the raster made ready for that size instead of being rasterised in those frames (a smaller picture of
+// another shape is still made for itself).
+TEST(ResourceStore, ADialogGrowingFromNothingIsDrawnFromTheRasterMadeReadyForItsFullSize) {
+    OffscreenScene scene;
+    scene.writeArt("Pics/red.svg", kSvg);
+    eng::ResourceStore& store = scene.renderer().resources();
+    ASSERT_EQ(store.preparePicture("Pics/red", 800, 400).width, 800);
+    for (int frame = 1; frame <= 10; ++frame) {
+        const int width = 80 * frame;
+        EXPECT_EQ(store.picture("Pics/red", width, width / 2).width, 800) << "frame " << frame;
+        store.endFrame();
+    }
+    EXPECT_EQ(store.cachedPictureCount(), 1u);
+    EXPECT_EQ(store.picture("Pics/red", 100, 100).width, 100);
+}
+
 // Pictures drawn at ever new sizes and shapes (a camera zoom, stretched bars, many matches in a row)
 // must not pile up: past the budget the least recently drawn ones go, and what is drawn now stays.
 TEST(ResourceStore, KeepsItsPicturesWithinTheBudgetByFreeingTheLeastRecentlyDrawn) {

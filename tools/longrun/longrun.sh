@@ -4,6 +4,9 @@
 # bought in the energy store when none is left). Records the program's resident memory (VmRSS) after
 # each match and reports it after match 5 and after the last one.
 #   tools/longrun/longrun.sh GAME SHIPPED_DB [matches=30] [screenshot folder]
+# LONGRUN_DISPLAYS="FIRST LAST" picks the X display numbers it may take (default 91 93). The table
+# rss.txt (copied to the screenshot folder) has, per match, the resident set and its anonymous (heap),
+# file-backed and shared parts, in KB.
 # Exit code 0: every match played and the program still runs; 1 otherwise.
 set -u
 GAME=$1
@@ -15,7 +18,8 @@ for tool in Xvfb xdotool import sqlite3; do
 done
 # shellcheck source=../../tests/support/gui-session.sh
 source "$(dirname "$0")/../../tests/support/gui-session.sh"
-start_xvfb 91 93 1280x720
+# shellcheck disable=SC2086
+start_xvfb ${LONGRUN_DISPLAYS:-91 93} 1280x720
 export XDG_DATA_HOME="$work/data" HOME="$work" SDL_AUDIODRIVER=dummy
 data="$XDG_DATA_HOME/dots-and-castles"
 mkdir -p "$data"
@@ -40,6 +44,7 @@ click() { xdotool mousemove "$1" "$2" click 1; }
 alive() { kill -0 "$ppid" 2>/dev/null; }
 fail() { echo "match $m: $1"; tail -20 "$log"; exit 1; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$ppid/status"; }
+rss_parts() { awk '/^(RssAnon|RssFile|RssShmem):/ {printf " %s", $2}' "/proc/$ppid/status"; }
 # Board play has begun once the HUD shows its round orange pause button at the top centre.
 pause_button_shown() {
     import -window root -crop 8x8+616+92 "$work/pause.png" 2>/dev/null || return 1
@@ -58,7 +63,7 @@ wait_count() {
 }
 shot() { [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS/$1.png"; }
 
-echo "match rss_kb" >"$work/rss.txt"
+echo "match rss_kb anon_kb file_kb shmem_kb" >"$work/rss.txt"
 for m in $(seq "$MATCHES"); do
     wait_count 60 'scene "mainMenu" loaded' "$m" || fail "the menu did not come back"
     sleep 2
@@ -106,7 +111,7 @@ for m in $(seq "$MATCHES"); do
     done
     wait_count 30 'scene "mainMenu" loaded' $((m + 1)) || fail "the menu did not load"
     sleep 2
-    echo "$m $(rss_kb)" | tee -a "$work/rss.txt"
+    echo "$m $(rss_kb)$(rss_parts)" | tee -a "$work/rss.txt"
 done
 shot longrun-menu-after-$MATCHES
 alive || fail "the program stopped"

@@ -6,7 +6,9 @@
 #   tools/perfcheck/measure.sh BUILD_DIR DISPLAY_NUMBER
 # With SHOTS=FOLDER set, a screenshot of each measured screen is saved there (ImageMagick's import).
 # With WINDOW=WIDTHxHEIGHT (default 1280x720) the screen and the game's stored window have that size; the
-# clicks are scaled to it.
+# clicks are scaled to it. With HEAPTRACK=FILE the game runs under heaptrack, its record written to FILE
+# (.zst); the peak memory is then the game's own with heaptrack's cost. With KEEP_LOG=FILE the game's
+# log is copied there at the end.
 set -u
 WINDOW=${WINDOW:-1280x720}
 WIN_W=${WINDOW%x*}
@@ -66,8 +68,20 @@ sqlite3 "$DB" "CREATE TABLE windowSettings (id INTEGER PRIMARY KEY CHECK (id = 1
     x INTEGER NOT NULL, y INTEGER NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL,
     fullscreen INTEGER NOT NULL); INSERT INTO windowSettings VALUES (1, 0, 0, 0, $WIN_W, $WIN_H, 0)"
 
-"$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
-GAME=$!
+if [ -n "${HEAPTRACK:-}" ]; then
+    heaptrack -o "${HEAPTRACK%.zst}" "$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
+    launcher=$!
+    for _ in $(seq 100); do  # the game is the child of heaptrack's script that runs its program
+        for child in $(pgrep -P "$launcher"); do
+            [ "$(readlink "/proc/$child/exe")" = "$BUILD/src/dots-and-castles" ] && GAME=$child
+        done
+        [ -n "$GAME" ] && break
+        sleep 0.1
+    done
+else
+    "$BUILD/src/dots-and-castles" >"$WORK/game.log" 2>&1 &
+    GAME=$!
+fi
 wait_log "first frame shown" 10 || fail "no first frame"
 echo "first frame: $(grep -a "first frame shown" "$LOG" | grep -o '[0-9]* ms') after SDL started ($(grep -a 'renderer:' "$LOG"))"
 # The main menu's play button (right column, near the bottom), pressed every 3 s until the opponent
@@ -96,4 +110,5 @@ sleep 3  # the result dialog opens and comes to rest
 echo "result dialog (still): $(cpu 10) % of a core"
 shot result
 echo "peak memory of the match: $(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$GAME/status") MB"
+[ -n "${KEEP_LOG:-}" ] && cp "$LOG" "$KEEP_LOG"
 echo "shipped assets: $(du -sb "$BUILD/assets" | awk '{printf "%.2f", $1 / 1048576}') MB"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/Log.h"
 #include "platform/device/ResourceStore.h"
 #include "platform/render/TextRenderer.h"
@@ -25,7 +26,9 @@ double residentMegabytes() {
 }
 
 double heapMegabytes() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    // Blocks mapped on their own (pictures, since the heap policy) are in use too.
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // One match: the human takes the first free line whenever it may move, frames are drawn every
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
     const int drawEvery = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7;
     eng::Log::setEchoToStderr(false);
+    eng::HeapPolicy::returnLargeBlocks();  // as the game does at start
     dc::test::MainGameFixture f(seed, true);
     std::printf("match\tresident_MB\theap_MB\tpictures\tpicture_MB\ttexts\tfonts\n");
     report(0, f);

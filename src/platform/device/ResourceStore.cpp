@@ -260,11 +260,15 @@ bool ResourceStore::borrowRaster(const std::string& file, std::pair<int, int> si
     if (streak.frames > kFramesBeforeOwnRaster) {
         return false;
     }
+    // Any larger raster of the same shape serves a smaller passing size (a dialog growing from nothing
+    // draws its first frames from the raster made ready for its full size); others only up to a
+    // quarter smaller or twice larger.
     float best = 0;
     for (const auto& r : rasters_[file]) {
         const float rw = static_cast<float>(r.first) / static_cast<float>(size.first);
         const float rh = static_cast<float>(r.second) / static_cast<float>(size.second);
-        if (rw < 0.75f || rh < 0.75f || rw > 2 || rh > 2) {
+        const bool larger = rw >= 1 && rh >= 1 && std::abs(std::log(rw / rh)) < 0.1f;  // of its shape
+        if (rw < 0.75f || rh < 0.75f || (!larger && (rw > 2 || rh > 2))) {
             continue;
         }
         const float off = std::max(std::abs(std::log(rw)), std::abs(std::log(rh)));
@@ -333,6 +337,28 @@ SDL_Surface* ResourceStore::loadSurface(const std::string& file, int width, int 
         surface = nullptr;
     }
     return surface;
+}
+
+// The pixels converted straight into a texture of the target's format (no copy of the surface between).
+SDL_Texture* ResourceStore::opaqueTexture(SDL_Surface* surface) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture == nullptr || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    const bool converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                             surface->pitch, opaqueFormat_, pixels, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    return texture;
 }
 
 bool ResourceStore::allOpaque(SDL_Surface* surface) {
@@ -466,12 +492,15 @@ const Picture& ResourceStore::picture(const std::string& nameOrPath, int pixelWi
         warnOnce("corrupt:" + file, "picture " + file + " cannot be read: " + IMG_GetError());
         return slot;
     }
-    slot.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const bool opaque = allOpaque(surface);
+    slot.texture = opaque && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN
+                       ? opaqueTexture(surface)
+                       : SDL_CreateTextureFromSurface(renderer_, surface);
     if (slot.texture) {
         SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
         slot.width = surface->w;
         slot.height = surface->h;
-        slot.opaque = allOpaque(surface);
+        slot.opaque = opaque;
         entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
         pictureBytes_ += entry.bytes;
     } else {

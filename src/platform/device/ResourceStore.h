@@ -85,6 +85,12 @@ public:
     // Whether the key holds bytes that passed (headless: the check alone).
     bool acceptedPicture(const std::string& key) const { return memory_.count(key) > 0; }
 
+    // The pixel format of the software renderer's target: fully opaque pictures are kept in it, so that a
+    // copy, scaled or not, goes straight into the target (SDL makes a picture-sized temporary surface
+    // for every scaled copy between two formats). SDL_PIXELFORMAT_UNKNOWN (0, the default) keeps every
+    // picture as it was decoded.
+    void setOpaqueFormat(std::uint32_t format) { opaqueFormat_ = format; }
+
     // Frees every texture (the renderer is going away, or memory is short).
     void clear();
     size_t cachedPictureCount() const { return pictures_.size(); }
@@ -110,10 +116,12 @@ public:
 private:
     SDL_Surface* loadSurface(const std::string& file, int width, int height);
     static bool allOpaque(SDL_Surface* surface);
+    SDL_Texture* opaqueTexture(SDL_Surface* surface);
     std::string lookupFile(const std::string& resourcePath) const;
     void warnOnce(const std::string& key, const std::string& message);
 
     SDL_Renderer* renderer_;
+    std::uint32_t opaqueFormat_ = 0;
     std::string artFolder_;
     std::map<std::string, std::string> atlas_;
     std::string atlasFolder_ = "UI";

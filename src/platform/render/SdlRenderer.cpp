@@ -216,6 +216,12 @@ SdlRenderer::SdlRenderer(SdlRendererOptions options) : options_(std::move(option
     SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     resources_ = std::make_unique<ResourceStore>(renderer_);
+    if (software_) {
+        const SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+        if (target != nullptr) {
+            resources_->setOpaqueFormat(target->format->format);
+        }
+    }
     text_ = std::make_unique<TextRenderer>(renderer_);
 }
 
@@ -565,6 +571,16 @@ void SdlRenderer::render(Engine& engine) {
         markedScene_ = nullptr;
         redraw_ = true;
     }
+    // A scene loaded straight away (the loading screen between two scenes) is drawn whole, and what its
+    // first frame does not draw belonged to the scenes before it: their pictures go before the next
+    // scene is built behind it, rather than once that one is shown. (Texts stay: their budget bounds
+    // them, and the next match's dialogs find theirs made.)
+    const bool loadedStraight = !sceneShown && engine.scenes().activations() != shownActivation_ &&
+                                engine.scenes().activeScene() != nullptr && shownActivation_ != 0;
+    shownActivation_ = engine.scenes().activations();
+    if (loadedStraight) {
+        redraw_ = true;
+    }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     list_.collect(engine.scenes().persistentRoot(),
@@ -612,6 +628,9 @@ void SdlRenderer::render(Engine& engine) {
             resources_->keepPrepared(p.picture, p.width, p.height);
         }
         preparedForScene_.clear();
+        resources_->releaseUsedBefore(sinceLastFrame);
+    }
+    if (loadedStraight && engine.scenes().preparingScene() == nullptr) {
         resources_->releaseUsedBefore(sinceLastFrame);
     }
     frameMark_ = resources_->useMark();
@@ -970,6 +989,14 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         if (opaque) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
+        if (software_) {
+            cropScaledCopyToScreen(src, dst);
+            const bool white = s.color.r >= 1 && s.color.g >= 1 && s.color.b >= 1;
+            if (!(opaque && white)) {
+                copyInBands(texture, src, dst);
+                return;
+            }
+        }
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
@@ -1006,6 +1033,57 @@ void SdlRenderer::drawSprite(const DrawItem& item, const Camera* camera) {
         return;
     }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, r.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The software renderer copies a scaled picture that reaches past the screen through a temporary surface
+// of the whole drawn size (16 MB for an arena background at 2560 x 1440, on every frame that draws it):
+// the copy is cut to the screen first, the picture's part to whole pixels (within one of its pixels of
+// the exact part, invisible in a picture drawn larger than it was rasterised).
+void SdlRenderer::cropScaledCopyToScreen(SDL_Rect& src, SDL_FRect& dst) const {
+    const bool scaled =
+        std::abs(src.w - dst.w * outputScale_) >= 1 || std::abs(src.h - dst.h * outputScale_) >= 1;
+    const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
+    const float right = std::min(dst.x + dst.w, static_cast<float>(kLogicalWidth));
+    const float bottom = std::min(dst.y + dst.h, static_cast<float>(kLogicalHeight));
+    if (!scaled || right <= left || bottom <= top ||
+        (left == dst.x && top == dst.y && right == dst.x + dst.w && bottom == dst.y + dst.h)) {
+        return;
+    }
+    const float perX = src.w / dst.w, perY = src.h / dst.h;  // picture pixels per logical pixel
+    const int x0 = src.x + static_cast<int>(std::floor((left - dst.x) * perX));
+    const int y0 = src.y + static_cast<int>(std::floor((top - dst.y) * perY));
+    const int x1 = src.x + static_cast<int>(std::ceil((right - dst.x) * perX));
+    const int y1 = src.y + static_cast<int>(std::ceil((bottom - dst.y) * perY));
+    src = {x0, y0, std::max(1, std::min(x1, src.x + src.w) - x0),
+           std::max(1, std::min(y1, src.y + src.h) - y0)};
+    dst = {left, top, right - left, bottom - top};
+}
+
+// The software renderer scales a blended or tinted picture into a temporary surface of its whole drawn
+// size and blends that (8 MB for a dialog panel growing open at 2560 x 1440): a large scaled copy is made
+// in bands of whole output rows, each from its own rows of the picture, so the temporary is one band.
+void SdlRenderer::copyInBands(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    constexpr float kBandPixels = 128 * 1024;
+    const float outWidth = dst.w * outputScale_, outHeight = dst.h * outputScale_;
+    const bool scaled = std::abs(src.w - outWidth) >= 1 || std::abs(src.h - outHeight) >= 1;
+    const int rows = std::max(16, static_cast<int>(kBandPixels / std::max(outWidth, 1.0f)));
+    if (!scaled || outHeight <= 2.0f * static_cast<float>(rows)) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+    }
+    // The output rows an unbanded copy covers (the renderer truncates each figure).
+    const int top = static_cast<int>(dst.y * outputScale_), height = static_cast<int>(outHeight);
+    const float perRow = static_cast<float>(src.h) / static_cast<float>(height);  // picture rows per row
+    for (int y = 0; y < height; y += rows) {
+        const int bandRows = std::min(rows, height - y);
+        const int s0 = src.y + static_cast<int>(std::floor(static_cast<float>(y) * perRow));
+        const int s1 = src.y + static_cast<int>(std::ceil(static_cast<float>(y + bandRows) * perRow));
+        const SDL_Rect part{src.x, s0, src.w, std::max(1, std::min(s1, src.y + src.h) - s0)};
+        // A quarter pixel in, so that the renderer's truncation lands on the band's own rows.
+        const SDL_FRect to{dst.x, (static_cast<float>(top + y) + 0.25f) / outputScale_, dst.w,
+                           (static_cast<float>(bandRows) + 0.25f) / outputScale_};
+        SDL_RenderCopyF(renderer_, texture, &part, &to);
+    }
 }
 
 float SdlRenderer::outputScale() const {

@@ -124,6 +124,7 @@ private:
     // The scene drawn unseen by prepare(): on the frame it is first shown, the pictures not used since
     // the frame before (`frameMark_`, the picture mark at its end) belong to the scene that went.
     const Scene* markedScene_ = nullptr;
+    unsigned long shownActivation_ = 0;  // the scene manager's count of activations at the last frame
     std::uint64_t frameMark_ = 0;
     // Pictures prepare(root) made ready while a scene was being built behind the loading screen: kept
     // with that scene when it is shown, though its first frame does not draw them.
@@ -137,6 +138,8 @@ private:
     void drawLabel(const DrawItem& item, const Camera* camera);
     void drawParticles(const DrawItem& item, const Camera* camera);
     void setClip(const Panel* clip);
+    void cropScaledCopyToScreen(SDL_Rect& src, SDL_FRect& dst) const;
+    void copyInBands(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     // The part of the screen (logical pixels) whose items changed since the last frame shown; false
     // when the whole screen is drawn again.
     bool findDamage(int outW, int outH);

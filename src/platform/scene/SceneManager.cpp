@@ -74,6 +74,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
 }
 
 void SceneManager::announce() {
+    ++activations_;
     Log::info("scene \"", active_->name(), "\" loaded");
     onSceneLoaded.raise(active_->name());
 }

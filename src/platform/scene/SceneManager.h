@@ -53,6 +53,8 @@ public:
     // True once when the preparing scene's building has just ended (the engine has it drawn unseen).
     bool takeJustBuilt() { return std::exchange(justBuilt_, false); }
     std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
+    // How many scenes have become active so far (a new scene may live where the old one did).
+    unsigned long activations() const { return activations_; }
     // Nodes under this root survive scene changes.
     Node& persistentRoot() { return *persistent_; }
     // Moves a node (and its subtree) under the persistent root.
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Scene> preparing_;
     SceneBuild preparingBuild_;
     bool justBuilt_ = false;
+    unsigned long activations_ = 0;
     std::unique_ptr<Node> persistent_;
     std::string pendingDirect_;
     std::shared_ptr<AsyncSceneLoad> pendingAsync_;
