@@ -10,12 +10,13 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/TextInput.h"
 #include "ui/LanguageManager.h"
-#include "ui/PersianShaper.h"
+#include "ui/ShapedLabel.h"
 
 namespace {
 
-std::string Say(TextType key) {
-    return LanguageManager::Get().GetLanguageTextText(key);
+// A localized text in a label, wrapped the way its language reads.
+void Say(eng::Label& label, TextType key) {
+    ShapedLabel::Show(label, LanguageManager::Get().GetLanguageText(key).text);
 }
 
 void ShowFlag(eng::Sprite* sprite, const Flag& flag) {
@@ -64,7 +65,7 @@ void FriendMenu::Join() {
     const std::string typed = codeInput != nullptr ? codeInput->text : std::string();
     if (!FriendMatchManager::Get().JoinRoom(typed)) {
         if (joinProblem != nullptr) {
-            joinProblem->text = Say(TextType::Friend_NoRoom);
+            Say(*joinProblem, TextType::Friend_NoRoom);
         }
         return;
     }
@@ -118,13 +119,13 @@ void FriendMenu::Refresh() {
                 // A code that opens no room: back to the field to type it again.
                 Show(Page::Join);
                 if (joinProblem != nullptr) {
-                    joinProblem->text = Say(manager.problem());
+                    Say(*joinProblem, manager.problem());
                 }
                 return;
             }
             Show(Page::Message);
             if (message != nullptr) {
-                message->text = Say(manager.problem());
+                Say(*message, manager.problem());
             }
             return;
         case Phase::Connecting:
@@ -146,7 +147,7 @@ void FriendMenu::Refresh() {
                 const TextType status = !manager.connected() ? TextType::Friend_Reconnecting
                                         : waiting            ? TextType::Friend_Waiting
                                                              : TextType::Friend_Connecting;
-                roomStatus->text = Say(status);
+                Say(*roomStatus, status);
             }
             return;
         }
@@ -167,16 +168,16 @@ void FriendMenu::Refresh() {
                     }
                     if (me == nullptr || me->userName.empty()) {
                         if (names[0] != nullptr) {
-                            names[0]->text = PersianShaper::Shape(profile->nickname);
+                            ShapedLabel::Show(*names[0], profile->nickname);
                         }
                     }
                 }
             }
             if (me != nullptr && !me->userName.empty() && names[0] != nullptr) {
-                names[0]->text = PersianShaper::Shape(me->userName);
+                ShapedLabel::Show(*names[0], me->userName);
             }
             if (names[1] != nullptr) {
-                names[1]->text = PersianShaper::Shape(friendInfo.name);
+                ShapedLabel::Show(*names[1], friendInfo.name);
             }
             ShowFlag(flags[0], mine);
             ShowFlag(flags[1], friendInfo.flag);

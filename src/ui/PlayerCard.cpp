@@ -7,7 +7,7 @@
 #include "match/GameplayManager.h"
 #include "platform/render/Label.h"
 #include "platform/render/Sprite.h"
-#include "ui/PersianShaper.h"
+#include "ui/ShapedLabel.h"
 
 const char* PlayerCard::ArmyPicture(ArmyType army) {
     switch (army) {
@@ -41,7 +41,7 @@ void PlayerCard::Refresh() {
     }
     const UserProfile& p = player->userProfile;
     if (nameLabel != nullptr) {
-        nameLabel->text = PersianShaper::Shape(p.nickname);
+        ShapedLabel::Show(*nameLabel, p.nickname);
     }
     if (levelLabel != nullptr) {
         levelLabel->text = std::to_string(p.level + 1);

@@ -20,7 +20,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Node.h"
 #include "ui/LanguageManager.h"
-#include "ui/PersianShaper.h"
+#include "ui/ShapedLabel.h"
 
 namespace {
 
@@ -232,11 +232,13 @@ void PlayerUI::Refresh() {
     using I = PlayerUIItems;
     switch (dataType) {
         case I::nickname:
-            SetText(u.nickname.empty()
-                        ? LanguageManager::Get().GetLanguageTextText(playersSide == PlayersSide::PlayerOne
-                                                                         ? TextType::Player_You
-                                                                         : TextType::Player_Opponent)
-                        : PersianShaper::Shape(u.nickname));
+            if (eng::Label* l = label()) {
+                const TextType unnamed =
+                    playersSide == PlayersSide::PlayerOne ? TextType::Player_You : TextType::Player_Opponent;
+                ShapedLabel::Show(*l, u.nickname.empty()
+                                          ? LanguageManager::Get().GetLanguageText(unnamed).text
+                                          : u.nickname);
+            }
             break;
         case I::coins:
             CountTo(static_cast<float>(u.coin), kCountDuration, eng::Ease::OutSine);

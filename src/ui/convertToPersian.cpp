@@ -3,9 +3,9 @@
 
 #include "platform/render/Label.h"
 #include "platform/scene/Node.h"
-#include "ui/PersianShaper.h"
+#include "ui/ShapedLabel.h"
 
 void convertToPersian::DoConversion() {
     if (auto* label = node().getComponent<eng::Label>())
-        label->text = PersianShaper::Shape(label->text);
+        ShapedLabel::Show(*label, label->text);
 }

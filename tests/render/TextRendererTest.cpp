@@ -4,7 +4,10 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "OffscreenScene.h"
 #include "platform/core/Paths.h"
@@ -267,6 +270,74 @@ TEST(TextRenderer, WrapsTextAtTheLabelsMaximumWidth) {
     EXPECT_GE(wrapped->h, one->h * 2);
     SDL_FreeSurface(one);
     SDL_FreeSurface(wrapped);
+}
+
+// How much ink each column of a text surface holds (the sum of its alpha), left to right.
+std::vector<int> columnInk(SDL_Surface* s) {
+    std::vector<int> ink(static_cast<size_t>(s->w), 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            ink[static_cast<size_t>(x)] += static_cast<int>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(s);
+    return ink;
+}
+
+// How far `part` (ink by column) is from the columns of `whole` that start at `from`: 0 when the same.
+double inkDistance(const std::vector<int>& whole, size_t from, const std::vector<int>& part) {
+    long difference = 0, total = 0;
+    for (size_t x = 0; x < part.size(); ++x) {
+        difference += std::abs(whole[from + x] - part[x]);
+        total += part[x];
+    }
+    return total > 0 ? static_cast<double>(difference) / static_cast<double>(total) : 1.0;
+}
+
+struct Placement {
+    int left = -1, right = -1;  // the word's first and last column + 1 in the line
+    int lineWidth = 0;
+};
+
+// Where a Latin word lands in a drawn line: the columns that match its own drawing best. (Glyphs after a
+// space may sit a fraction of a pixel off, so the match need not be exact.)
+Placement whereDrawn(eng::TextRenderer& text, const std::string& line, const std::string& word) {
+    Placement at;
+    SDL_Surface* whole = text.renderSurface({.text = line, .pixelSize = 32});
+    SDL_Surface* alone = text.renderSurface({.text = word, .pixelSize = 32});
+    if (whole != nullptr && alone != nullptr && alone->w <= whole->w) {
+        const std::vector<int> wholeInk = columnInk(whole), aloneInk = columnInk(alone);
+        double bestDistance = 2;
+        for (size_t from = 0; from + aloneInk.size() <= wholeInk.size(); ++from) {
+            const double d = inkDistance(wholeInk, from, aloneInk);
+            if (d < bestDistance) {
+                bestDistance = d;
+                at.left = static_cast<int>(from);
+            }
+        }
+        EXPECT_LT(bestDistance, 0.3) << word << " is not drawn as itself in the line";
+        at.right = at.left + alone->w;
+        at.lineWidth = whole->w;
+    }
+    if (whole == nullptr || alone == nullptr)
+        ADD_FAILURE() << "nothing drawn for " << word;
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(alone);
+    return at;
+}
+
+// "Dariush برد!" and "نوبت Ava" in display order: a Persian reader starts at the right end, so the name
+// that opens the first sentence stands there, and the one that closes the second at the left.
+TEST(TextRenderer, DrawsTheLatinNameOfAShapedPersianLineWhereTheDisplayOrderPutsIt) {
+    eng::TextRenderer text;
+    const Placement opening = whereDrawn(text, "!\uFEA9\uFEAE\uFE91 Dariush", "Dariush");
+    EXPECT_GT(opening.left, 0);
+    EXPECT_NEAR(opening.right, opening.lineWidth, 3) << "the name that opens the sentence ends the line";
+    const Placement closing = whereDrawn(text, "Ava \uFE96\uFE91\uFEEE\uFEE7", "Ava");
+    EXPECT_NEAR(closing.left, 0, 3) << "the name that closes the sentence starts the line";
+    EXPECT_LT(closing.right, closing.lineWidth / 2);
 }
 
 TEST(TextRenderer, KeepsDrawingWhenAnotherTextRendererGoesAway) {

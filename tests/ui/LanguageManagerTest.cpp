@@ -243,6 +243,7 @@ TEST_F(LanguageManagerTest, ConvertToPersianShapesTheLabelsOwnTextAtStart) {
     n.addComponent<convertToPersian>();
     h.advanceFrames(1);
     EXPECT_EQ(l.text, "\uFEE1\uFEFC\uFEB3\nHello");
+    EXPECT_TRUE(l.wrapFromRightEnd) << "a wrapped Persian line starts with its right words";
 }
 
 }  // namespace

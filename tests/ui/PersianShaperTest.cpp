@@ -54,6 +54,12 @@ const std::vector<ShapingCase> kCases = {
     {"PersianDigitsKeepTheirOrder", "سطح ۱۲", "۱۲ \uFEA2\uFEC4\uFEB3"},
     {"LatinWordBetweenPersianWordsKeepsItsOrder", "بب Vikings بب", "\uFE90\uFE91 Vikings \uFE90\uFE91"},
     {"MixedLatinAndDigitsKeepTheirOrder", "بب Level 3 بب", "\uFE90\uFE91 Level 3 \uFE90\uFE91"},
+    // A Latin name that starts a Persian line is read first, so it stands at the right end.
+    {"LatinNameOpeningALineStandsAtItsRightEnd", "Dariush برد!", "!\uFEA9\uFEAE\uFE91 Dariush"},
+    {"LatinNameOfSeveralWordsOpeningALineKeepsItsWordOrder", "Anna Maria برد!",
+     "!\uFEA9\uFEAE\uFE91 Anna Maria"},
+    {"LatinNameClosingALineStandsAtItsLeftEnd", "نوبت Ava", "Ava \uFE96\uFE91\uFEEE\uFEE7"},
+    {"PunctuationAfterALatinNameFollowsTheLine", "Ava، بب", "\uFE90\uFE91 \u060CAva"},
     {"QuestionMarkAtTheEndGoesToTheLeft", "بب?", "?\uFE90\uFE91"},
     {"ArabicQuestionMarkAtTheEndGoesToTheLeft", "بب؟", "\u061F\uFE90\uFE91"},
     {"NeutralsBetweenPersianWordsFollowTheLine", "بب, بب", "\uFE90\uFE91 ,\uFE90\uFE91"},

@@ -106,6 +106,21 @@ TEST_F(PlayerUITest, BindingsFollowTheNewPlayersWhenTheMatchControllerBuildsThem
     EXPECT_NE(Text(theirs), "Bad Guy");
 }
 
+// A name too wide for its label wraps: a Persian one from its right end, so its first word stays on the
+// top line, where a Persian reader starts; a Latin one from its left end.
+TEST_F(PlayerUITest, ANicknameWrapsFromTheEndItIsReadFrom) {
+    one().userProfile.nickname = "محمد رضا حسینی زاده";
+    PlayerUI& ui = Bind(PlayerUIItems::nickname, "");
+    Settle();
+    const eng::Label& label = *ui.node().getComponent<eng::Label>();
+    EXPECT_EQ(label.text, PersianShaper::Shape("محمد رضا حسینی زاده"));
+    EXPECT_TRUE(label.wrapFromRightEnd);
+    one().userProfile.nickname = "Anna Maria de la Paz";
+    one().onNickNameChanged.raise();
+    EXPECT_EQ(label.text, "Anna Maria de la Paz");
+    EXPECT_FALSE(label.wrapFromRightEnd);
+}
+
 TEST_F(PlayerUITest, APlayerWithoutANicknameIsShownAsTheSideInTheCurrentLanguage) {
     one().userProfile.nickname = "";
     LanguageManager::Get().SetCurrentLanguage(Languages::English);
