@@ -129,6 +129,36 @@ const nextArrow = [920, 648];
 const belowBoard = [[640, 580], [640, 630], [640, 680]];
 
 const results = [];
+// Counts, from now on, the page's WebGL draw calls and the animation frames that had any
+// (window.dcDrawing): how often the game really draws, and how much a frame takes.
+async function countDrawing(page) {
+  await page.evaluate(() => {
+    if (window.dcDrawing) return;
+    const d = window.dcDrawing = { calls: 0, frames: 0, inFrame: false, callbacks: 0, callbackMs: 0 };
+    // The time in animation-frame and timer callbacks: the game's own frames (its wasm and WebGL
+    // calls); the rest of the page's time is the browser's own work.
+    const timed = (callback) => (...args) => {
+      const start = performance.now();
+      try { callback(...args); } finally { d.callbacks++; d.callbackMs += performance.now() - start; }
+    };
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request(timed(callback));
+    const timer = window.setTimeout.bind(window);
+    window.setTimeout = (callback, ms, ...args) => timer(typeof callback === 'function' ? timed(callback) : callback, ms, ...args);
+    for (const gl of [WebGLRenderingContext.prototype, window.WebGL2RenderingContext && WebGL2RenderingContext.prototype]) {
+      if (!gl) continue;
+      for (const name of ['drawArrays', 'drawElements']) {
+        const real = gl[name];
+        gl[name] = function (...args) {
+          d.calls++;
+          if (!d.inFrame) { d.inFrame = true; d.frames++; request(() => { d.inFrame = false; }); }
+          return real.apply(this, args);
+        };
+      }
+    }
+  });
+}
+
 async function step(name, body) {
   const started = Date.now();
   try {
@@ -315,9 +345,14 @@ async function step(name, body) {
       await client.send('Performance.enable');
       const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
       await sleep(2000);
+      await countDrawing(game.page);
       const before = await busy();
       await sleep(10000);
-      console.log(`figure: the untouched menu costs ${((await busy() - before) * 10).toFixed(1)} % of a core`);
+      const share = (await busy() - before) * 10;
+      const drawn = await game.page.evaluate('window.dcDrawing');
+      console.log(`figure: the untouched menu costs ${share.toFixed(1)} % of a core ` +
+        `(${(drawn.frames / 10).toFixed(1)} frames drawn a second, ${(drawn.calls / Math.max(1, drawn.frames)).toFixed(0)} draw calls a frame, ` +
+        `${(drawn.callbacks / 10).toFixed(0)} frame callbacks a second taking ${(drawn.callbackMs / 100).toFixed(1)} % of a core)`);
       await client.detach();
     }
 
