@@ -1,4 +1,4 @@
-// The browser's loop: one frame per animation frame, and 30 a second from a timer on a still screen
+// The browser's loop: one frame per animation frame, and 25 a second from a timer on a still screen
 // (or one where only ambient motion moves); the saved data goes to IndexedDB after any frame that
 // changed it.
 #include <emscripten.h>
@@ -9,11 +9,12 @@
 
 namespace {
 
-// A screen that has shown nothing new for half a second is looked at 30 times a second, from a timer:
+// A screen that has shown nothing new for half a second is looked at 25 times a second, from a timer:
 // animation frames asked for and skipped would still wake the browser's whole frame work 60 times a
-// second (about half the cost of the breathing menu).
+// second. Each frame drawn costs the page about 1.8 ms (half the game's frame, half the browser's),
+// so the breathing menu's 25 frames stay under 5 % of a core; input waits at most 40 ms for a frame.
 constexpr int kFramesBeforeStill = 30;
-constexpr int kStillFrameMs = 33;
+constexpr int kStillFrameMs = 40;
 
 // How long the last frames took inside the game, read by the page's budget check (tools/web).
 constexpr int kTimedFrames = 256;

@@ -339,21 +339,26 @@ async function step(name, body) {
         if (game.page.url() !== address) throw new Error(`the page went to ${game.page.url()}`);
       });
 
-      // A figure, not a check (the budget is docs/web.md's): the page's main-thread time over 10 s on
-      // the untouched menu, as a share of one core.
-      const client = await game.page.target().createCDPSession();
-      await client.send('Performance.enable');
-      const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-      await sleep(2000);
-      await countDrawing(game.page);
-      const before = await busy();
-      await sleep(10000);
-      const share = (await busy() - before) * 10;
-      const drawn = await game.page.evaluate('window.dcDrawing');
-      console.log(`figure: the untouched menu costs ${share.toFixed(1)} % of a core ` +
-        `(${(drawn.frames / 10).toFixed(1)} frames drawn a second, ${(drawn.calls / Math.max(1, drawn.frames)).toFixed(0)} draw calls a frame, ` +
-        `${(drawn.callbacks / 10).toFixed(0)} frame callbacks a second taking ${(drawn.callbackMs / 100).toFixed(1)} % of a core)`);
-      await client.detach();
+      // The untouched menu, where only the Play button breathes, is drawn 25 times a second, not 60: a
+      // check (the frames drawn do not depend on the machine's load). Its share of a core is a figure,
+      // not a check: on this shared machine the same build measures 4.5-5.5 % or more with the load.
+      await step('the untouched menu, only its Play button breathing, is drawn at most 30 times a second', async () => {
+        const client = await game.page.target().createCDPSession();
+        await client.send('Performance.enable');
+        const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+        await sleep(2000);
+        await countDrawing(game.page);
+        const before = await busy();
+        await sleep(10000);
+        const share = (await busy() - before) * 10;
+        const drawn = await game.page.evaluate('window.dcDrawing');
+        await client.detach();
+        console.log(`figure: the untouched menu costs ${share.toFixed(1)} % of a core ` +
+          `(${(drawn.frames / 10).toFixed(1)} frames drawn a second, ${(drawn.calls / Math.max(1, drawn.frames)).toFixed(0)} draw calls a frame, ` +
+          `${(drawn.callbacks / 10).toFixed(0)} frame callbacks a second taking ${(drawn.callbackMs / 100).toFixed(1)} % of a core)`);
+        if (drawn.frames === 0) throw new Error('no frame drawn: the Play button did not breathe');
+        if (drawn.frames / 10 > 30) throw new Error(`${(drawn.frames / 10).toFixed(1)} frames drawn a second`);
+      });
     }
 
     await step('a Persian name composed in the text field, with a deletion, is the name saved and kept', async () => {
