@@ -6,7 +6,7 @@
 
 struct FrameOutcome {
     bool quit = false;       // stop the loop
-    bool presented = false;  // the frame showed something new
+    bool presented = false;  // the frame showed something new, more than ambient motion
     bool paused = false;     // minimised or in the background
 };
 

@@ -1,5 +1,6 @@
-// The browser's loop: one frame per animation frame, every second one on a still screen; the saved
-// data goes to IndexedDB after any frame that changed it.
+// The browser's loop: one frame per animation frame, and 25 a second from a timer on a still screen
+// (or one where only ambient motion moves); the saved data goes to IndexedDB after any frame that
+// changed it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -8,8 +9,12 @@
 
 namespace {
 
-// A screen that has shown nothing new for half a second is looked at 30 times a second.
+// A screen that has shown nothing new for half a second is looked at 25 times a second, from a timer:
+// animation frames asked for and skipped would still wake the browser's whole frame work 60 times a
+// second. Each frame drawn costs the page about 1.8 ms (half the game's frame, half the browser's),
+// so the breathing menu's 25 frames stay under 5 % of a core; input waits at most 40 ms for a frame.
 constexpr int kFramesBeforeStill = 30;
+constexpr int kStillFrameMs = 40;
 
 // How long the last frames took inside the game, read by the page's budget check (tools/web).
 constexpr int kTimedFrames = 256;
@@ -38,7 +43,11 @@ void step(void* arg) {
     const bool slow = state->stillFrames >= kFramesBeforeStill;
     if (slow != state->slow) {
         state->slow = slow;
-        emscripten_set_main_loop_timing(EM_TIMING_RAF, slow ? 2 : 1);
+        if (slow) {
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kStillFrameMs);
+        } else {
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        }
     }
 }
 

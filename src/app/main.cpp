@@ -39,10 +39,12 @@ FrameOutcome gameFrame(eng::Engine& engine, const eng::SdlRenderer& window,
     if (engine.input().quitRequested()) {
         return {.quit = true};
     }
-    const unsigned long presented = window.presentedFrames();
+    const unsigned long presented = window.presentedFrames(), ambient = window.ambientFrames();
     engine.frame(seconds);
     windowSettings.update(engine.clock().realTime());
-    return {.presented = window.presentedFrames() != presented, .paused = engine.input().paused()};
+    // A frame that showed only ambient motion paces the loop as a still one does.
+    const bool shownNews = window.presentedFrames() - presented > window.ambientFrames() - ambient;
+    return {.presented = shownNews, .paused = engine.input().paused()};
 }
 
 // The account server the player chose: "--server URL", else DC_SERVER_URL, else the game's own default

@@ -199,6 +199,58 @@ TEST(SdlRendererRedraw, AWindowWithoutFocusDrawsAtMostTenFramesASecond) {
     EXPECT_EQ(s.presented() - focused, 30u) << "with focus every changed frame is drawn";
 }
 
+// Ambient motion alone (the play button's endless breathing) is drawn thirty times a second; whatever
+// else changes on the screen, input, or a tween on its way draws every frame again.
+TEST(SdlRendererRedraw, AnEndlessPulseAloneDrawsThirtyFramesASecondAndAnythingElseEveryFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(Still&, int frame)> alongside;  // called before each frame
+        unsigned long drawn;                               // frames drawn in one second
+        unsigned long ambient;                             // of them, frames of ambient motion only
+    };
+    const Case cases[] = {
+        {"the pulse alone", [](Still&, int) {}, 30, 30},
+        {"a node moved by its own code",
+         [](Still& s, int i) {
+             s.label.node().setLocalPosition({641.0f + i, 500, 0});
+         },
+         60, 0},
+        {"a finger held on the screen",
+         [](Still& s, int i) {
+             if (i == 0)
+                 s.scene.harness().engine().input().pointerDown(0, {900, 600});
+         },
+         60, 0},
+        {"a mouse moving over the screen",
+         [](Still& s, int i) {
+             s.scene.harness().engine().input().pointerMove(-1, {900.0f + i, 600});
+         },
+         60, 0},
+        {"a tween on its way elsewhere",
+         [](Still& s, int i) {
+             if (i == 0)
+                 s.helper.tweenFloat(0, 1, 2, [](float) {});
+         },
+         60, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Still s;
+        s.scene.draw();
+        s.helper.scaleTo(s.sprite.node(), {1.05f, 1.05f, 1}, 0.8f,
+                         {.ease = eng::Ease::InOutSine, .pingPongCycles = -1});
+        for (int i = 0; i < 10; ++i)
+            s.scene.draw();
+        const unsigned long before = s.presented(), ambient = s.scene.renderer().ambientFrames();
+        for (int i = 0; i < 60; ++i) {
+            c.alongside(s, i);
+            s.scene.draw();
+        }
+        EXPECT_EQ(s.presented() - before, c.drawn);
+        EXPECT_EQ(s.scene.renderer().ambientFrames() - ambient, c.ambient);
+    }
+}
+
 TEST(SdlRendererRedraw, AWindowSystemRequestDrawsTheSamePictureAgain) {
     Still s;
     s.scene.draw();

@@ -1,8 +1,11 @@
 // Skeletons from data: parts built with their pictures, poses from keyframes, cross-fades, bad files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/core/Paths.h"
 #include "platform/render/Animator.h"
@@ -133,6 +136,39 @@ TEST_F(SkeletonAnimationTest, ALoopPlayedAFewTimesThenHoldsItsLastPoseStill) {
     EXPECT_EQ(s.partNode("arm")->localEulerAngles().z, held) << "no fourth round";
     EXPECT_FALSE(s.fadeInTimes("idle_PlayerOne", 0, 0)) << "no rounds at all is refused";
     EXPECT_FALSE(s.fadeInTimes("no-such-animation", 0, 2));
+}
+
+// An idle loop that runs for ever is ambient motion (drawn at the lower rate when nothing else moves); a
+// fade, a once animation and a counted loop are on their way somewhere.
+TEST_F(SkeletonAnimationTest, OnlyAnEndlessLoopWithoutAFadeIsAmbientMotion) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::SkeletonAnimation&)> play;
+        bool ambient;
+    };
+    const Case cases[] = {
+        {"an endless idle", [](eng::SkeletonAnimation& s) { s.fadeIn("idle_PlayerOne", 0); }, true},
+        {"a fade from another animation into the idle",
+         [](eng::SkeletonAnimation& s) {
+             s.fadeIn("lose_PlayerOne", 0, 0);
+             s.fadeIn("idle_PlayerOne", 2);
+         },
+         false},
+        {"a once animation", [](eng::SkeletonAnimation& s) { s.fadeIn("lose_PlayerOne", 0, 0); }, false},
+        {"a loop of three rounds", [](eng::SkeletonAnimation& s) { s.fadeInTimes("idle_PlayerOne", 0, 3); },
+         false},
+        {"nothing", [](eng::SkeletonAnimation&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = make("soldier-test");
+        c.play(s);
+        h.advance(0.5);
+        const std::vector<const void*> ambient = h.engine().ambientTargets();
+        EXPECT_EQ(std::count(ambient.begin(), ambient.end(), &s.node()), c.ambient ? 1 : 0);
+        s.node().destroy();
+        h.advanceFrames(1);
+    }
 }
 
 TEST_F(SkeletonAnimationTest, FadingInBlendsFromTheOldAnimationAndReplacesIt) {

@@ -80,4 +80,26 @@ TEST(MenuStillUnderDialogs, ThePlayButtonBreathesAgainOnceTheDialogCloses) {
     EXPECT_TRUE(playMoves) << Lines(changed);
 }
 
+// The untouched menu: only the play button breathes, and it is drawn thirty times a second; a finger on
+// the screen draws every frame again.
+TEST(MenuStillUnderDialogs, TheUntouchedMenuIsDrawnThirtyTimesASecondWhileThePlayButtonBreathes) {
+    MainMenuFixture f("", 7, true);
+    f.harness().advance(3);  // the menu's own entrance and counts
+    for (int frame = 0; frame < 60; ++frame) {
+        f.DrawFrame();
+    }
+    unsigned long presented = f.sdl()->presentedFrames();
+    for (int frame = 0; frame < 120; ++frame) {
+        f.DrawFrame();
+    }
+    EXPECT_EQ(f.sdl()->presentedFrames() - presented, 60u);
+    EXPECT_EQ(f.sdl()->ambientFrames() >= 60u, true);
+    f.engine().input().pointerDown(0, {20, 700});  // on no button
+    presented = f.sdl()->presentedFrames();
+    for (int frame = 0; frame < 30; ++frame) {
+        f.DrawFrame();
+    }
+    EXPECT_EQ(f.sdl()->presentedFrames() - presented, 30u);
+}
+
 }  // namespace dc::test

@@ -129,6 +129,36 @@ const nextArrow = [920, 648];
 const belowBoard = [[640, 580], [640, 630], [640, 680]];
 
 const results = [];
+// Counts, from now on, the page's WebGL draw calls and the animation frames that had any
+// (window.dcDrawing): how often the game really draws, and how much a frame takes.
+async function countDrawing(page) {
+  await page.evaluate(() => {
+    if (window.dcDrawing) return;
+    const d = window.dcDrawing = { calls: 0, frames: 0, inFrame: false, callbacks: 0, callbackMs: 0 };
+    // The time in animation-frame and timer callbacks: the game's own frames (its wasm and WebGL
+    // calls); the rest of the page's time is the browser's own work.
+    const timed = (callback) => (...args) => {
+      const start = performance.now();
+      try { callback(...args); } finally { d.callbacks++; d.callbackMs += performance.now() - start; }
+    };
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request(timed(callback));
+    const timer = window.setTimeout.bind(window);
+    window.setTimeout = (callback, ms, ...args) => timer(typeof callback === 'function' ? timed(callback) : callback, ms, ...args);
+    for (const gl of [WebGLRenderingContext.prototype, window.WebGL2RenderingContext && WebGL2RenderingContext.prototype]) {
+      if (!gl) continue;
+      for (const name of ['drawArrays', 'drawElements']) {
+        const real = gl[name];
+        gl[name] = function (...args) {
+          d.calls++;
+          if (!d.inFrame) { d.inFrame = true; d.frames++; request(() => { d.inFrame = false; }); }
+          return real.apply(this, args);
+        };
+      }
+    }
+  });
+}
+
 async function step(name, body) {
   const started = Date.now();
   try {
@@ -309,16 +339,26 @@ async function step(name, body) {
         if (game.page.url() !== address) throw new Error(`the page went to ${game.page.url()}`);
       });
 
-      // A figure, not a check (the budget is docs/web.md's): the page's main-thread time over 10 s on
-      // the untouched menu, as a share of one core.
-      const client = await game.page.target().createCDPSession();
-      await client.send('Performance.enable');
-      const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-      await sleep(2000);
-      const before = await busy();
-      await sleep(10000);
-      console.log(`figure: the untouched menu costs ${((await busy() - before) * 10).toFixed(1)} % of a core`);
-      await client.detach();
+      // The untouched menu, where only the Play button breathes, is drawn 25 times a second, not 60: a
+      // check (the frames drawn do not depend on the machine's load). Its share of a core is a figure,
+      // not a check: on this shared machine the same build measures 4.5-5.5 % or more with the load.
+      await step('the untouched menu, only its Play button breathing, is drawn at most 30 times a second', async () => {
+        const client = await game.page.target().createCDPSession();
+        await client.send('Performance.enable');
+        const busy = async () => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+        await sleep(2000);
+        await countDrawing(game.page);
+        const before = await busy();
+        await sleep(10000);
+        const share = (await busy() - before) * 10;
+        const drawn = await game.page.evaluate('window.dcDrawing');
+        await client.detach();
+        console.log(`figure: the untouched menu costs ${share.toFixed(1)} % of a core ` +
+          `(${(drawn.frames / 10).toFixed(1)} frames drawn a second, ${(drawn.calls / Math.max(1, drawn.frames)).toFixed(0)} draw calls a frame, ` +
+          `${(drawn.callbacks / 10).toFixed(0)} frame callbacks a second taking ${(drawn.callbackMs / 100).toFixed(1)} % of a core)`);
+        if (drawn.frames === 0) throw new Error('no frame drawn: the Play button did not breathe');
+        if (drawn.frames / 10 > 30) throw new Error(`${(drawn.frames / 10).toFixed(1)} frames drawn a second`);
+      });
     }
 
     await step('a Persian name composed in the text field, with a deletion, is the name saved and kept', async () => {

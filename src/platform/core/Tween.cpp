@@ -85,6 +85,22 @@ size_t TweenManager::runningCount() const {
     return std::count_if(tweens_.begin(), tweens_.end(), [](const auto& kv) { return !kv.second.cancelled; });
 }
 
+bool TweenManager::finiteRunning() const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [](const auto& kv) {
+        return !kv.second.cancelled && kv.second.options.pingPongCycles >= 0;
+    });
+}
+
+std::vector<const void*> TweenManager::endlessTargets() const {
+    std::vector<const void*> targets;
+    for (const auto& [id, tween] : tweens_) {
+        if (!tween.cancelled && tween.options.pingPongCycles < 0 && tween.options.target != nullptr) {
+            targets.push_back(tween.options.target);
+        }
+    }
+    return targets;
+}
+
 bool TweenManager::step(Tween& tween) {
     const TweenOptions& o = tween.options;
     double now = o.realTime ? clock_.realTime() : clock_.time();

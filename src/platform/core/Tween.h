@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Easing.h"
@@ -42,6 +43,10 @@ public:
     void cancelTarget(const void* target);
     bool isRunning(TweenId id) const;
     size_t runningCount() const;
+    // A tween that ends (or waits to start) is running: something is on its way somewhere.
+    bool finiteRunning() const;
+    // The targets of the endless ping-pongs that run: ambient motion that goes on while nothing happens.
+    std::vector<const void*> endlessTargets() const;
 
     void run();
 

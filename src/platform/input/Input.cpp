@@ -65,6 +65,7 @@ void Input::dispatch() {
     pointerUsed_ = false;
     wheel_ = {};
 
+    active_ = !queue_.empty() || !pointers_.empty();
     std::vector<Queued> events;
     events.swap(queue_);
     for (const Queued& e : events) {

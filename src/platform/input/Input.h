@@ -80,6 +80,8 @@ public:
     bool pointerUsedThisFrame() const { return pointerUsed_; }
     // The wheel's notches of this frame (see wheel()), summed; zero when it did not turn.
     Vec2 wheelThisFrame() const { return wheel_; }
+    // Something came in this frame or a pointer is down: the screen answers the player at full rate.
+    bool activeThisFrame() const { return active_; }
 
     // A focused text input asks for the on-screen keyboard / input method; the platform pump follows.
     void setTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
@@ -125,6 +127,7 @@ private:
     std::vector<Nav> nav_;
     bool pointerUsed_ = false;
     Vec2 wheel_;
+    bool active_ = false;
     bool textInputWanted_ = false;
     Vec2 textAreaTopLeft_, textAreaSize_;
 };

@@ -1,6 +1,7 @@
 // Hashing what a frame draws (FNV-1a style over the values the renderer reads).
 #include "platform/render/FrameSignature.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,22 @@ void addItem(Hash& h, const DrawItem& item) {
     }
 }
 
+// The item's own component, its node or one of the node's ancestors is moved by an ambient motion.
+bool inAmbientMotion(const DrawItem& item, const std::vector<const void*>& ambient) {
+    auto ambientOne = [&](const void* p) {
+        return std::find(ambient.begin(), ambient.end(), p) != ambient.end();
+    };
+    if (ambientOne(item.sprite) || ambientOne(item.label) || ambientOne(item.particles)) {
+        return true;
+    }
+    for (const Node* n = item.node; n != nullptr; n = n->parent()) {
+        if (ambientOne(n)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::uint64_t FrameSignature::ofItem(const DrawItem& item) {
@@ -113,25 +130,38 @@ std::uint64_t FrameSignature::ofItem(const DrawItem& item) {
 
 std::uint64_t FrameSignature::of(const DrawList& list, int outputWidth, int outputHeight,
                                  std::uint32_t clearColor) {
-    Hash h;
-    h.add(outputWidth), h.add(outputHeight), h.add(clearColor);
-    h.add(list.cameras().size());
+    return of(list, outputWidth, outputHeight, clearColor, {}).whole;
+}
+
+FrameSignature::Parts FrameSignature::of(const DrawList& list, int outputWidth, int outputHeight,
+                                         std::uint32_t clearColor, const std::vector<const void*>& ambient) {
+    Hash whole, still;
+    auto both = [&](const auto& v) { whole.add(v), still.add(v); };
+    auto item = [&](const DrawItem& i) {
+        addItem(whole, i);
+        if (ambient.empty() || !inAmbientMotion(i, ambient)) {
+            addItem(still, i);
+        }
+    };
+    both(outputWidth), both(outputHeight), both(clearColor);
+    both(list.cameras().size());
     for (const Camera* camera : list.cameras()) {
-        addCamera(h, *camera);
+        addCamera(whole, *camera);
+        addCamera(still, *camera);
     }
-    h.add(list.worldItems().size());
-    for (const DrawItem& item : list.worldItems()) {
-        addItem(h, item);
+    both(list.worldItems().size());
+    for (const DrawItem& i : list.worldItems()) {
+        item(i);
     }
-    h.add(list.canvases().size());
+    both(list.canvases().size());
     for (const CanvasLayer& layer : list.canvases()) {
-        h.add(layer.canvas), h.add(layer.canvas->sortingOrder), h.add(layer.canvas->behindWorld);
-        h.add(layer.items.size());
-        for (const DrawItem& item : layer.items) {
-            addItem(h, item);
+        both(layer.canvas), both(layer.canvas->sortingOrder), both(layer.canvas->behindWorld);
+        both(layer.items.size());
+        for (const DrawItem& i : layer.items) {
+            item(i);
         }
     }
-    return h.value();
+    return {whole.value(), still.value()};
 }
 
 }  // namespace eng

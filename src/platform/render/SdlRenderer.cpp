@@ -587,23 +587,33 @@ void SdlRenderer::render(Engine& engine) {
                   engine.scenes().activeScene() ? &engine.scenes().activeScene()->root() : nullptr);
     // Draw only what differs from the picture on show, and a window in the background rarely.
     const double now = engine.clock().realTime();
-    const std::uint64_t signature = FrameSignature::of(
+    const FrameSignature::Parts signature = FrameSignature::of(
         list_, outW, outH,
-        (Uint32{byte(clearColor_.r)} << 16) | (Uint32{byte(clearColor_.g)} << 8) | byte(clearColor_.b));
-    const bool changed = redraw_ || signature != lastSignature_;
+        (Uint32{byte(clearColor_.r)} << 16) | (Uint32{byte(clearColor_.g)} << 8) | byte(clearColor_.b),
+        engine.ambientTargets());
+    const bool changed = redraw_ || signature.whole != lastSignature_;
     const bool throttled = !engine.input().focused() && options_.unfocusedFramesPerSecond > 0 &&
                            lastPresentTime_ >= 0 &&
                            now - lastPresentTime_ < 1 / options_.unfocusedFramesPerSecond;
-    if (!changed || (throttled && !redraw_)) {
+    // Only ambient motion moved (a breathing button), with no input and nothing on its way: it looks
+    // the same at a lower rate. Three quarters of the period, so that frames come at that rate even
+    // when the loop is paced at it itself.
+    const bool ambientOnly = changed && !redraw_ && signature.still == lastStillSignature_ &&
+                             !engine.input().activeThisFrame() && !engine.tweens().finiteRunning();
+    const bool ambientWait = ambientOnly && options_.ambientFramesPerSecond > 0 && lastPresentTime_ >= 0 &&
+                             now - lastPresentTime_ < 0.75 / options_.ambientFramesPerSecond;
+    if (!changed || (throttled && !redraw_) || ambientWait) {
         ++unchanged_;
         frameMark_ = resources_->useMark();
         return;
     }
     const bool whole = redraw_;  // the window system lost the picture
     redraw_ = false;
-    lastSignature_ = signature;
+    lastSignature_ = signature.whole;
+    lastStillSignature_ = signature.still;
     lastPresentTime_ = now;
     ++presented_;
+    ambient_ += ambientOnly ? 1 : 0;
 
     outputScale_ = std::max(
         0.01f, std::min(static_cast<float>(outW) / kLogicalWidth, static_cast<float>(outH) / kLogicalHeight));

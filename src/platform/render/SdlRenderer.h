@@ -38,6 +38,9 @@ struct SdlRendererOptions {
     std::string title = "Dots & Castles";
     // A window without focus is drawn at most this often (frames per second); 0 for no limit.
     double unfocusedFramesPerSecond = 10;
+    // A frame whose only change is ambient motion (Engine::ambientTargets) is drawn at most this
+    // often (frames per second); 0 for no limit. Input or anything else that moves draws every frame.
+    double ambientFramesPerSecond = 30;
     // Where the window opens (fitted to the displays there are); none: `width` x `height` centred.
     std::optional<WindowPlacement> placement;
 };
@@ -95,6 +98,9 @@ public:
     // presented: the counts of frames presented and of frames left out.
     unsigned long presentedFrames() const { return presented_; }
     unsigned long unchangedFrames() const { return unchanged_; }
+    // Of the frames presented, those whose only change was ambient motion: a loop may pace them as
+    // it paces a still screen.
+    unsigned long ambientFrames() const { return ambient_; }
     // The next frame is drawn whatever it shows (the window system lost the picture).
     void requestRedraw() { redraw_ = true; }
     // The window was moved, sized, shown, hidden, switched or lost its picture: it is drawn again, and
@@ -178,7 +184,7 @@ private:
     bool keepLastFrame_ = false;
     bool videoInit_ = false;
     int drawCount_ = 0;
-    std::uint64_t lastSignature_ = 0;
+    std::uint64_t lastSignature_ = 0, lastStillSignature_ = 0;
     // What each drawn item looked like and covered on the frame shown (software drawing keeps the
     // picture between frames, so only the changed part is drawn again).
     struct Shown {
@@ -190,7 +196,7 @@ private:
     bool partial_ = false;
     SDL_Rect damage_{0, 0, 0, 0};
     double lastPresentTime_ = -1;  // real time of the engine's clock, seconds
-    unsigned long presented_ = 0, unchanged_ = 0;
+    unsigned long presented_ = 0, unchanged_ = 0, ambient_ = 0;
     bool redraw_ = true;
 };
 

@@ -130,6 +130,21 @@ void SkeletonAnimation::update() {
         }
     }
     pose();
+    if (idlingForEver()) {
+        engine().markAmbient(&node());
+    }
+}
+
+bool SkeletonAnimation::idlingForEver() const {
+    bool playing = false;
+    for (const Layer& l : layers_) {
+        if (l.previous.clip != nullptr ||
+            (l.current.clip != nullptr && (!l.current.loop || l.current.end > 0))) {
+            return false;  // a fade, or an animation that ends
+        }
+        playing = playing || l.current.clip != nullptr;
+    }
+    return playing;
 }
 
 void SkeletonAnimation::pose() {

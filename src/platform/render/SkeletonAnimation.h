@@ -64,6 +64,8 @@ private:
     };
 
     void ensureBuilt();
+    // Only endless loops play, no fade: ambient motion (Engine::markAmbient).
+    bool idlingForEver() const;
     void pose();
     float clipTime(const Playing& p) const;
 

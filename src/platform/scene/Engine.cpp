@@ -63,6 +63,7 @@ void Engine::frame(double realDelta) {
     clock_.advance(realDelta);
     wallClock_->advance(realDelta);
 
+    ambientMarks_.clear();
     if (inputPump_) {
         inputPump_(input_);
     }
@@ -84,6 +85,12 @@ void Engine::frame(double realDelta) {
         renderer_->prepare();
     }
     sweep();
+}
+
+std::vector<const void*> Engine::ambientTargets() const {
+    std::vector<const void*> targets = tweens_.endlessTargets();
+    targets.insert(targets.end(), ambientMarks_.begin(), ambientMarks_.end());
+    return targets;
 }
 
 void Engine::updateComponents() {

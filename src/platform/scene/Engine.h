@@ -77,6 +77,12 @@ public:
     //   8. end          destroyed nodes and components are removed; a requested scene change happens
     void frame(double realDelta);
 
+    // Ambient motion: what moves on its own for ever (an idle loop, a breathing button) while nothing
+    // happens. A component marks its target every frame it is such motion; the endless ping-pong
+    // tweens count too. The renderer draws frames whose only change is that motion at a lower rate.
+    void markAmbient(const void* target) { ambientMarks_.push_back(target); }
+    std::vector<const void*> ambientTargets() const;
+
     // Set by Node/Component::destroy so that the end of the frame sweeps.
     void scheduleSweep() { sweepPending_ = true; }
 
@@ -98,6 +104,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     AudioMixer mixer_;
     std::function<void(Input&)> inputPump_;
+    std::vector<const void*> ambientMarks_;  // this frame's
     std::vector<std::function<void()>> inputSystems_;
     std::vector<FixedStepSystem*> fixedSystems_;
     double physicsAccumulator_ = 0;
