@@ -34,7 +34,7 @@ public:
     };
 
     // Settings.
-    double meetingSeconds = 1;   // both players shown before the match opens
+    double meetingSeconds = 1;     // both players shown before the match opens
     double awayLimitSeconds = 10;  // without answers this long the match is lost, as for leaving the app
 
     // Raised whenever the phase, the room or the connection changes.
@@ -73,7 +73,7 @@ public:
     std::string RoomLink() const;
 
     // FriendLines.
-    bool OfferLine(XY box, LineSide side) override;
+    bool OfferLine(int x, int y, LineSide side) override;
     bool LineOnItsWay() const override;
 
     // The client, made on first use with the account's number and token (tests drive it directly).
