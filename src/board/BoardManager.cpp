@@ -150,7 +150,7 @@ void BoardManager::LineClicked(XY coordinate, LineSide lineSide, PlayersSide pla
     if (gameplay->IsFriendMatch() && !gameplay->applyingFriendLine) {
         if (FriendLines* lines = gameplay->friendLines.get();
             lines != nullptr && playerSide == PlayersSide::PlayerOne) {
-            lines->OfferLine(coordinate, lineSide);
+            lines->OfferLine(coordinate.x, coordinate.y, lineSide);
         }
         return;
     }

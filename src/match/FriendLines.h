@@ -8,8 +8,10 @@
 class FriendLines {
 public:
     virtual ~FriendLines() = default;
-    // Sends the player's line; false when none can go now (not the player's turn, one on its way).
-    virtual bool OfferLine(XY box, LineSide side) = 0;
+    // Sends the player's line (a side of box x, y); false when none can go now (not the player's turn,
+    // one on its way). The box comes as two numbers, not an XY: WebAssembly passes a struct through
+    // memory, and the browser build's compiler lost that copy when the call was a tail call.
+    virtual bool OfferLine(int x, int y, LineSide side) = 0;
     // A line of the player's is on its way to the server.
     virtual bool LineOnItsWay() const = 0;
 };

@@ -326,13 +326,13 @@ void FriendMatchManager::StartMatch() {
     musicManager::Get().changeSceneMusicIfNeeded(kMatchScene);
 }
 
-bool FriendMatchManager::OfferLine(XY box, LineSide side) {
+bool FriendMatchManager::OfferLine(int x, int y, LineSide side) {
     if (client_ == nullptr || !queue_.empty()) {
         return false;  // the server's lines first: the board must stand as the server holds it
     }
     const FriendRoomState& state = client_->State();
     LineBoard lines(state.width, state.height);
-    return client_->Move(lines.LineOf(box, side));
+    return client_->Move(lines.LineOf(XY(x, y), side));
 }
 
 bool FriendMatchManager::LineOnItsWay() const {

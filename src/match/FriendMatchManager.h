@@ -73,7 +73,7 @@ public:
     std::string RoomLink() const;
 
     // FriendLines.
-    bool OfferLine(XY box, LineSide side) override;
+    bool OfferLine(int x, int y, LineSide side) override;
     bool LineOnItsWay() const override;
 
     // The client, made on first use with the account's number and token (tests drive it directly).

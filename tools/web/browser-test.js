@@ -114,6 +114,15 @@ class GamePage {
   audioState() { return this.page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"'); }
   // Waits until everything the game asked to store is in IndexedDB (the page's own signal).
   async settled() { await this.page.evaluate('Module.dcStorageSettled()'); }
+  // Waits until a part of the picture (the middle, where dialogs open) stays the same for a moment.
+  async still(what, seconds) {
+    let last = null, now = null;
+    await this.until(what, () => now !== null && now === last, seconds, async () => {
+      last = now;
+      await sleep(250);
+      now = await this.picture(300, 80, 680, 560);
+    });
+  }
   async shot(name) { if (shots) await this.page.screenshot({ path: `${shots}/web-${name}.png` }); }
 }
 
@@ -127,6 +136,59 @@ for (let r = 0; r < 3; r++) for (let c = 0; c < 4; c++) lines.push([dotsX[c], (d
 const nextArrow = [920, 648];
 // Below the board: where the result's buttons come (nothing of the match lies there).
 const belowBoard = [[640, 580], [640, 630], [640, 680]];
+
+
+// The other player of a friend match: the test itself, speaking the game's friend protocol over HTTP
+// with an account of its own (docs/online.md "Playing a friend").
+const http = require('http');
+function post(base, path, form) {
+  const body = new URLSearchParams(form).toString();
+  const url = new URL(`${base}/Palendra/api/v2/${path}`);
+  return new Promise((resolve, reject) => {
+    const request = http.request(url, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/x-www-form-urlencoded', 'Content-Length': Buffer.byteLength(body) },
+    }, (answer) => {
+      let text = '';
+      answer.on('data', (d) => { text += d; });
+      answer.on('end', () => {
+        try { resolve({ status: answer.statusCode, json: JSON.parse(text) }); } catch (e) { reject(new Error(`${path}: ${answer.statusCode} ${text}`)); }
+      });
+    });
+    request.on('error', reject);
+    request.setTimeout(30000, () => request.destroy(new Error(`${path}: no answer within 30 s`)));
+    request.end(body);
+  });
+}
+class FriendPlayer {
+  constructor(base, phoneNumber, token) { Object.assign(this, { base, phoneNumber, token }); }
+  send(name, fields = {}) {
+    return post(this.base, `friend/${name}`,
+      { 'User-Agent': 'okhttp/3.10.0', phoneNumber: this.phoneNumber, token: this.token, ...fields });
+  }
+  async ask(name, fields = {}) {
+    const { status, json } = await this.send(name, fields);
+    if (status !== 200 || (json.error_code && json.error_code !== '0')) throw new Error(`friend/${name}: ${status} ${JSON.stringify(json)}`);
+    return json;
+  }
+  // Registers the account as the game does, with its profile update.
+  async register(name) {
+    const { status, json } = await post(this.base, 'updateUserProfile/', { 'User-Agent': 'okhttp/3.10.0',
+      token: this.token, phoneNumber: this.phoneNumber, fields: 'user_name', values: name });
+    if (status !== 200) throw new Error(`updateUserProfile: ${status} ${JSON.stringify(json)}`);
+  }
+}
+// A line's place on the match's board (LineBoard's numbers: the horizontal lines first, row by row,
+// then the vertical ones), in game coordinates: the board is W x H boxes of 2 world units around the
+// camera's focus, 42 pixels a unit across and 42 * 0.72 in depth, centred at (640, 420).
+function linePoint(line, width, height) {
+  const unitX = 2 * 42, unitY = 2 * 42 * 0.72;
+  const left = 640 - (width / 2) * unitX, top = 420 - (height / 2) * unitY;
+  const horizontal = width * (height + 1);
+  if (line < horizontal) return [left + (line % width + 0.5) * unitX, top + Math.floor(line / width) * unitY];
+  const v = line - horizontal;
+  return [left + (v % (width + 1)) * unitX, top + (Math.floor(v / (width + 1)) + 0.5) * unitY];
+}
 
 const results = [];
 // Counts, from now on, the page's WebGL draw calls and the animation frames that had any
@@ -300,6 +362,96 @@ async function step(name, body) {
         return `${game.readable.length} answers read`;
       });
   
+
+      await step('a whole match against a friend through the server: the browser joins by ?room= and plays by taps', async () => {
+        const friend = new FriendPlayer(serverUrl, '09990000000077', 'f'.repeat(64));
+        await friend.register('Node');
+        const before = await friend.ask('record');
+        let state = await friend.ask('create');
+        const code = state.room;
+        // The browser's own account, as its join request names it.
+        let joinForm = null;
+        const sniff = (request) => { if (request.url().endsWith('/friend/join')) joinForm = request.postData(); };
+        game.page.on('request', sniff);
+        try {
+          await game.open(`${url}&room=${code}`);
+          await game.until('the menu', () => game.scenes().includes('mainMenu'), 20);
+          // The join screen opens over the menu with the code filled in: wait until the picture is still.
+          await game.still('the join screen', 15);
+          await game.shot('friend-join');
+          // Join, tapped again until the server has the friend in the room.
+          for (let attempt = 0; state.status === 'waiting'; attempt++) {
+            if (attempt === 10) throw new Error('the browser did not join the room');
+            await game.tap(790, 555);
+            state = await Promise.race([friend.ask('wait', { room: code, after: 0, version: state.version }),
+              sleep(2000).then(() => state)]);
+          }
+        } finally {
+          game.page.off('request', sniff);
+        }
+        if (state.status !== 'playing') throw new Error(`the room is ${state.status} after the join`);
+        if (!joinForm) throw new Error('the browser\'s join request was not seen');
+        const fields = new URLSearchParams(joinForm);
+        const browserPlayer = new FriendPlayer(serverUrl, fields.get('phoneNumber'), fields.get('token'));
+        const browserBefore = await browserPlayer.ask('record');
+        const width = state.width, height = state.height;
+        const drawn = new Set();
+        let tapped = 0, timedOut = 0, shotTaken = false;
+        // Node moves for seat 1 at once (its first free line); on the browser's turn the test taps the
+        // last free line on the screen, again and again until the server's state moves on (a tap before
+        // the board is up, or before the browser has the last move, does nothing; the server's timer
+        // draws a line for a turn nobody takes).
+        while (state.status === 'playing') {
+          for (const m of state.moves || []) drawn.add(m.line);
+          const free = [];
+          for (let l = 0; l < width * (height + 1) + (width + 1) * height; l++) if (!drawn.has(l)) free.push(l);
+          if (state.turn === state.seat) {
+            const answer = await friend.send('move', { room: code, n: state.moveCount + 1, line: free[0] });
+            // Refused as out of turn or out of step only when the timer drew a line meanwhile.
+            if (answer.status !== 200 && !['6001', '6003'].includes(answer.json.error_code))
+              throw new Error(`friend/move: ${answer.status} ${JSON.stringify(answer.json)}`);
+            state = answer.status === 200 ? answer.json : await friend.ask('wait', { room: code, after: 0 });
+            continue;
+          }
+          const choices = free.slice(-2);
+          let tapsMade = 0;
+          const waiting = friend.ask('wait', { room: code, after: 0, version: state.version });
+          let answered = null;
+          waiting.then((s) => { answered = s; }, () => { answered = false; });
+          while (answered === null) {
+            await game.tap(...linePoint(choices[tapsMade++ % choices.length], width, height));
+            await sleep(150);
+          }
+          if (!answered) await waiting;
+          const made = (answered.moves || []).find((m) => m.n === state.moveCount + 1);
+          if (made && made.timedOut) timedOut++; else if (made) tapped++;
+          if (timedOut >= 3 && tapped === 0) throw new Error('no tap of the browser played a line:\n  ' +
+            game.log.filter((l) => /friend|Board|warn|error/i.test(l)).slice(-25).join('\n  '));
+          state = answered;
+          if (!shotTaken && state.moveCount >= 20) {
+            await game.shot('friend-match');
+            shotTaken = true;
+          }
+        }
+        if (state.status !== 'finished') throw new Error(`the match ended ${state.status}`);
+        if (tapped < 5) throw new Error(`only ${tapped} of the browser's lines came from taps (${timedOut} by the timer)\n  ` +
+          game.log.filter((l) => /friend|Board|warn|error/i.test(l)).slice(-25).join('\n  '));
+        await game.until('the battle\'s end in the browser', () => game.saw('battle over'), 120);
+        // The result screen: wait until the picture is still.
+        await game.still('the result', 20);
+        await game.shot('friend-result');
+        const after = await friend.ask('record');
+        const browserAfter = await browserPlayer.ask('record');
+        const nodeWon = state.result.winner === 1;
+        const expect = (what, was, now, won) => {
+          if (now.played !== was.played + 1 || now.won !== was.won + (won ? 1 : 0) || now.lost !== was.lost + (won ? 0 : 1))
+            throw new Error(`${what}'s record went from ${JSON.stringify(was)} to ${JSON.stringify(now)}`);
+        };
+        expect('the test\'s player', before, after, nodeWon);
+        expect('the browser\'s player', browserBefore, browserAfter, !nodeWon);
+        return `${state.moveCount} moves, the browser's ${tapped} by taps and ${timedOut} by the timer; boxes ${state.result.boxes.join(':')}, seat ${state.result.winner} won`;
+      });
+
       await step('a server that does not allow the page\'s origin leaves the game without a server, not hanging', async () => {
         await game.open(`${pageUrl}?server=${encodeURIComponent(noCorsUrl)}`);
         await game.until('the menu', () => game.scenes().includes('mainMenu'), 20);
