@@ -39,15 +39,14 @@ void ArmyForSaleBadge::Bind() {
     if (!subscriptions_.empty() || player == nullptr) {
         return;
     }
-    subscriptions_.Add(gameplay->onPlayersInitialized, gameplay, [this] {
-        subscriptions_.ForgetPlayers();
+    subscriptions_.Add(gameplay->onPlayersInitialized, [this] {
         subscriptions_.Clear();
         Bind();
         Refresh();
     });
     // Coins make an army affordable, a level unlocks one, a purchase takes one off the list.
     for (eng::Event<>* e : {&player->onCoinChanged, &player->onLevelChanged, &player->onArmyPurchased}) {
-        subscriptions_.Add(*e, player, [this] { Refresh(); });
+        subscriptions_.Add(*e, [this] { Refresh(); });
     }
 }
 

@@ -80,17 +80,16 @@ void LevelUpNotice::Bind() {
         return;
     }
     // The texts follow a change of language while they show.
-    subscriptions_.Add(LanguageManager::Get().onLanguageChange, LanguageManager::instance, [this] {
+    subscriptions_.Add(LanguageManager::Get().onLanguageChange, [this] {
         if (shownLevel_ >= 0) {
             WriteTexts();
         }
     });
-    subscriptions_.Add(gameplay->onPlayersInitialized, gameplay, [this] { subscriptions_.ForgetPlayers(); });
     if (moment != Moment::WithXPBar) {
         return;
     }
     if (Player* player = gameplay->GetPlayer(PlayersSide::PlayerOne)) {
-        subscriptions_.Add(player->onLevelChangedWithProgress, player, [this] { LevelShownByXPBar(); });
+        subscriptions_.Add(player->onLevelChangedWithProgress, [this] { LevelShownByXPBar(); });
     }
 }
 

@@ -26,8 +26,7 @@ std::pair<std::string, std::string> MatchDecisionText::Percents(float mine, floa
 }
 
 void MatchDecisionText::start() {
-    subscriptions_.Add(LanguageManager::Get().onLanguageChange, LanguageManager::instance,
-                       [this] { Write(); });
+    subscriptions_.Add(LanguageManager::Get().onLanguageChange, [this] { Write(); });
     Write();
 }
 

@@ -1,11 +1,13 @@
 // The listeners a screen element keeps on the events of a match player or a run-long manager, taken back
-// when the element goes. Players are rebuilt for every match and take their events with them, so a
-// listener is only taken back from an owner that still stands.
+// when the element goes. Each one is a connection to its event's own lifetime: a player rebuilt for the
+// next match takes its listeners with it, and a listener is never taken back from an object that merely
+// stands where the old one stood.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/Event.h"
 
 class PlayerSubscriptions {
@@ -13,27 +15,12 @@ public:
     PlayerSubscriptions() = default;
     PlayerSubscriptions(const PlayerSubscriptions&) = delete;
     PlayerSubscriptions& operator=(const PlayerSubscriptions&) = delete;
-    ~PlayerSubscriptions() { Clear(); }
 
-    // `owner` is the object whose event it is: a Player of GameplayManager::players, GameplayManager,
-    // EnergyManager or LanguageManager.
-    void Add(eng::Event<>& event, const void* owner, std::function<void()> listener);
-    // Takes every listener back from the owners that still stand.
-    void Clear();
-    // The match controller built new players: the old ones are gone with their listeners, so their
-    // entries are forgotten (never removed: a new player may stand where an old one stood).
-    void ForgetPlayers();
-    bool empty() const { return entries_.empty(); }
-
-    static bool OwnerAlive(const void* owner);
+    void Add(eng::Event<>& event, std::function<void()> listener);
+    // Takes every listener back from the events that still stand.
+    void Clear() { connections_.clear(); }
+    bool empty() const { return connections_.empty(); }
 
 private:
-    static bool IsManager(const void* owner);
-
-    struct Entry {
-        eng::Event<>* event;
-        eng::ListenerId id;
-        const void* owner;
-    };
-    std::vector<Entry> entries_;
+    std::vector<eng::Connection> connections_;
 };

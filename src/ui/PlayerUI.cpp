@@ -94,12 +94,11 @@ void PlayerUI::WatchPlayersRebuilt() {
         return;
     }
     watchingRebuild_ = true;
-    Subscribe(gameplay->onPlayersInitialized, gameplay, &PlayerUI::Rebind);
+    Subscribe(gameplay->onPlayersInitialized, &PlayerUI::Rebind);
 }
 
 void PlayerUI::Rebind() {
     cancelTween(lastTweenIndex);
-    subscriptions_.ForgetPlayers();
     subscriptions_.Clear();
     bound_ = false;
     watchingRebuild_ = false;
@@ -109,8 +108,8 @@ void PlayerUI::Rebind() {
 
 // ---- subscriptions -------------------------------------------------------------------------------------
 
-void PlayerUI::Subscribe(eng::Event<>& event, const void* owner, void (PlayerUI::*handler)()) {
-    subscriptions_.Add(event, owner, [this, handler] { (this->*handler)(); });
+void PlayerUI::Subscribe(eng::Event<>& event, void (PlayerUI::*handler)()) {
+    subscriptions_.Add(event, [this, handler] { (this->*handler)(); });
 }
 
 void PlayerUI::Bind() {
@@ -124,70 +123,67 @@ void PlayerUI::Bind() {
     using I = PlayerUIItems;
     switch (dataType) {
         case I::nickname:
-            Subscribe(p.onNickNameChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onNickNameChanged, &PlayerUI::Refresh);
             // A player without a nickname is shown by the side's name in the current language.
-            Subscribe(LanguageManager::Get().onLanguageChange, LanguageManager::instance,
-                      &PlayerUI::RefreshLocalized);
+            Subscribe(LanguageManager::Get().onLanguageChange, &PlayerUI::RefreshLocalized);
             break;
         case I::coins:
-            Subscribe(p.onCoinChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCoinChanged, &PlayerUI::Refresh);
             break;
         case I::XP:
         case I::XPProgress:
         case I::XPProgressWithoutAnimation:
-            Subscribe(p.onXPChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onXPChanged, &PlayerUI::Refresh);
             break;
         case I::CastleHealthPercent:
         case I::CastleHealthProgress:
         case I::CastleHealthProgressWithColor:
         case I::CastleCurrentHealth:
-            Subscribe(p.onCastleHealthChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCastleHealthChanged, &PlayerUI::Refresh);
             break;
         case I::PlayerAttackProgress:
-            Subscribe(p.onCurrentAttackChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCurrentAttackChanged, &PlayerUI::Refresh);
             break;
         case I::Flag:
-            Subscribe(p.onFlagChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onFlagChanged, &PlayerUI::Refresh);
             break;
         case I::Level:
         case I::RequiredXP:
-            Subscribe(p.onLevelChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onLevelChanged, &PlayerUI::Refresh);
             break;
         case I::GainedXP:
-            Subscribe(gameplay->onGainedXPChanged, gameplay, &PlayerUI::Refresh);
+            Subscribe(gameplay->onGainedXPChanged, &PlayerUI::Refresh);
             break;
         case I::GainedCoin:
-            Subscribe(gameplay->onGainedCoinChanged, gameplay, &PlayerUI::Refresh);
+            Subscribe(gameplay->onGainedCoinChanged, &PlayerUI::Refresh);
             break;
         case I::LevelWithXPProgress:
-            Subscribe(p.onLevelChangedWithProgress, &p, &PlayerUI::CountLevel);
+            Subscribe(p.onLevelChangedWithProgress, &PlayerUI::CountLevel);
             break;
         case I::RequiredXPWithXPProgress:
-            Subscribe(p.onRequiredXPChangeWithProgress, &p, &PlayerUI::CountRequiredXP);
+            Subscribe(p.onRequiredXPChangeWithProgress, &PlayerUI::CountRequiredXP);
             break;
         case I::XPWithProgress:
-            Subscribe(p.onXPChangedWithProgress, &p, &PlayerUI::CountXPToCurrent);
-            Subscribe(p.onXPToFull, &p, &PlayerUI::CountXPToOldRequirement);
-            Subscribe(p.onXPToZero, &p, &PlayerUI::CountXPToZero);
+            Subscribe(p.onXPChangedWithProgress, &PlayerUI::CountXPToCurrent);
+            Subscribe(p.onXPToFull, &PlayerUI::CountXPToOldRequirement);
+            Subscribe(p.onXPToZero, &PlayerUI::CountXPToZero);
             break;
         case I::LifeBar:
             if (EnergyManager::instance != nullptr) {
-                Subscribe(EnergyManager::instance->onEnergyChanged, EnergyManager::instance,
-                          &PlayerUI::Refresh);
+                Subscribe(EnergyManager::instance->onEnergyChanged, &PlayerUI::Refresh);
             }
             break;
         case I::PlayerCharacter:
-            Subscribe(p.onCurrentArmyChange, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCurrentArmyChange, &PlayerUI::Refresh);
             break;
         case I::RemainedTimeToNextLife:
             invokeRepeating(kLifeTimerInvoke, kLifeTimerPeriod, kLifeTimerPeriod, [this] { Refresh(); });
             break;
         case I::CastleTitle:
         case I::NextCastleTitle:
-            Subscribe(p.onCastleLevelChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCastleLevelChanged, &PlayerUI::Refresh);
             // The titles are texts of the current language: they follow a change of language too.
-            Subscribe(LanguageManager::Get().onLanguageChange, LanguageManager::instance,
-                      &PlayerUI::RefreshLocalized);
+            Subscribe(LanguageManager::Get().onLanguageChange, &PlayerUI::RefreshLocalized);
             break;
         case I::CastleTotalHealth:
         case I::CurrentCastleImage:
@@ -196,18 +192,18 @@ void PlayerUI::Bind() {
         case I::CurrentCastleLevel:
         case I::NextCastleLevel:
         case I::CurrentCastleSymbol:
-            Subscribe(p.onCastleLevelChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCastleLevelChanged, &PlayerUI::Refresh);
             break;
         case I::LastCastleTotalHealthProgressBasedOnCurrentCastle:
         case I::LastCastleTotalHealthProgressBasedOnNextCastle:
-            Subscribe(p.onCastleLevelChanged, &p, &PlayerUI::Refresh);
+            Subscribe(p.onCastleLevelChanged, &PlayerUI::Refresh);
             CacheLastCastleHealth();
             break;
         case I::LastCastleTotalHealth:
             CacheLastCastleHealth();
             break;
         case I::NewArmyAvailable:
-            Subscribe(p.onArmyPurchased, &p, &PlayerUI::Refresh);
+            Subscribe(p.onArmyPurchased, &PlayerUI::Refresh);
             break;
         default:
             break;

@@ -63,7 +63,7 @@ private:
     // ones are gone, so the binding starts again on the new one.
     void Rebind();
     void WatchPlayersRebuilt();
-    void Subscribe(eng::Event<>& event, const void* owner, void (PlayerUI::*handler)());
+    void Subscribe(eng::Event<>& event, void (PlayerUI::*handler)());
 
     // Counting labels and bars, from what the widget shows now.
     void CountTo(float target, float duration, eng::Ease ease);

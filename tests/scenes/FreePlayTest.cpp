@@ -534,6 +534,48 @@ INSTANTIATE_TEST_SUITE_P(SideAndBattle, FreePlayResignation,
                                            ResignCase{PlayersSide::PlayerOne, true, 6},
                                            ResignCase{PlayersSide::PlayerTwo, true, 0, Languages::Persian}));
 
+// The way back as the players take it: a resignation against the computer, the result's Menu button, then
+// the other language in the settings. The screens of the first menu and of the match are gone by then;
+// none of them may still be listening for the language.
+TEST(FreePlay, AfterAResignedMatchTheMenusSettingsChangeTheLanguageOfTheWholeMenu) {
+    MainMenuFixture f(kProfile);
+    f.harness().advance(0.2);  // the menu's bindings are made
+    const size_t menuListeners = LanguageManager::Get().onLanguageChange.listenerCount();
+    FreePlayFromMenu screen(f);
+    screen.Open();
+    ASSERT_TRUE(screen.Start());
+    ASSERT_TRUE(f.harness().advanceUntil(InBoardPlay, 40));
+    GameplayManager::instance->ToggleInGamePauseMenu();
+    f.harness().advance(0.6);
+    Dialog* pause = f.dialogs().getActiveDialog(DialogTypes::InGamePauseMenu);
+    ASSERT_NE(pause, nullptr);
+    f.Tap(MainMenuFixture::ScreenOf(*pause->_instantiatedGO->find("Panel/ResignButton")));
+    f.harness().advance(0.8);
+    Dialog* question = f.dialogs().getActiveDialog(DialogTypes::ConfirmDialog);
+    ASSERT_NE(question, nullptr);
+    f.Tap(MainMenuFixture::ScreenOf(*question->_instantiatedGO->find("Panel/ConfirmButton")));
+    f.harness().advance(MatchResults::kResignResultDelay + 0.5);
+    eng::Node& result = f.find("HUD/FreePlayResult");
+    ASSERT_TRUE(result.activeInHierarchy());
+    f.Tap(MainMenuFixture::ScreenOf(*result.find("MenuButton")));
+    ASSERT_TRUE(f.reaches(MainMenuScene::kName, 10));
+    f.SettleRequests();
+    f.harness().advance(0.2);
+    EXPECT_EQ(LanguageManager::Get().onLanguageChange.listenerCount(), menuListeners)
+        << "the same menu listens as the first one did, and nothing that is gone";
+    f.Tap("Menu/TopBar/SettingsButton");
+    f.harness().advance(0.6);
+    Dialog* settings = f.dialogs().getActiveDialog(DialogTypes::settingDialog);
+    ASSERT_NE(settings, nullptr);
+    for (const char* button : {"English", "Persian", "English"}) {
+        f.Tap(MainMenuFixture::ScreenOf(
+            *settings->_instantiatedGO->find(std::string("Panel/Language/") + button)));
+    }
+    EXPECT_EQ(LanguageManager::Get().GetCurrentLanguage(), Languages::English);
+    EXPECT_EQ(f.find("Menu/TabBar/HomeTabButton/Label").getComponent<eng::Label>()->text, "Home");
+    EXPECT_EQ(f.find("Menu/TopBar/Nickname").getComponent<eng::Label>()->text, "Ava");
+}
+
 // More than 10 s away from the game loses the match as a resignation: in pass and play, of the one whose
 // turn it was, who held the device.
 TEST(FreePlay, InPassAndPlayLeavingTheGameLosesTheMatchForThePlayerWhoseTurnItIs) {

@@ -135,3 +135,33 @@ TEST(SceneRouting, TheMatchIsBuiltOverSeveralFramesBehindTheLoadingScreen) {
 
 }  // namespace
 }  // namespace dc::test
+
+#include "ui/LanguageManager.h"
+
+namespace dc::test {
+namespace {
+
+// As the program comes to its first menu: through the loading screen, which builds the menu over several
+// frames, so the menu's bindings may be what brings the language manager into being. After a match and
+// back, a change of language reaches only what is on screen.
+TEST(SceneRouting, AfterAMatchTheFirstMenusBindingsNoLongerListenForTheLanguage) {
+    FlowFixture f("UPDATE UserProfile SET nickname = 'Roxana', totalPlayedCount = 2");
+    ASSERT_EQ(LanguageManager::instance, nullptr);
+    ASSERT_TRUE(LoadingSceneManager::LoadScene("mainMenu"));
+    ASSERT_TRUE(f.reaches("mainMenu"));
+    f.harness().advance(0.5);
+    const size_t menuListeners = LanguageManager::Get().onLanguageChange.listenerCount();
+    ASSERT_TRUE(LoadingSceneManager::LoadScene("mainGame"));
+    ASSERT_TRUE(f.reaches("mainGame"));
+    f.harness().advance(1);
+    ASSERT_TRUE(LoadingSceneManager::LoadScene("mainMenu"));
+    ASSERT_TRUE(f.reaches("mainMenu"));
+    f.harness().advance(0.5);
+    EXPECT_EQ(LanguageManager::Get().onLanguageChange.listenerCount(), menuListeners);
+    LanguageManager& languages = LanguageManager::Get();
+    languages.SetCurrentLanguage(languages.GetCurrentLanguage() == Languages::English ? Languages::Persian
+                                                                                      : Languages::English);
+}
+
+}  // namespace
+}  // namespace dc::test

@@ -436,6 +436,31 @@ TEST_F(PlayerUITest, ADestroyedBindingLeavesThePlayersEvents) {
     one().SetCoin(7);  // nothing left to call
 }
 
+// The menu's first bindings may be what brings the language manager into being (a castle title or a name,
+// 0.1 s after the menu opens): they still take their language listener back when their screen goes, so a
+// change of language later in the run never calls into them.
+class PlayerUILanguageListenerTest : public PlayerUITest,
+                                     public testing::WithParamInterface<PlayerUIItems> {};
+
+TEST_P(PlayerUILanguageListenerTest, ABindingThatFirstAskedForTheTextsLeavesTheLanguageEventWhenItGoes) {
+    ASSERT_EQ(LanguageManager::instance, nullptr) << "the binding must be the first to ask";
+    PlayerUI& ui = Bind(GetParam(), "");
+    Settle();
+    ASSERT_NE(LanguageManager::instance, nullptr);
+    LanguageManager& languages = *LanguageManager::instance;
+    const size_t withBinding = languages.onLanguageChange.listenerCount();
+    EXPECT_GE(withBinding, 1u);
+    ui.node().destroy();
+    h.advanceFrames(1);
+    EXPECT_EQ(languages.onLanguageChange.listenerCount(), withBinding - 1);
+    languages.SetCurrentLanguage(languages.GetCurrentLanguage() == Languages::English ? Languages::Persian
+                                                                                      : Languages::English);
+}
+
+INSTANTIATE_TEST_SUITE_P(NameAndCastleTitles, PlayerUILanguageListenerTest,
+                         testing::Values(PlayerUIItems::nickname, PlayerUIItems::CastleTitle,
+                                         PlayerUIItems::NextCastleTitle));
+
 TEST_F(PlayerUITest, ACopyFromATemplateBindsOnItsOwn) {
     eng::Node templ("Template");
     templ.setActive(false);  // as dialog templates are kept
