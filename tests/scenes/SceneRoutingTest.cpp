@@ -15,6 +15,7 @@
 #include "shell/musicManager.h"
 #include "support/FlowFixture.h"
 #include "support/LogCapture.h"
+#include "ui/LanguageManager.h"
 
 namespace dc::test {
 namespace {
@@ -132,14 +133,6 @@ TEST(SceneRouting, TheMatchIsBuiltOverSeveralFramesBehindTheLoadingScreen) {
     EXPECT_GE(below, 3);
     EXPECT_EQ(f.sceneName(), "mainGame");
 }
-
-}  // namespace
-}  // namespace dc::test
-
-#include "ui/LanguageManager.h"
-
-namespace dc::test {
-namespace {
 
 // As the program comes to its first menu: through the loading screen, which builds the menu over several
 // frames, so the menu's bindings may be what brings the language manager into being. After a match and
