@@ -396,7 +396,7 @@ async function step(name, body) {
         const browserBefore = await browserPlayer.ask('record');
         const width = state.width, height = state.height;
         const drawn = new Set();
-        let tapped = 0, timedOut = 0, shotTaken = false;
+        let tapped = 0, timedOut = 0, shotTaken = false, saidReady = false;
         // Node moves for seat 1 at once (its first free line); on the browser's turn the test taps the
         // last free line on the screen, again and again until the server's state moves on (a tap before
         // the board is up, or before the browser has the last move, does nothing; the server's timer
@@ -405,6 +405,19 @@ async function step(name, body) {
           for (const m of state.moves || []) drawn.add(m.line);
           const free = [];
           for (let l = 0; l < width * (height + 1) + (width + 1) * height; l++) if (!drawn.has(l)) free.push(l);
+          // Play begins once both games show the board (or 15 s after the join): node says it is ready
+          // once and follows the room until play has begun, never moving before.
+          if (state.begun === false) {
+            if (!saidReady) {
+              const ready = await friend.send('ready', { room: code });
+              if (ready.status !== 200) throw new Error(`friend/ready: ${ready.status} ${JSON.stringify(ready.json)}`);
+              saidReady = true;
+              state = ready.json;
+            } else {
+              state = await friend.ask('wait', { room: code, after: 0, version: state.version });
+            }
+            continue;
+          }
           if (state.turn === state.seat) {
             const answer = await friend.send('move', { room: code, n: state.moveCount + 1, line: free[0] });
             // Refused as out of turn or out of step only when the timer drew a line meanwhile.
