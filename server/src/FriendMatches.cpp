@@ -74,6 +74,18 @@ SentFlag flagOf(const FormFields& form) {
     return {true, *pattern, *color};
 }
 
+// A player takes a seat: their number, their name on the server and the flag their game sent.
+void takeSeat(FriendSeat& seat, const std::string& phone, int64_t now,
+              const std::optional<AccountRecord>& account, const std::string& flagPattern,
+              const std::string& flagColor) {
+    seat.phone = phone;
+    seat.seenMillis = now;
+    if (account)
+        seat.userName = account->userName;
+    seat.flagPattern = flagPattern;
+    seat.flagColor = flagColor;
+}
+
 }  // namespace
 
 FriendLimits FriendLimits::unbounded() {
@@ -205,13 +217,7 @@ HttpResponse FriendMatches::create(const Caller& caller, const HttpRequest& requ
     auto account = storage_.findAccount(caller.phone, weekIndex(clock_.nowUnixSeconds()));
     FriendRoom room;
     room.createdMillis = room.usedMillis = caller.now;
-    FriendSeat& creator = room.seat(1);
-    creator.phone = caller.phone;
-    creator.seenMillis = caller.now;
-    if (account)
-        creator.userName = account->userName;
-    creator.flagPattern = flagPattern;
-    creator.flagColor = flagColor;
+    takeSeat(room.seat(1), caller.phone, caller.now, account, flagPattern, flagColor);
     // A taken code is drawn again; with 31^6 codes that is rare, and a few tries are plenty.
     for (int attempt = 0; attempt < 8; ++attempt) {
         room.code = newRoomCode();
@@ -231,13 +237,7 @@ HttpResponse FriendMatches::join(const Caller& caller, const std::string& typed,
     bool full = false;
     auto room = !code ? std::nullopt : change(*code, caller.now, [&](FriendRoom& r) {
         if (r.status == RoomStatus::Waiting && r.seat(1).phone != caller.phone) {
-            FriendSeat& friendSeat = r.seat(2);
-            friendSeat.phone = caller.phone;
-            friendSeat.seenMillis = caller.now;
-            if (account)
-                friendSeat.userName = account->userName;
-            friendSeat.flagPattern = flagPattern;
-            friendSeat.flagColor = flagColor;
+            takeSeat(r.seat(2), caller.phone, caller.now, account, flagPattern, flagColor);
             r.status = RoomStatus::Playing;
             r.first = secureRandomBits() % 2 == 0 ? 1 : 2;
             r.seed = secureRandomBits() & 0x7fffffff;  // an integer every client reads exactly
